@@ -1,0 +1,94 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+std::filesystem::path& Dir() {
+  static std::filesystem::path dir = SPINRACE_SOURCE_ASSETS;
+  return dir;
+}
+std::map<std::string, Templates::Builder, std::less<>>& Builders() {
+  static std::map<std::string, Templates::Builder, std::less<>> builders;
+  return builders;
+}
+int64_t CurrentFrame() { return World::Current() ? World::Current()->GetTime().FrameCount() : 0; }
+}  // namespace
+
+bool TextRequest::IsDone() const { return CurrentFrame() >= readyFrame_; }
+
+void Resources::SetAssetsDir(std::filesystem::path dir) { Dir() = std::move(dir); }
+const std::filesystem::path& Resources::AssetsDir() { return Dir(); }
+
+std::filesystem::path Resources::Locate(std::string_view path) {
+  // Resource paths are relative and stay inside the assets folder.
+  const std::filesystem::path rel(path);
+  if (rel.empty() || rel.is_absolute()) return {};
+  for (const auto& part : rel)
+    if (part == "..") return {};
+  for (const char* ext : {".json", ".txt", ""}) {
+    std::filesystem::path candidate = Dir() / rel;
+    candidate += ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  const auto file = Locate(path);
+  if (file.empty()) {
+    log::Error("Resource {0}: not found in {1}", path, Dir().string());
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::Error("Resource {0}: cannot open {1}", path, file.string());
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    log::Error("Resource {0}: read error in {1}", path, file.string());
+    return std::nullopt;
+  }
+  return ss.str();
+}
+
+std::shared_ptr<TextRequest> Resources::LoadTextAsync(std::string_view path) {
+  auto request = std::make_shared<TextRequest>();
+  request->text_ = LoadText(path);
+  request->readyFrame_ = CurrentFrame() + 1;
+  return request;
+}
+
+WaitUntil Resources::Await(std::shared_ptr<TextRequest> request) {
+  return WaitUntil{[request] { return request->IsDone(); }};
+}
+
+void Templates::Register(std::string path, Builder builder) {
+  Builders()[std::move(path)] = std::move(builder);
+}
+bool Templates::Exists(std::string_view path) { return Builders().contains(path); }
+void Templates::Clear() { Builders().clear(); }
+
+SceneObject* Templates::Instantiate(std::string_view path, Transform* parent) {
+  auto it = Builders().find(path);
+  World* world = World::Current();
+  if (it == Builders().end() || !world) {
+    log::Error("Template {0}: not registered", path);
+    return nullptr;
+  }
+  BuildScope scope(*world);
+  SceneObject* root = it->second(*world);
+  if (root && parent) root->GetTransform().SetParent(parent, false);
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+  ++version_;
+  if (dirty_) {
+    // Children of a dirty node are dirty already, but their versions must still move.
+    for (Transform* c : children_) c->MarkDirty();
+    return;
+  }
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+const Mat4& Transform::LocalToWorld() const {
+  if (dirty_) {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+      world_ = parent_->LocalToWorld() * local;
+      worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(const Vec3& p) {
+  if (parent_) {
+    SetLocalPosition(Vec3(parent_->WorldToLocal() * Vec4(p, 1)));
+  } else {
+    SetLocalPosition(p);
+  }
+}
+
+Quat Transform::Rotation() const {
+  LocalToWorld();
+  return worldRotation_;
+}
+
+void Transform::SetRotation(const Quat& q) {
+  if (parent_) {
+    SetLocalRotation(glm::inverse(parent_->Rotation()) * q);
+  } else {
+    SetLocalRotation(q);
+  }
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::LossyScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+  return s;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  return Vec3(WorldToLocal() * Vec4(p, 1));
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  SetRotation(LookRotation(target - Position(), up));
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+  const Vec3 worldPos = Position();
+  const Quat worldRot = Rotation();
+  const Vec3 worldScale = LossyScale();
+  const bool wasActive = owner_->ActiveInHierarchy();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  MarkDirty();
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);
+    SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                       ps.z != 0 ? worldScale.z / ps.z : 0));
+  }
+  owner_->OnParentChanged(wasActive);
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return owner_->RootIndex();
+  const auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) {
+    owner_->SetRootIndex(index);
+    return;
+  }
+  auto& s = parent_->children_;
+  s.erase(std::find(s.begin(), s.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+  for (Transform* c : children_)
+    if (c->Object().Name() == childName) return c;
+  return nullptr;
+}
+
+}  // namespace engine

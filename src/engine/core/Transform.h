@@ -1,0 +1,96 @@
+#pragma once
+// Placement of a scene object in a parent/child hierarchy.
+//
+// Local position, rotation and scale are stored; the local-to-world matrix is computed lazily.
+// Any local change marks this transform and its whole subtree dirty; reading a world value
+// recomputes along the parent chain only where dirty.
+#include <string>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& Object() const { return *owner_; }
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p);
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s);
+  Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(QuatFromEuler(d)); }
+
+  Vec3 Position() const;
+  void SetPosition(const Vec3& p);
+  Quat Rotation() const;
+  void SetRotation(const Quat& q);
+  Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+  void SetEulerAngles(const Vec3& d) { SetRotation(QuatFromEuler(d)); }
+  // World scale ignoring skew.
+  Vec3 LossyScale() const;
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+  const Mat4& LocalToWorld() const;
+  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+  }
+
+  void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+  // Rotation by Euler degrees around the local axes.
+  void Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * QuatFromEuler(degrees)); }
+  void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
+
+  Transform* Parent() const { return parent_; }
+  // worldPositionStays keeps the world placement; otherwise the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(index); }
+  const std::vector<Transform*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform* Find(const std::string& childName) const;
+
+  // Bumped by every change to this transform or an ancestor's; lets physics spot code moves.
+  uint64_t Version() const { return version_; }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  void MarkDirty();
+  void DetachFromParent();
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool dirty_ = true;
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine

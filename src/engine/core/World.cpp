@@ -1,0 +1,333 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+World::World() {
+  current_ = this;
+  components_.reserve(1024);
+  startQueue_.reserve(256);
+  startWork_.reserve(256);
+  routines_.reserve(64);
+}
+
+World::~World() {
+  // Tear down in an orderly way so OnDisable/OnDestroy run while everything still exists.
+  for (Transform* root : std::vector<Transform*>(roots_)) Destroy(&root->Object());
+  ProcessDestroyQueue();
+  routines_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject* obj = objects_.back().get();
+  obj->sceneId_ = activeSceneId_;
+  roots_.push_back(&obj->transform_);
+  if (parent) obj->transform_.SetParent(parent, false);
+  return obj;
+}
+
+void World::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  if (buildDepth_ > 0) {
+    pendingAwake_.push_back(c);
+  } else if (c->owner_->ActiveInHierarchy()) {
+    Wake(c);
+  }
+}
+
+void World::Wake(Component* c) {
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && c->owner_->ActiveInHierarchy() && !c->IsDestroyRequested()) Enable(c);
+}
+
+void World::Enable(Component* c) {
+  if (c->enableCalled_) return;
+  c->enableCalled_ = true;
+  c->OnEnable();
+  QueueStart(c);
+}
+
+void World::Disable(Component* c) {
+  if (!c->enableCalled_) return;
+  c->enableCalled_ = false;
+  c->OnDisable();
+}
+
+void World::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void World::OnActivationChanged(SceneObject& object, bool nowActive) {
+  auto& comps = object.components_;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->IsDestroyRequested()) continue;
+    if (nowActive) {
+      if (!c->awoken_) {
+        if (buildDepth_ > 0) {
+          pendingAwake_.push_back(c);
+        } else {
+          Wake(c);
+        }
+      } else if (c->enabled_) {
+        Enable(c);
+      }
+    } else {
+      Disable(c);
+      StopRoutines(*c);
+    }
+  }
+}
+
+void World::EndBuild() {
+  std::vector<Component*> pending;
+  pending.swap(pendingAwake_);
+  for (Component* c : pending) {
+    if (c->awoken_ || c->IsDestroyRequested()) continue;
+    if (c->owner_->ActiveInHierarchy()) Wake(c);
+  }
+}
+
+void World::RunStarts() {
+  while (!startQueue_.empty()) {
+    startWork_.swap(startQueue_);
+    for (Component* c : startWork_) {
+      c->startQueued_ = false;
+      if (c->started_ || !c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+    startWork_.clear();
+  }
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->destroyRequested_) return;
+  struct Marker {
+    static void Mark(SceneObject& o) {
+      o.destroyRequested_ = true;
+      for (auto& c : o.components_) c->destroyRequested_ = true;
+      for (Transform* child : o.transform_.Children()) Mark(child->Object());
+    }
+  };
+  Marker::Mark(*object);
+  destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  destroyQueue_.push_back(component);
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  object->GetTransform().Root()->Object().sceneId_ = kPersistentScene;
+}
+
+void World::TeardownComponent(Component& c) {
+  if (c.tornDown_) return;
+  c.destroyRequested_ = true;
+  Disable(&c);
+  if (c.awoken_) c.OnDestroy();
+  StopRoutines(c);
+  c.tornDown_ = true;
+}
+
+void World::Teardown(SceneObject& object) {
+  if (object.tornDown_) return;
+  object.destroyRequested_ = true;
+  // Children first, like leaving a tree.
+  const std::vector<Transform*> children = object.transform_.Children();
+  for (Transform* child : children) Teardown(child->Object());
+  for (size_t i = 0; i < object.components_.size(); ++i) TeardownComponent(*object.components_[i]);
+  object.tornDown_ = true;
+}
+
+void World::ProcessDestroyQueue() {
+  if (destroyQueue_.empty()) return;
+  std::vector<Ref<Object>> batch;
+  while (!destroyQueue_.empty()) {
+    batch.clear();
+    for (Object* o : destroyQueue_) batch.emplace_back(o);
+    destroyQueue_.clear();
+    for (auto& ref : batch) {
+      Object* o = ref.Get();
+      if (!o || o->tornDown_) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(o)) {
+        Teardown(*so);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        TeardownComponent(*c);
+      }
+    }
+  }
+  CompactLists();
+}
+
+void World::CompactLists() {
+  auto dead = [](const Component* c) { return c->tornDown_ || c->owner_->tornDown_; };
+  std::erase_if(components_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(pendingAwake_, dead);
+  // Detach dying subtrees from living parents, and dying roots from the root list.
+  for (auto& o : objects_) {
+    if (!o->tornDown_) {
+      std::erase_if(o->components_, [](const auto& c) { return c->tornDown_; });
+      continue;
+    }
+    Transform* parent = o->transform_.Parent();
+    if (parent && !parent->Object().tornDown_) {
+      o->transform_.DetachFromParent();
+    } else if (!parent) {
+      std::erase(roots_, &o->transform_);
+    }
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->tornDown_; });
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name) {
+  pendingScene_ = name;
+  sceneLoadRequested_ = true;
+}
+
+void World::LoadSceneImmediate(const std::string& name) { DoLoadScene(name); }
+
+void World::DoLoadScene(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    log::Error("Scene {0}: not registered", name);
+    return;
+  }
+  for (Transform* root : std::vector<Transform*>(roots_))
+    if (root->Object().sceneId_ != kPersistentScene) Destroy(&root->Object());
+  ProcessDestroyQueue();
+  ++activeSceneId_;
+  activeSceneName_ = name;
+  BuildScope scope(*this);
+  it->second(*this);
+}
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+  if (!owner.owner_->ActiveInHierarchy() || owner.IsDestroyRequested()) {
+    log::Warning("Routine not started: {0} is inactive", owner.owner_->Name());
+    return 0;
+  }
+  const RoutineId id = nextRoutineId_++;
+  const size_t index = routines_.size();
+  routines_.push_back({id, Ref<Component>(&owner), std::move(routine)});
+  // Runs until its first wait, like a direct call. The vector may grow meanwhile.
+  Routine::Handle h;
+  {
+    Routine& r = routines_[index].routine;
+    r.Resume();
+  }
+  if (routines_[index].routine.Done()) routines_[index].stopped = true;
+  (void)h;
+  return id;
+}
+
+void World::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r.id == id) r.stopped = true;
+}
+
+void World::StopRoutines(const Component& owner) {
+  for (auto& r : routines_)
+    if (r.owner.Get() == &owner || !r.owner) r.stopped = true;
+}
+
+void World::RunRoutines() {
+  const size_t count = routines_.size();
+  bool anyStopped = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (routines_[i].stopped) {
+      anyStopped = true;
+      continue;
+    }
+    Component* owner = routines_[i].owner.Get();
+    if (!owner || !owner->owner_->ActiveInHierarchy()) {
+      routines_[i].stopped = true;
+      anyStopped = true;
+      continue;
+    }
+    const bool alive = routines_[i].routine.Step(time_.frameCount_, time_.time_,
+                                                 time_.RealtimeSinceStartup());
+    if (!alive) {
+      routines_[i].stopped = true;
+      anyStopped = true;
+    }
+  }
+  if (anyStopped) std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
+}
+
+void World::RunFrame(float realDelta) {
+  current_ = this;
+  time_.unscaledDeltaTime_ = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime_);
+  time_.deltaTime_ = time_.unscaledDeltaTime_ * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  time_.unscaledTime_ += time_.unscaledDeltaTime_;
+  ++time_.frameCount_;
+
+  for (auto& s : services_) s->BeginFrame(*this);
+  RunStarts();
+
+  time_.fixedAccumulator_ += time_.deltaTime_;
+  const double step = time_.fixedDeltaTime_;
+  while (time_.fixedAccumulator_ >= step - 1e-7) {
+    time_.fixedAccumulator_ -= step;
+    time_.inFixedStep_ = true;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+    for (auto& s : services_) s->FixedStep(*this, time_.fixedDeltaTime_);
+    time_.inFixedStep_ = false;
+  }
+  RunStarts();
+
+  {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
+  }
+  RunRoutines();
+  {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+  }
+  for (auto& s : services_) s->Render(*this);
+
+  ProcessDestroyQueue();
+  if (sceneLoadRequested_) {
+    sceneLoadRequested_ = false;
+    DoLoadScene(pendingScene_);
+  }
+  for (auto& s : services_) s->EndFrame(*this);
+}
+
+void World::RunSeconds(float seconds, float realDelta) {
+  const double end = time_.unscaledTime_ + seconds - 1e-6;
+  while (time_.unscaledTime_ < end) RunFrame(realDelta);
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#pragma once
+// The runtime: owns every scene object, runs the frame loop and loads scenes by name.
+//
+// One frame: services' BeginFrame (input) -> Start of components not yet started -> zero or more
+// fixed steps (FixedUpdate of every running component, then each service's FixedStep: physics
+// and triggers) -> Start of components made meanwhile -> Update -> routines -> LateUpdate ->
+// services' Render -> end of frame: deferred destruction, then a requested scene load ->
+// services' EndFrame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+inline constexpr int kPersistentScene = -1;
+
+class World {
+ public:
+  using SceneBuilder = std::function<void(World&)>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that is running; class-wide lookups (singletons, time in routines) go through it.
+  static World* Current() { return current_; }
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Deferred to the end of the frame. Destroying a scene object takes its subtree with it.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Moves the object's root out of the active scene so that scene loads keep it.
+  void DontDestroyOnLoad(SceneObject* object);
+
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return scenes_.contains(name); }
+  // Replaces every non-persistent object at the end of this frame.
+  void LoadScene(const std::string& name);
+  // Loads now (boot, tests). Logs an error for an unknown name.
+  void LoadSceneImmediate(const std::string& name);
+  const std::string& ActiveSceneName() const { return activeSceneName_; }
+  int ActiveSceneId() const { return activeSceneId_; }
+
+  // Active components of type T (object active in hierarchy), in creation order.
+  template <typename T>
+  T* FindObjectOfType() const {
+    for (Component* c : components_) {
+      if (!c->owner_->ActiveInHierarchy() || c->IsDestroyRequested()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out) const {
+    for (Component* c : components_) {
+      if (!c->owner_->ActiveInHierarchy() || c->IsDestroyRequested()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+  }
+  const std::vector<Transform*>& Roots() const { return roots_; }
+  size_t ObjectCount() const { return objects_.size(); }
+  size_t ComponentCount() const { return components_.size(); }
+
+  template <typename T, typename... Args>
+  T* AddService(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = s.get();
+    services_.push_back(std::move(s));
+    return raw;
+  }
+  template <typename T>
+  T* GetService() const {
+    for (const auto& s : services_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Runs one frame of `realDelta` seconds (capped at the maximum delta, then scaled).
+  void RunFrame(float realDelta);
+  void RunFrames(int count, float realDelta = 1.0f / 60.0f) {
+    for (int i = 0; i < count; ++i) RunFrame(realDelta);
+  }
+  // Advances whole frames until `seconds` of unscaled time have passed.
+  void RunSeconds(float seconds, float realDelta = 1.0f / 60.0f);
+
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component& owner);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class BuildScope;
+
+  struct RoutineEntry {
+    RoutineId id;
+    Ref<Component> owner;
+    Routine routine;
+    bool stopped = false;
+  };
+
+  void RegisterComponent(Component* c);
+  void Wake(Component* c);
+  void Enable(Component* c);
+  void Disable(Component* c);
+  void OnActivationChanged(SceneObject& object, bool nowActive);
+  void QueueStart(Component* c);
+  void RunStarts();
+  void RunRoutines();
+  void ProcessDestroyQueue();
+  void Teardown(SceneObject& object);
+  void TeardownComponent(Component& c);
+  void CompactLists();
+  void EndBuild();
+  void DoLoadScene(const std::string& name);
+
+  static World* current_;
+  Time time_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startWork_;
+  std::vector<Component*> pendingAwake_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::map<std::string, SceneBuilder> scenes_;
+  std::string activeSceneName_;
+  std::string pendingScene_;
+  bool sceneLoadRequested_ = false;
+  int activeSceneId_ = 1;
+  int buildDepth_ = 0;
+  RoutineId nextRoutineId_ = 1;
+  bool listsDirty_ = false;
+};
+
+// While one lives, new components wait with Awake and OnEnable until the outermost scope ends,
+// so that builders can set authored fields first.
+class BuildScope {
+ public:
+  explicit BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+  ~BuildScope() {
+    if (--world_.buildDepth_ == 0) world_.EndBuild();
+  }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+
+ private:
+  World& world_;
+};
+
+}  // namespace engine
