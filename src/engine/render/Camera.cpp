@@ -1,0 +1,101 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::SetFieldOfView(float degrees) {
+  fieldOfView_ = std::clamp(degrees, 0.01f, 179.0f);
+}
+
+float Camera::PixelWidth() const {
+  return static_cast<float>(Screen::Width());
+}
+float Camera::PixelHeight() const {
+  return static_cast<float>(Screen::Height());
+}
+
+Mat4 Camera::ViewMatrix() const {
+  const Transform& t = GetTransform();
+  const Vec3 eye = t.Position();
+  return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+  return glm::perspectiveLH_NO(fieldOfView_ * kDeg2Rad, Aspect(), near_, far_);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  const Vec4 clip = ViewProjection() * Vec4(world, 1.0f);
+  const Transform& t = GetTransform();
+  const float depth = glm::dot(world - t.Position(), t.Forward());
+  // w is the view depth; keep its sign so points behind mirror instead of blowing up.
+  float w = clip.w;
+  if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
+  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, depth};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  const Vec3 v = WorldToViewportPoint(world);
+  return {v.x * PixelWidth(), v.y * PixelHeight(), v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+  // Build the point in view space directly: at depth z the half-height of the view is
+  // z * tan(fov / 2).
+  const float halfH = std::tan(fieldOfView_ * kDeg2Rad * 0.5f) * screen.z;
+  const float halfW = halfH * Aspect();
+  const float nx = screen.x / PixelWidth() * 2.0f - 1.0f;
+  const float ny = screen.y / PixelHeight() * 2.0f - 1.0f;
+  const Transform& t = GetTransform();
+  return t.Position() + t.Right() * (nx * halfW) + t.Up() * (ny * halfH) + t.Forward() * screen.z;
+}
+
+Camera* Camera::Main() {
+  World* world = World::Current();
+  Camera* fallback = nullptr;
+  for (Camera* c : EnabledCameras()) {
+    if (world && &c->GetWorld() != world) continue;
+    if (c->isMain_) return c;
+    if (!fallback) fallback = c;
+  }
+  return fallback;
+}
+
+int Camera::AllCamerasCount() {
+  return static_cast<int>(EnabledCameras().size());
+}
+Camera* Camera::GetCamera(int index) {
+  auto& list = EnabledCameras();
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
+}
+
+void Camera::OnEnable() {
+  EnabledCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+  std::erase(EnabledCameras(), this);
+}
+
+// A world torn down without disabling must not leave a dangling entry.
+Camera::~Camera() {
+  std::erase(EnabledCameras(), this);
+}
+
+}  // namespace engine
