@@ -1,0 +1,18 @@
+#pragma once
+// What a bridge needs of an obstacle standing on it (walls and enemies).
+#include "flow/GameDefine.h"
+
+namespace engine {
+class SceneObject;
+}
+class StageSection;
+
+class IBridgeObject {
+ public:
+  virtual ~IBridgeObject() = default;
+  virtual int DestructibleStep() const = 0;
+  virtual bool IsDestroyed() const = 0;
+  virtual void Init(GameDefine::BridgePasser bridgePasser, int step,
+                    StageSection* stageSection) = 0;
+  virtual engine::SceneObject& SceneObject() const = 0;
+};
