@@ -1,19 +1,75 @@
+// Spin Race: command line, then the headless driver (or, where there is a display, the window).
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
-int main(int argc, char** argv) {
-  CLI::App app{"Spin Race"};
+namespace {
+
+struct Options {
   bool headless = false;
-  int frames = -1;
-  app.add_flag("--headless", headless, "Run without a window");
-  app.add_option("--frames", frames, "Run N frames then exit");
-  CLI11_PARSE(app, argc, argv);
-  engine::World world;
-  const int n = frames < 0 ? 600 : frames;
-  world.RunFrames(n);
+  int frames = -1;  // -1: run until the game ends itself
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string assetsDir;
+};
+
+// The installed assets sit beside the binary's share folder; a source build uses the tree.
+std::string DefaultAssetsDir(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+  for (const fs::path& candidate :
+       {exe.parent_path() / "../share/spinrace/assets", exe.parent_path() / "assets"}) {
+    if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+  }
+  return SPINRACE_SOURCE_ASSETS;
+}
+
+int RunHeadless(engine::World& world, const Options& options) {
+  const int frames = options.frames < 0 ? 600 : options.frames;
+  const float dt = 1.0f / 60.0f;  // fixed simulated frame time: runs repeat exactly
+  world.RunFrames(frames, dt);
   fmt::print("frames: {} simulated: {:.3f} s\n", world.GetTime().FrameCount(),
              world.GetTime().TimeSinceStart());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Spin Race: steer a spinning top down the course and beat the rival to the goal."};
+  Options options;
+  app.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
+  app.add_option("--frames", options.frames, "Run N frames, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", options.seed, "Seed of the random generator");
+  app.add_option("--data-dir", options.dataDir,
+                 "Persistent data directory (save file, analytics log)");
+  app.add_option("--assets", options.assetsDir, "Assets directory")->check(CLI::ExistingDirectory);
+  CLI11_PARSE(app, argc, argv);
+
+  engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
+                                                            : options.assetsDir);
+  std::string dataDir =
+      options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
+  if (!dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) engine::log::Error("Data directory {0}: {1}", dataDir, ec.message());
+    engine::Paths::SetPersistentDataPath(dataDir);
+  }
+  if (options.seed) engine::Random::Seed(*options.seed);
+
+  engine::World world;
+  content::RegisterAll(world);
+  return RunHeadless(world, options);
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Paths.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 namespace engine {
@@ -14,6 +16,14 @@ const std::string& Paths::PersistentDataPath() { return Stored(); }
 void Paths::SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
   Stored() = std::move(path);
+}
+
+std::string Paths::DefaultPersistentDataPath() {
+  char* pref = SDL_GetPrefPath("SpinRace", "SpinRace");
+  if (!pref) return {};
+  std::string path(pref);
+  SDL_free(pref);
+  return path;
 }
 
 }  // namespace engine

@@ -1,0 +1,205 @@
+// The frame loop's promises: hook order within a frame, creation mid-frame, deactivation,
+// deferred destruction and scene loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace {
+using engine::World;
+
+std::vector<std::string> g_calls;
+
+class Probe : public engine::Behaviour {
+ public:
+  explicit Probe(std::string tag) : tag_(std::move(tag)) {}
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override {
+    if (logFixed) Log("FixedUpdate");
+  }
+  void Update() override {
+    Log("Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  std::function<void()> onUpdate;
+  bool logFixed = false;
+
+ private:
+  void Log(const char* what) { g_calls.push_back(tag_ + "." + what); }
+  std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
+  World world;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddingToActiveObjectWakesAndEnablesAtOnce) {
+  auto* obj = world.CreateObject("a");
+  obj->AddComponent<Probe>("a");
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateAndUpdate) {
+  world.CreateObject("a")->AddComponent<Probe>("a")->logFixed = true;
+  Take();
+  // 0.02 s gives exactly one fixed step.
+  world.RunFrame(0.02f);
+  EXPECT_EQ(Take(), (Calls{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  world.RunFrame(0.01f);  // not enough for a fixed step
+  EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+  auto* obj = world.CreateObject("a");
+  auto* a = obj->AddComponent<Probe>("a");
+  world.RunFrame(0.01f);
+  a->onUpdate = [&] {
+    world.CreateObject("b")->AddComponent<Probe>("b");
+    a->onUpdate = nullptr;
+  };
+  Take();
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentStopsChildrenAndReactivationDoesNotRestart) {
+  auto* parent = world.CreateObject("p");
+  auto* child = world.CreateObject("c", &parent->GetTransform());
+  child->AddComponent<Probe>("c");
+  world.RunFrame(0.01f);
+  Take();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"c.OnDisable"}));
+  parent->SetActive(true);
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveWakesOnFirstActivation) {
+  engine::SceneObject* obj;
+  {
+    engine::BuildScope scope(world);
+    obj = world.CreateObject("a");
+    obj->SetActive(false);
+    obj->AddComponent<Probe>("a");
+  }
+  world.RunFrame(0.01f);
+  EXPECT_TRUE(Take().empty());
+  obj->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
+  struct Reader : engine::Behaviour {
+    int authored = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = authored; }
+  };
+  Reader* r;
+  {
+    engine::BuildScope scope(world);
+    r = world.CreateObject("r")->AddComponent<Reader>();
+    r->authored = 7;
+    EXPECT_EQ(r->seenInAwake, -1);
+  }
+  EXPECT_EQ(r->seenInAwake, 7);
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsStartUntilEnabled) {
+  auto* p = world.CreateObject("a")->AddComponent<Probe>("a");
+  p->SetEnabled(false);
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+  p->SetEnabled(true);
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
+  auto* parent = world.CreateObject("p");
+  auto* pa = parent->AddComponent<Probe>("p");
+  auto* child = world.CreateObject("c", &parent->GetTransform());
+  child->AddComponent<Probe>("c");
+  engine::Ref<Probe> ref(pa);
+  engine::Ref<engine::SceneObject> childRef(child);
+  world.RunFrame(0.01f);
+  Take();
+  pa->onUpdate = [&] {
+    world.Destroy(parent);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+  };
+  world.RunFrame(0.01f);
+  // Children leave first; nothing runs on the destroyed tree after the request.
+  EXPECT_EQ(Take(), (Calls{"p.Update", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
+                           "p.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsItsObject) {
+  auto* obj = world.CreateObject("a");
+  auto* a = obj->AddComponent<Probe>("a");
+  obj->AddComponent<Probe>("b");
+  world.RunFrame(0.01f);
+  Take();
+  world.Destroy(a);
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(obj->Components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesAllButPersistentObjects) {
+  world.RegisterScene("One", [](World& w) { w.CreateObject("one")->AddComponent<Probe>("one"); });
+  world.RegisterScene("Two", [](World& w) { w.CreateObject("two")->AddComponent<Probe>("two"); });
+  world.LoadSceneImmediate("One");
+  auto* keeper = world.CreateObject("keeper");
+  keeper->AddComponent<Probe>("keep");
+  world.DontDestroyOnLoad(keeper);
+  world.RunFrame(0.01f);
+  Take();
+  world.LoadScene("Two");
+  EXPECT_EQ(world.ActiveSceneName(), "One");  // only at the end of the frame
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"one.Update", "keep.Update", "one.LateUpdate", "keep.LateUpdate",
+                           "one.OnDisable", "one.OnDestroy", "two.Awake", "two.OnEnable"}));
+  EXPECT_EQ(world.ActiveSceneName(), "Two");
+  EXPECT_EQ(world.ObjectCount(), 2u);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsLoggedAndChangesNothing) {
+  engine::LogCapture logs;
+  world.CreateObject("a");
+  world.LoadSceneImmediate("Nowhere");
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Nowhere"));
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveObjects) {
+  auto* a = world.CreateObject("a");
+  a->AddComponent<Probe>("a");
+  a->SetActive(false);
+  EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+  auto* b = world.CreateObject("b")->AddComponent<Probe>("b");
+  EXPECT_EQ(world.FindObjectOfType<Probe>(), b);
+}
+
+}  // namespace
