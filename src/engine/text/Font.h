@@ -1,0 +1,97 @@
+#pragma once
+// A font for on-screen text: one or more FreeType faces (Latin first, then fallbacks such as a
+// Japanese face) and a run-time atlas of signed-distance-field glyphs. Characters are added on
+// demand; when the atlas has no room left, adding fails and reports the characters that did not
+// fit, and the owner decides when to clear it. One SDF glyph serves every size; outline width
+// and colour are applied by the text shader.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text/FontLocator.h"
+#include "engine/text/TextGenerator.h"
+
+namespace engine {
+
+struct FontAtlasSettings {
+  int atlasWidth = 1024;
+  int atlasHeight = 1024;
+  // Pixel size the distance fields are rendered at, and their reach beyond the outline.
+  int sampleSize = 36;
+  int spread = 6;
+};
+
+// A glyph in the atlas, in sample-size pixels.
+struct AtlasGlyph {
+  int x = 0, y = 0, width = 0, height = 0;  // rectangle in the atlas, y down
+  float left = 0;                           // bitmap's left edge from the pen
+  float top = 0;                            // bitmap's top edge above the baseline
+  float advance = 0;
+};
+
+class Font : public IGlyphMetrics {
+ public:
+  ~Font() override;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Null (logged) when none of the files opens.
+  static std::shared_ptr<Font> Load(const std::vector<FontFile>& files,
+                                    const FontAtlasSettings& atlas = {});
+  // The game's font from `settings`, loaded once and shared; null when no font was found.
+  static std::shared_ptr<Font> Default();
+  // Replaces the faces Default() looks for; the next Default() reloads.
+  static void SetDefaultSettings(const FontSettings& settings);
+
+  float Advance(char32_t cp, float fontSize) const override;
+  float Ascent(float fontSize) const override;
+  float LineHeight(float fontSize) const override;
+
+  // Adds every character of `utf8` not yet in the atlas. False when some did not fit; those
+  // characters (once each) go to `missing`. Characters no face has are drawn as the missing-
+  // glyph box and do not fail.
+  bool TryAddCharacters(std::string_view utf8, std::string* missing = nullptr);
+  bool TryAddCharacter(char32_t cp);
+  bool HasCharacter(char32_t cp) const { return glyphs_.contains(cp); }
+  // Null when the character is not in the atlas.
+  const AtlasGlyph* FindGlyph(char32_t cp) const;
+  // Drops every glyph and keeps the atlas size.
+  void ClearAtlas();
+  // The last add ran out of room.
+  bool AtlasFull() const { return atlasFull_; }
+  int GlyphCount() const { return static_cast<int>(glyphs_.size()); }
+
+  // One byte a texel, rows top first; Version() changes whenever the pixels do.
+  const std::vector<uint8_t>& AtlasPixels() const { return pixels_; }
+  int AtlasWidth() const { return settings_.atlasWidth; }
+  int AtlasHeight() const { return settings_.atlasHeight; }
+  uint64_t AtlasVersion() const { return version_; }
+  int SampleSize() const { return settings_.sampleSize; }
+  int Spread() const { return settings_.spread; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  Font() = default;
+  struct Faces;
+  // Index into faces_ of the first face that has `cp`; -1 when none has it.
+  int FaceFor(char32_t cp, unsigned& glyphIndex) const;
+  bool Reserve(int w, int h, int& x, int& y);
+
+  std::unique_ptr<Faces> faces_;
+  FontAtlasSettings settings_;
+  std::string name_;
+  std::unordered_map<char32_t, AtlasGlyph> glyphs_;
+  mutable std::unordered_map<char32_t, float> advances_;
+  std::vector<uint8_t> pixels_;
+  float ascent_ = 0;
+  float lineHeight_ = 0;
+  // Shelf packing: rows of glyphs, each shelf as tall as its tallest glyph.
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  bool atlasFull_ = false;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine

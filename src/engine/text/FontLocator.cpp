@@ -1,0 +1,54 @@
+#include "engine/text/FontLocator.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
+  if (patternOrPath.empty()) return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(patternOrPath, ec)) return FontFile{patternOrPath, 0};
+
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return std::nullopt;
+  std::optional<FontFile> found;
+  if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternOrPath.c_str()))) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found = FontFile{reinterpret_cast<const char*>(file), index};
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return found;
+}
+
+std::vector<FontFile> FontLocator::FindAll(const FontSettings& settings) {
+  std::vector<FontFile> files;
+  for (const std::string* want : {&settings.latin, &settings.japanese}) {
+    auto file = Find(*want);
+    if (!file) {
+      log::Warning("Font: no font found for \"{0}\"", *want);
+      continue;
+    }
+    // fontconfig falls back to one face for everything; keep it once.
+    bool dup = false;
+    for (const FontFile& f : files) dup |= f.path == file->path && f.faceIndex == file->faceIndex;
+    if (!dup) files.push_back(*file);
+  }
+  return files;
+}
+
+}  // namespace engine

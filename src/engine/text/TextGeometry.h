@@ -1,0 +1,25 @@
+#pragma once
+// What a text geometry provider builds for a label: glyph quads in the label's local space and
+// the size they cover.
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+struct GlyphQuad {
+  Vec2 min{0, 0};
+  Vec2 max{0, 0};
+  Vec2 uvMin{0, 0};
+  Vec2 uvMax{0, 0};
+};
+
+struct TextGeometry {
+  std::vector<GlyphQuad> quads;
+  // Extent of the laid-out text in local units.
+  Vec2 size{0, 0};
+  int lineCount = 0;
+  int characterCount = 0;
+};
+
+}  // namespace engine

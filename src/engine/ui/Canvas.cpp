@@ -1,0 +1,88 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*>& EnabledCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+uint64_t nextSerial = 1;
+}  // namespace
+
+Canvas::~Canvas() {
+  std::erase(EnabledCanvases(), this);
+}
+
+void Canvas::Awake() {
+  serial_ = nextSerial++;
+  RectTransform* rect = GetComponent<RectTransform>();
+  if (!rect) rect = Owner().AddComponent<RectTransform>();
+  if (IsRootCanvas()) RefreshScreenSize();
+}
+
+void Canvas::OnEnable() {
+  auto& list = EnabledCanvases();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  std::erase(EnabledCanvases(), this);
+}
+
+RectTransform* Canvas::Rect() const {
+  return GetComponent<RectTransform>();
+}
+
+bool Canvas::IsRootCanvas() const {
+  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (t->Object().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+void Canvas::RefreshScreenSize() {
+  if (laidOutWidth_ == Screen::Width() && laidOutHeight_ == Screen::Height()) return;
+  laidOutWidth_ = Screen::Width();
+  laidOutHeight_ = Screen::Height();
+  RectTransform* rect = Rect();
+  if (!rect) return;
+  // A root canvas covers the screen; a nested one is laid out like any other element.
+  if (IsRootCanvas()) rect->StretchToParent();
+  rect->ApplyLayout(true);
+}
+
+void Canvas::Collect(const Transform& t, std::vector<Graphic*>& out) {
+  const SceneObject& obj = t.Object();
+  if (!obj.ActiveInHierarchy()) return;
+  for (const auto& c : obj.Components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g && g->Enabled() && !g->IsDestroyRequested()) out.push_back(g);
+  }
+  for (const Transform* child : t.Children()) Collect(*child, out);
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+  Collect(GetTransform(), out);
+}
+
+void Canvas::CollectRootCanvases(const World& world, std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : EnabledCanvases()) {
+    if (&c->GetWorld() != &world || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
+    if (c->IsRootCanvas()) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+    return a->serial_ < b->serial_;
+  });
+}
+
+}  // namespace engine

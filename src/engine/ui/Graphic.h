@@ -1,0 +1,36 @@
+#pragma once
+// Something a canvas draws: a coloured rectangle of its element's rect transform. Graphics are
+// also what touches hit; a graphic that is no raycast target lets them through.
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Behaviour {
+ public:
+  ColorF Color() const { return color_; }
+  virtual void SetColor(const ColorF& c) { color_ = c; }
+  bool RaycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+
+  // The element's rect transform, or null when the object has none.
+  RectTransform* Rect() const;
+  // The nearest canvas above (or on) this element.
+  Canvas* GetCanvas() const;
+  // Alpha of the canvas groups above it; what the renderer multiplies in.
+  float InheritedAlpha() const;
+  ColorF DrawColor() const;
+
+  // Whether a touch at `screen` (pixels) lands on this graphic. Only the shape is tested here;
+  // the event system checks activity, raycast targets and canvas groups.
+  virtual bool Raycast(const Vec2& screen) const;
+
+ private:
+  ColorF color_{1, 1, 1, 1};
+  bool raycastTarget_ = true;
+};
+
+}  // namespace engine

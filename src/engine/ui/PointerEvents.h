@@ -1,0 +1,52 @@
+#pragma once
+// What the UI event system tells the elements under a pointer, and the handler interfaces it
+// looks for. A handler is found on the hit element or the nearest parent that has one, among
+// components that are active and enabled.
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+class SceneObject;
+
+struct PointerEventData {
+  int pointerId = 0;
+  Vec2 position{0, 0};
+  Vec2 pressPosition{0, 0};
+  // The element the raycast hit (not necessarily the handler's own object).
+  SceneObject* target = nullptr;
+};
+
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+
+// Sent to the element that took the press, wherever the pointer is lifted.
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+
+// Sent when the pointer is lifted over the same handler that took the press.
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(const PointerEventData& data) = 0;
+};
+
+// Sent when a pointer leaves an element: it moved off, or (touches) it was lifted.
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(const PointerEventData& data) = 0;
+};
+
+}  // namespace engine

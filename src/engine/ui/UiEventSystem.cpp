@@ -1,0 +1,149 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IUiInputSource.h"
+
+namespace engine {
+
+UiEventSystem::UiEventSystem(World& world) : world_(&world) {
+  canvases_.reserve(16);
+  graphics_.reserve(256);
+}
+
+UiEventSystem* UiEventSystem::Of(const World& world) {
+  return world.GetService<UiEventSystem>();
+}
+
+Graphic* UiEventSystem::Raycast(const Vec2& screen) {
+  Graphic* top = nullptr;
+  Canvas::CollectRootCanvases(*world_, canvases_);
+  for (Canvas* canvas : canvases_) {
+    graphics_.clear();
+    canvas->CollectGraphics(graphics_);
+    // Back to front, so the last hit is the one drawn on top.
+    for (Graphic* g : graphics_) {
+      if (!g->RaycastTarget() || !g->Raycast(screen)) continue;
+      if (!CanvasGroup::AllowsRaycasts(g->Owner())) continue;
+      top = g;
+    }
+  }
+  return top;
+}
+
+UiEventSystem::Pointer* UiEventSystem::FindPointer(int id, bool create) {
+  for (Pointer& p : pointers_)
+    if (p.id == id) return &p;
+  if (!create) return nullptr;
+  for (Pointer& p : pointers_) {
+    if (p.id == -1) {
+      p = Pointer{};
+      p.id = id;
+      return &p;
+    }
+  }
+  return nullptr;  // more fingers than any phone reports; ignore the extra one
+}
+
+PointerEventData UiEventSystem::MakeData(const Pointer& p, const Vec2& screen,
+                                         SceneObject* target) const {
+  PointerEventData data;
+  data.pointerId = p.id;
+  data.position = screen;
+  data.pressPosition = p.pressPosition;
+  data.target = target;
+  return data;
+}
+
+namespace {
+// Calls every usable handler of I on `object` itself (enter and exit do not bubble: each object
+// along the changed part of the chain hears about it once).
+template <typename I, typename Fn>
+void SendToObject(SceneObject& object, Fn&& fn) {
+  const auto& comps = object.Components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (auto* h = dynamic_cast<I*>(c); h && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+      fn(*h);
+  }
+}
+bool IsSelfOrAncestor(const Transform* ancestor, const Transform* t) {
+  for (; t; t = t->Parent())
+    if (t == ancestor) return true;
+  return false;
+}
+}  // namespace
+
+void UiEventSystem::UpdateHover(Pointer& p, SceneObject* now, const PointerEventData& data) {
+  SceneObject* before = p.hovered.Get();
+  if (before == now) return;
+  p.hovered.Reset(now);
+  const Transform* nowT = now ? &now->GetTransform() : nullptr;
+  const Transform* beforeT = before ? &before->GetTransform() : nullptr;
+  // Leave everything on the old chain that is not also on the new one, innermost first.
+  for (Transform* t = before ? &before->GetTransform() : nullptr; t; t = t->Parent()) {
+    if (IsSelfOrAncestor(t, nowT)) break;
+    SendToObject<IPointerExitHandler>(t->Object(), [&](auto& h) { h.OnPointerExit(data); });
+  }
+  for (Transform* t = now ? &now->GetTransform() : nullptr; t; t = t->Parent()) {
+    if (IsSelfOrAncestor(t, beforeT)) break;
+    SendToObject<IPointerEnterHandler>(t->Object(), [&](auto& h) { h.OnPointerEnter(data); });
+  }
+}
+
+void UiEventSystem::PointerDown(const Vec2& screen, int pointerId) {
+  Pointer* p = FindPointer(pointerId, true);
+  if (!p) return;
+  Graphic* hit = Raycast(screen);
+  SceneObject* target = hit ? &hit->Owner() : nullptr;
+  p->pressed = true;
+  p->pressPosition = screen;
+  const PointerEventData data = MakeData(*p, screen, target);
+  UpdateHover(*p, target, data);
+  p->upHandler.Reset(FindHandler<IPointerUpHandler>(target));
+  p->clickHandler.Reset(FindHandler<IPointerClickHandler>(target));
+  if (Component* down = FindHandler<IPointerDownHandler>(target))
+    dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(data);
+}
+
+void UiEventSystem::PointerMove(const Vec2& screen, int pointerId) {
+  Pointer* p = FindPointer(pointerId, true);
+  if (!p) return;
+  Graphic* hit = Raycast(screen);
+  SceneObject* target = hit ? &hit->Owner() : nullptr;
+  UpdateHover(*p, target, MakeData(*p, screen, target));
+}
+
+void UiEventSystem::PointerUp(const Vec2& screen, int pointerId) {
+  Pointer* p = FindPointer(pointerId, false);
+  if (!p || !p->pressed) return;
+  Graphic* hit = Raycast(screen);
+  SceneObject* target = hit ? &hit->Owner() : nullptr;
+  const PointerEventData data = MakeData(*p, screen, target);
+  p->pressed = false;
+  if (Component* up = p->upHandler.Get(); Usable(up))
+    dynamic_cast<IPointerUpHandler*>(up)->OnPointerUp(data);
+  Component* click = p->clickHandler.Get();
+  if (click && Usable(click) && FindHandler<IPointerClickHandler>(target) == click)
+    dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(data);
+  // A lifted finger is no longer over anything.
+  UpdateHover(*p, nullptr, data);
+  *p = Pointer{};
+}
+
+bool UiEventSystem::IsPointerDown(int pointerId) const {
+  for (const Pointer& p : pointers_)
+    if (p.id == pointerId) return p.pressed;
+  return false;
+}
+
+void UiEventSystem::Process() {
+  Canvas::CollectRootCanvases(*world_, canvases_);
+  for (Canvas* c : canvases_) c->RefreshScreenSize();
+  if (source_) source_->Feed(*this);
+}
+
+}  // namespace engine
