@@ -1,0 +1,20 @@
+#pragma once
+// A collectible any racer may take; the tops scatter them after a fight.
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+class StageCommonMaterial : public engine::Behaviour {
+ public:
+  // Authored.
+  engine::Collider* m_Collider = nullptr;
+  int m_value = 1;
+
+  engine::Vec3 m_DefaultScale{1};
+
+  int Value() const { return m_value; }
+
+  void OnActivation();
+  void OnDeactivation();
+
+  void OnTriggerStay(engine::Collider& other) override;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// A wall on a bridge. Its solid part stops every top; a top of the bridge's racer whose level is
+// above the wall's smashes it by staying in its break area, and pays for it.
+#include <vector>
+
+#include "course/IBridgeObject.h"
+#include "course/StageBridgeObjectBase.h"
+#include "engine/core/Event.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+namespace StageSettings {
+class BridgePasserData;
+}
+namespace Effect {
+class EffectPlayer;
+}
+class IStageWallBreakAcquirer;
+class WallBreakArea;
+
+class Wall : public StageBridgeObjectBase, public IBridgeObject {
+ public:
+  // Authored.
+  const StageSettings::BridgePasserData* m_BridgePasserData = nullptr;
+  WallBreakArea* m_BreakArea = nullptr;
+  std::vector<engine::MeshRenderer*> m_ColorChangeTargetList;
+  engine::Transform* m_WallBreakEffectPlayPoint = nullptr;
+  engine::Transform* m_EffectPlayPoint = nullptr;
+  // One render material per racer, indexed by BridgePasser.
+  std::vector<engine::MaterialPtr> m_MaterialList;
+
+  // The tinted shatter last started by this wall.
+  engine::Ref<Effect::EffectPlayer> m_BreakEffect;
+  engine::Rgba32 m_Color{};
+
+  void Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection* stageSection) override;
+  int DestructibleStep() const override { return m_DestructibleStep; }
+  bool IsDestroyed() const override { return m_IsDestroyed; }
+  engine::SceneObject& SceneObject() const override { return Owner(); }
+  GameDefine::BridgePasser BridgePasser() const { return m_BridgePasser; }
+  ::StageSection* StageSection() const { return m_StageSection; }
+
+  void OnDestroy() override;
+
+ private:
+  void OnApproach(IStageWallBreakAcquirer& acquirer);
+
+  GameDefine::BridgePasser m_BridgePasser = GameDefine::BridgePasser::Player;
+  ::StageSection* m_StageSection = nullptr;
+  int m_DestructibleStep = 0;
+  bool m_IsDestroyed = false;
+  engine::Ref<WallBreakArea> m_BreakAreaRef;
+  engine::EventHandle m_ApproachHandle = 0;
+};
