@@ -1,0 +1,40 @@
+#pragma once
+// What a renderer draws with: a colour and, for the GL side, an optional texture. Shared between
+// renderers until one asks for its own copy to tint.
+#include <memory>
+#include <string>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+class Material {
+ public:
+  Material() = default;
+  explicit Material(std::string name, ColorF color = {}) : name_(std::move(name)), color_(color) {}
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  ColorF Color() const { return color_; }
+  void SetColor(const ColorF& c) { color_ = c; }
+  // 0 = untextured. Filled in by the render backend.
+  int TextureId() const { return textureId_; }
+  void SetTextureId(int id) { textureId_ = id; }
+  // Alpha-blended and drawn after the opaque pass.
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool t) { transparent_ = t; }
+  // Lit materials get the directional light; unlit ones show their colour as is (particles, UI).
+  bool Lit() const { return lit_; }
+  void SetLit(bool lit) { lit_ = lit; }
+
+ private:
+  std::string name_;
+  ColorF color_{};
+  int textureId_ = 0;
+  bool transparent_ = false;
+  bool lit_ = true;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace engine

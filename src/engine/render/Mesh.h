@@ -1,0 +1,29 @@
+#pragma once
+// Built-in meshes by shape name. Each unit mesh fits the box [-0.5, 0.5] on every axis; a
+// renderer's size scales it. Round shapes stand on the y axis; the disc and the torus lie flat
+// in the xz plane.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+
+namespace engine {
+
+enum class PrimitiveShape { Box, Cylinder, Cone, Sphere, Capsule, Torus, Disc };
+
+// "box", "cylinder", "cone", "sphere", "capsule", "torus", "disc" (any letter case).
+std::optional<PrimitiveShape> PrimitiveShapeFromName(std::string_view name);
+const char* PrimitiveShapeName(PrimitiveShape shape);
+
+struct Mesh {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<uint32_t> indices;  // triangles, clockwise seen from outside (left-handed)
+};
+
+// Built once on first use and kept for the run.
+const Mesh& UnitMesh(PrimitiveShape shape);
+
+}  // namespace engine
