@@ -1,0 +1,132 @@
+#include "input/TouchController.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+
+namespace Common::TouchManagment {
+namespace {
+// Hold time is summed from float frame times: 18 frames at 60 fps add up to 0.30000004 s. A hold
+// of exactly the flick limit must still flick, so the limit gets this much slack.
+constexpr float kFlickTimeSlack = 1e-4f;
+
+const TouchParam& DefaultParam() {
+  static const TouchParam param;
+  return param;
+}
+}  // namespace
+
+const TouchParam& TouchController::GetTouchParam() const {
+  return m_TouchParam ? *m_TouchParam : DefaultParam();
+}
+
+engine::InputService* TouchController::Input() {
+  return engine::InputService::Find();
+}
+
+bool TouchController::IsTouchDown() const {
+  const engine::InputService* in = Input();
+  if (!in) return false;
+  if (in->IsDesktop()) return in->GetMouseButtonDown();
+  return in->TouchCount() > 0 && in->GetTouch(0).phase == engine::TouchPhase::Began;
+}
+
+bool TouchController::IsTouching() const {
+  const engine::InputService* in = Input();
+  if (!in) return false;
+  if (in->IsDesktop()) return in->GetMouseButton();
+  if (in->TouchCount() == 0) return false;
+  const engine::TouchPhase phase = in->GetTouch(0).phase;
+  return phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary;
+}
+
+bool TouchController::IsTouchUp() const {
+  const engine::InputService* in = Input();
+  if (!in) return false;
+  if (in->IsDesktop()) return in->GetMouseButtonUp();
+  if (in->TouchCount() == 0) return false;
+  const engine::TouchPhase phase = in->GetTouch(0).phase;
+  return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+}
+
+bool TouchController::IsTouch() const {
+  const engine::InputService* in = Input();
+  return in && in->TouchCount() > 0;
+}
+
+bool TouchController::TryGetPointerPosition(engine::Vec2& out) const {
+  const engine::InputService* in = Input();
+  if (!in) return false;
+  if (in->IsDesktop()) {
+    out = in->MousePosition();
+    return true;
+  }
+  if (in->TouchCount() == 0) return false;
+  out = in->GetTouch(0).position;
+  return true;
+}
+
+void TouchController::UpdateTouchStartPosition() {
+  TryGetPointerPosition(m_TouchStartPosition);
+}
+
+void TouchController::Update() {
+  if (m_IsResetParam) ResetParam();
+  if (IsTouchDown())
+    TouchStart();
+  else if (IsTouching())
+    Touching();
+  else if (IsTouchUp())
+    TouchUp();
+}
+
+void TouchController::ResetParam() {
+  m_TouchTime = 0;
+  m_TouchType = TouchType::None;
+  m_CurrTouchType = TouchType::None;
+  m_SwipeDir = m_SwipeRange = m_FlickRange = engine::Vec2{0, 0};
+  m_FlickAngle = 0;
+  m_IsResetParam = false;
+}
+
+void TouchController::TouchStart() {
+  ResetParam();
+  engine::Vec2 p = m_TouchSwipePosition;
+  TryGetPointerPosition(p);
+  m_TouchStartPosition = m_TouchSwipePosition = m_TouchEndPosition = p;
+  m_CurrTouchType = TouchType::Tap;
+}
+
+void TouchController::Touching() {
+  m_TouchTime += GetWorld().GetTime().DeltaTime();
+  engine::Vec2 p = m_TouchSwipePosition;
+  TryGetPointerPosition(p);
+  m_TouchSwipePosition = p;
+  m_SwipeRange = glm::abs(p - m_TouchStartPosition);
+  const engine::Vec2 minRange = GetTouchParam().SwipeMinRange();
+  m_CurrTouchType = m_SwipeRange.x < minRange.x && m_SwipeRange.y < minRange.y ? TouchType::Tap
+                                                                               : TouchType::Swipe;
+  m_SwipeDir = p - m_TouchStartPosition;
+}
+
+void TouchController::TouchUp() {
+  m_IsResetParam = true;
+  m_TouchType = m_CurrTouchType;
+  TryGetPointerPosition(m_TouchEndPosition);
+  const TouchParam& param = GetTouchParam();
+  if (param.FlickMaxTime() < m_TouchTime - kFlickTimeSlack) return;
+
+  const engine::Vec2 d = m_TouchEndPosition - m_TouchStartPosition;
+  m_FlickRange = glm::abs(d);
+  const engine::Vec2 minRange = param.FlickMinRange();
+  if (m_FlickRange.x < minRange.x && m_FlickRange.y < minRange.y) {
+    m_FlickRange = engine::Vec2{0, 0};
+    return;
+  }
+  m_TouchType = TouchType::Flick;
+  m_FlickAngle = std::atan2(d.x, d.y) * 57.29578f;
+  if (m_FlickAngle < 0) m_FlickAngle += 360;
+}
+
+}  // namespace Common::TouchManagment
