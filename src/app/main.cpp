@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Spin Race: steer a spinning top down the course and beat the rival to the goal."};
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
-  app.add_option("--frames", options.frames, "Run N frames, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", options.frames, "Run N frames, then exit")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", options.seed, "Seed of the random generator");
   app.add_option("--data-dir", options.dataDir,
                  "Persistent data directory (save file, analytics log)");

@@ -7,8 +7,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
+World& Component::GetWorld() const {
+  return owner_->GetWorld();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && owner_->ActiveInHierarchy() && !IsDestroyRequested();
@@ -28,7 +32,11 @@ void Component::SetEnabled(bool enabled) {
 RoutineId Component::StartRoutine(Routine routine) {
   return GetWorld().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { GetWorld().StopRoutine(id); }
-void Component::StopAllRoutines() { GetWorld().StopRoutines(*this); }
+void Component::StopRoutine(RoutineId id) {
+  GetWorld().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+  GetWorld().StopRoutines(*this);
+}
 
 }  // namespace engine

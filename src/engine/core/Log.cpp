@@ -37,12 +37,20 @@ void Write(LogLevel level, std::string_view text) {
       break;
   }
 }
-void SetConsoleEnabled(bool enabled) { g_console = enabled; }
-int ErrorCount() { return g_errors; }
+void SetConsoleEnabled(bool enabled) {
+  g_console = enabled;
+}
+int ErrorCount() {
+  return g_errors;
+}
 }  // namespace log
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::LogCapture() : previous_(g_capture) {
+  g_capture = this;
+}
+LogCapture::~LogCapture() {
+  g_capture = previous_;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view needle) const {
   int n = 0;

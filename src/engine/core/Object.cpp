@@ -36,6 +36,8 @@ Object::~Object() {
   FreeSlots().push_back(slot_);
 }
 
-uint32_t Object::Generation() const { return detail::ObjectSlots()[slot_].generation; }
+uint32_t Object::Generation() const {
+  return detail::ObjectSlots()[slot_].generation;
+}
 
 }  // namespace engine

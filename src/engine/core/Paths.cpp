@@ -12,7 +12,9 @@ std::string& Stored() {
 }
 }  // namespace
 
-const std::string& Paths::PersistentDataPath() { return Stored(); }
+const std::string& Paths::PersistentDataPath() {
+  return Stored();
+}
 void Paths::SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
   Stored() = std::move(path);

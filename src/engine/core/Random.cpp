@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 struct Init {
   Init() { Random::Seed(12345); }
 } g_init;
@@ -46,7 +48,9 @@ float Random::Range(float min, float max) {
   return min + (max - min) * u;
 }
 
-std::array<uint64_t, 2> Random::NewKey() { return {Next(), Next()}; }
+std::array<uint64_t, 2> Random::NewKey() {
+  return {Next(), Next()};
+}
 
 std::string Random::NewKeyString() {
   const auto k = NewKey();

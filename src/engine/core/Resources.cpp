@@ -18,13 +18,21 @@ std::map<std::string, Templates::Builder, std::less<>>& Builders() {
   static std::map<std::string, Templates::Builder, std::less<>> builders;
   return builders;
 }
-int64_t CurrentFrame() { return World::Current() ? World::Current()->GetTime().FrameCount() : 0; }
+int64_t CurrentFrame() {
+  return World::Current() ? World::Current()->GetTime().FrameCount() : 0;
+}
 }  // namespace
 
-bool TextRequest::IsDone() const { return CurrentFrame() >= readyFrame_; }
+bool TextRequest::IsDone() const {
+  return CurrentFrame() >= readyFrame_;
+}
 
-void Resources::SetAssetsDir(std::filesystem::path dir) { Dir() = std::move(dir); }
-const std::filesystem::path& Resources::AssetsDir() { return Dir(); }
+void Resources::SetAssetsDir(std::filesystem::path dir) {
+  Dir() = std::move(dir);
+}
+const std::filesystem::path& Resources::AssetsDir() {
+  return Dir();
+}
 
 std::filesystem::path Resources::Locate(std::string_view path) {
   // Resource paths are relative and stay inside the assets folder.
@@ -75,8 +83,12 @@ WaitUntil Resources::Await(std::shared_ptr<TextRequest> request) {
 void Templates::Register(std::string path, Builder builder) {
   Builders()[std::move(path)] = std::move(builder);
 }
-bool Templates::Exists(std::string_view path) { return Builders().contains(path); }
-void Templates::Clear() { Builders().clear(); }
+bool Templates::Exists(std::string_view path) {
+  return Builders().contains(path);
+}
+void Templates::Clear() {
+  Builders().clear();
+}
 
 SceneObject* Templates::Instantiate(std::string_view path, Transform* parent) {
   auto it = Builders().find(path);

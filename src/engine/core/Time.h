@@ -15,9 +15,7 @@ class Time {
   double TimeSinceStart() const { return time_; }
   double UnscaledTime() const { return unscaledTime_; }
   // Real seconds from the real-time clock (headless: the simulated unscaled time).
-  double RealtimeSinceStartup() const {
-    return realtimeClock_ ? realtimeClock_() : unscaledTime_;
-  }
+  double RealtimeSinceStartup() const { return realtimeClock_ ? realtimeClock_() : unscaledTime_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   float MaximumDeltaTime() const { return maximumDeltaTime_; }

@@ -47,7 +47,9 @@ const Mat4& Transform::LocalToWorld() const {
   return world_;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+  return Vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(const Vec3& p) {
   if (parent_) {
@@ -81,7 +83,9 @@ Vec3 Transform::LossyScale() const {
   return s;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  return Vec3(LocalToWorld() * Vec4(p, 1));
+}
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
   return Vec3(WorldToLocal() * Vec4(p, 1));
 }
@@ -141,7 +145,9 @@ void Transform::SetSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)

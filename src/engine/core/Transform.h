@@ -49,9 +49,7 @@ class Transform {
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
-  Vec3 InverseTransformDirection(const Vec3& d) const {
-    return glm::inverse(Rotation()) * d;
-  }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 
   void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
   // Rotation by Euler degrees around the local axes.

@@ -204,7 +204,9 @@ void World::LoadScene(const std::string& name) {
   sceneLoadRequested_ = true;
 }
 
-void World::LoadSceneImmediate(const std::string& name) { DoLoadScene(name); }
+void World::LoadSceneImmediate(const std::string& name) {
+  DoLoadScene(name);
+}
 
 void World::DoLoadScene(const std::string& name) {
   auto it = scenes_.find(name);
@@ -264,8 +266,8 @@ void World::RunRoutines() {
       anyStopped = true;
       continue;
     }
-    const bool alive = routines_[i].routine.Step(time_.frameCount_, time_.time_,
-                                                 time_.RealtimeSinceStartup());
+    const bool alive =
+        routines_[i].routine.Step(time_.frameCount_, time_.time_, time_.RealtimeSinceStartup());
     if (!alive) {
       routines_[i].stopped = true;
       anyStopped = true;

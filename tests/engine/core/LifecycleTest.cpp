@@ -148,8 +148,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
   };
   world.RunFrame(0.01f);
   // Children leave first; nothing runs on the destroyed tree after the request.
-  EXPECT_EQ(Take(), (Calls{"p.Update", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
-                           "p.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Calls{"p.Update", "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
   EXPECT_EQ(world.ObjectCount(), 0u);

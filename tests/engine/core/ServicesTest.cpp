@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace {

@@ -1,0 +1,38 @@
+#pragma once
+// Chooses the live virtual camera and makes the very first placement an instant cut, so a race
+// never opens with a camera flight.
+#include <cstdint>
+#include <vector>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Event.h"
+#include "flow/SingletonComponent.h"
+
+class CameraManager : public SingletonComponent<CameraManager> {
+ public:
+  enum class CameraMode : int32_t { Side = 0, Back = 1 };
+
+  // Authored.
+  CameraMode _defaultMode = CameraMode::Side;
+  engine::Ref<engine::CameraRig> _cameraRig;
+  std::vector<engine::Ref<engine::VirtualCamera>> _virtualCameraList;
+
+  // Saved from the rig at creation.
+  engine::CameraBlendStyle _defaultBlendStyle = engine::CameraBlendStyle::EaseInOut;
+  float _defaultBlandTime = 0;
+
+  CameraMode CurrentCameraMode() const { return currentCameraMode_; }
+  engine::VirtualCamera* CurrentVirtualCamera() const { return currentVirtualCamera_.Get(); }
+  void SetMode(CameraMode cameraMode);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnFirstCut(engine::CameraRig& rig);
+
+  CameraMode currentCameraMode_ = CameraMode::Side;
+  engine::Ref<engine::VirtualCamera> currentVirtualCamera_;
+  engine::EventHandle cutListener_ = 0;
+};
