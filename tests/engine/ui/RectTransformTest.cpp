@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+
+namespace {
+
+using engine::UiRect;
+using engine::Vec2;
+
+class RectTransformTest : public uitest::UiScene {};
+
+struct LayoutCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  UiRect expected;  // on the 540x960 screen
+};
+
+TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectOnTheScreen) {
+  const LayoutCase cases[] = {
+      {"centred default",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 100},
+       {220, 430, 100, 100}},
+      {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
+      {"stretched with inset",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -60},
+       {20, 30, 500, 900}},
+      {"bottom-left, pivot at corner",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {10, 20},
+       {50, 30},
+       {10, 20, 50, 30}},
+      {"top-right, pivot at corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -20},
+       {50, 30},
+       {480, 910, 50, 30}},
+      {"top band, pivot at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 100}, {0, 855, 540, 100}},
+      {"left half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 270, 960}},
+  };
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* rect = engine::RectTransform::Create(world, c.name, canvas->Rect());
+    rect->SetAnchors(c.anchorMin, c.anchorMax);
+    rect->SetPivot(c.pivot);
+    rect->SetSizeDelta(c.sizeDelta);
+    rect->SetAnchoredPosition(c.anchoredPosition);
+    const UiRect r = rect->WorldRect();
+    EXPECT_NEAR(r.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-3f);
+    EXPECT_NEAR(r.width, c.expected.width, 1e-3f);
+    EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
+    EXPECT_EQ(rect->AnchoredPosition(), c.anchoredPosition);
+  }
+}
+
+TEST_F(RectTransformTest, ChildrenLayOutAgainstTheirParentRect) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  engine::RectTransform* panel = MakeElement("Panel", canvas->Rect(), {100, 200}, {200, 100});
+  auto* child = engine::RectTransform::Create(world, "Child", panel);
+  child->SetAnchors({0.5f, 0}, {1, 1});  // right half of the panel
+  child->SetSizeDelta({0, 0});
+  EXPECT_EQ(child->WorldRect(), (UiRect{200, 200, 100, 100}));
+
+  // Growing the parent carries the stretched child with it.
+  panel->SetSizeDelta({400, 100});
+  EXPECT_EQ(child->WorldRect(), (UiRect{300, 200, 200, 100}));
+}
+
+TEST_F(RectTransformTest, MovingTheTransformIsReadBackAsAnchoredPosition) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  engine::RectTransform* rect = MakeElement("Label", canvas->Rect(), {0, 0}, {10, 10});
+  rect->GetTransform().SetPosition({123, 456, 7});
+  EXPECT_EQ(rect->AnchoredPosition(), Vec2(123, 456));
+  EXPECT_EQ(rect->WorldRect(), (UiRect{123, 456, 10, 10}));
+}
+
+TEST_F(RectTransformTest, ScreenResizeReLaysCanvasesOnTheNextFrame) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  auto* topRight = engine::RectTransform::Create(world, "Corner", canvas->Rect());
+  topRight->SetAnchors({1, 1}, {1, 1});
+  topRight->SetPivot({1, 1});
+  topRight->SetSizeDelta({50, 50});
+
+  engine::Screen::SetSize(1080, 1920);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(canvas->Rect()->WorldRect(), (UiRect{0, 0, 1080, 1920}));
+  EXPECT_EQ(topRight->WorldRect(), (UiRect{1030, 1870, 50, 50}));
+}
+
+TEST_F(RectTransformTest, ContainsScreenPointFollowsRotationAndScale) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  auto* rect = engine::RectTransform::Create(world, "Bar", canvas->Rect());
+  rect->SetSizeDelta({200, 20});  // centred at (270, 480)
+  EXPECT_TRUE(rect->ContainsScreenPoint({360, 480}));
+  rect->GetTransform().SetLocalEulerAngles({0, 0, 90});  // now tall and thin
+  EXPECT_FALSE(rect->ContainsScreenPoint({360, 480}));
+  EXPECT_TRUE(rect->ContainsScreenPoint({270, 570}));
+  rect->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  EXPECT_FALSE(rect->ContainsScreenPoint({270, 570}));
+  EXPECT_TRUE(rect->ContainsScreenPoint({270, 530}));
+}
+
+TEST_F(RectTransformTest, SetNativeSizeTakesTheSpritePixels) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  engine::Image* digit = MakeImage("Digit", canvas->Rect(), {0, 0}, {1, 1});
+  digit->Rect()->SetAnchors({0, 0}, {1, 1});
+  digit->SetNativeSize();  // no sprite: nothing happens
+  EXPECT_EQ(digit->Rect()->Size(), Vec2(541, 961));
+  digit->SetSprite(engine::MakeSprite("7", {32, 48}));
+  digit->SetNativeSize();
+  EXPECT_EQ(digit->Rect()->Size(), Vec2(32, 48));
+}
+
+}  // namespace
