@@ -1,0 +1,59 @@
+#include "settings/StageSettingsData.h"
+
+#include <array>
+
+namespace StageSettings {
+namespace {
+using settings::JsonReader;
+
+constexpr std::array<std::string_view, 2> kBridgeTypeNames{"Wall", "Enemy"};
+constexpr std::array<std::string_view, 2> kBridgePasserNames{"Player", "Com1"};
+
+void ReadBridge(const JsonReader& in, BridgeData& out) {
+  if (!in.ExpectObject()) return;
+  int32_t type = static_cast<int32_t>(out.m_Type);
+  in.ReadEnum("Type", type, kBridgeTypeNames);
+  out.m_Type = static_cast<BridgeData::BridgeType>(type);
+  int32_t passer = static_cast<int32_t>(out.m_BridgePasser);
+  in.ReadEnum("BridgePasser", passer, kBridgePasserNames);
+  out.m_BridgePasser = static_cast<GameDefine::BridgePasser>(passer);
+  in.Read("WallTemplate", out.m_WallTemplate);
+  in.Read("WallInstanceInterval", out.m_WallInstanceInterval);
+  in.Read("WallStepList", out.m_WallStepList);
+  in.Read("EnemyTemplate", out.m_EnemyTemplate);
+  in.Read("EnemyInstanceInterval", out.m_EnemyInstanceInterval);
+  in.Read("EnemyLevelList", out.m_EnemyLevelList);
+}
+
+void ReadSection(const JsonReader& in, SectionData& out) {
+  if (!in.ExpectObject()) return;
+  in.Read("MaterialInstanceNumList", out.m_MaterialInstanceNumList);
+  in.ReadList("BridgeDataList", out.m_BridgeDataList, ReadBridge);
+}
+}  // namespace
+
+std::optional<StageSettingsData> StageSettingsData::Parse(std::string_view text,
+                                                          settings::JsonFaults& faults) {
+  const auto json = settings::ParseJson(text, faults);
+  if (!json) return std::nullopt;
+  const JsonReader root(*json, faults);
+  if (!root.ExpectObject()) return std::nullopt;
+  StageSettingsData stage;
+  root.ReadList("SectionDataList", stage.m_SectionDataList, ReadSection);
+  if (const auto player = root.Child("PlayerData"); !player.Value().is_null()) {
+    if (player.ExpectObject()) {
+      player.Read("PlayerTemplate", stage.m_PlayerData.m_PlayerTemplate);
+      player.Read("InstancePosOffset", stage.m_PlayerData.m_InstancePosOffset);
+    }
+  }
+  if (const auto com = root.Child("Com1Data"); !com.Value().is_null()) {
+    if (com.ExpectObject()) {
+      com.Read("ComTemplate", stage.m_Com1Data.m_ComTemplate);
+      com.Read("InstancePosOffset", stage.m_Com1Data.m_InstancePosOffset);
+    }
+  }
+  if (!faults.Empty()) return std::nullopt;
+  return stage;
+}
+
+}  // namespace StageSettings

@@ -1,0 +1,67 @@
+#include "settings/StageSettingsDataList.h"
+
+namespace StageSettings {
+
+bool StageSettingsDataList::TryGetStageSettingsData(
+    int stageId, const StageSettingsData*& stageSettingsData) const {
+  stageSettingsData = nullptr;
+  const int64_t index = int64_t{stageId} - 1;
+  if (index < 0 || index >= static_cast<int64_t>(m_DataList.size())) return false;
+  stageSettingsData = m_DataList[static_cast<size_t>(index)].get();
+  return stageSettingsData != nullptr;
+}
+
+std::optional<std::vector<std::string>> StageSettingsDataList::ParseStageList(
+    std::string_view text, settings::JsonFaults& faults) {
+  const auto json = settings::ParseJson(text, faults);
+  if (!json) return std::nullopt;
+  const settings::JsonReader root(*json, faults);
+  if (!root.ExpectObject()) return std::nullopt;
+  std::vector<std::string> paths;
+  root.ReadList("Stages", paths, [](const settings::JsonReader& e, std::string& path) {
+    if (e.Value().is_string())
+      path = e.Value().get<std::string>();
+    else
+      e.Fault(settings::JsonReader::TypeFault("a resource path", e.Value()));
+  });
+  if (!faults.Empty()) return std::nullopt;
+  return paths;
+}
+
+StageSettingsDataList StageSettingsDataList::Load(const settings::DataSource& source,
+                                                  std::string_view listPath) {
+  StageSettingsDataList list;
+  const auto listText = source(listPath);
+  if (!listText) {
+    settings::LogDataFault(listPath, "missing");
+    return list;
+  }
+  settings::JsonFaults listFaults;
+  const auto paths = ParseStageList(*listText, listFaults);
+  if (!paths) {
+    settings::LogDataFault(listPath, listFaults.Summary());
+    return list;
+  }
+  for (const auto& path : *paths) {
+    std::shared_ptr<const StageSettingsData> stage;
+    if (const auto text = source(path)) {
+      settings::JsonFaults faults;
+      if (auto parsed = StageSettingsData::Parse(*text, faults))
+        stage = std::make_shared<const StageSettingsData>(std::move(*parsed));
+      else
+        settings::LogDataFault(path, faults.Summary());
+    } else {
+      settings::LogDataFault(path, "missing");
+    }
+    list.m_DataList.push_back(std::move(stage));
+  }
+  return list;
+}
+
+std::shared_ptr<const StageSettingsDataList> StageSettingsDataList::Shipped() {
+  static const auto shipped =
+      std::make_shared<const StageSettingsDataList>(Load(settings::ResourceDataSource()));
+  return shipped;
+}
+
+}  // namespace StageSettings
