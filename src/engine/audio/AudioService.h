@@ -1,0 +1,29 @@
+#pragma once
+// The world's sound output: one backend and one mixer. Without this service in the world every
+// play request is silently dropped (headless runs that do not ask for sound).
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+
+class AudioService : public Service {
+ public:
+  explicit AudioService(std::unique_ptr<AudioBackend> backend,
+                        AudioMixerPtr mixer = AudioMixer::CreateDefault())
+      : backend_(std::move(backend)), mixer_(std::move(mixer)) {}
+
+  // The sound card through SDL_mixer, or the null backend (with a warning) if it cannot open.
+  static std::unique_ptr<AudioBackend> CreateDeviceBackend();
+
+  AudioBackend& Backend() { return *backend_; }
+  const AudioMixerPtr& Mixer() const { return mixer_; }
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  AudioMixerPtr mixer_;
+};
+
+}  // namespace engine

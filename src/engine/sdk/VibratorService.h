@@ -1,0 +1,33 @@
+#pragma once
+// The phone's vibration motor. On Android it is the system "vibrator" service reached through
+// SDL's Java bridge; elsewhere there is no motor and every request does nothing.
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class VibratorDevice {
+ public:
+  virtual ~VibratorDevice() = default;
+  virtual bool HasVibrator() const = 0;
+  // Errors from the device are the device's to swallow.
+  virtual void Vibrate(int64_t milliseconds) = 0;
+};
+
+class VibratorService {
+ public:
+  // The one service; the platform device is looked up on the first call.
+  static VibratorService& Get();
+
+  bool HasVibrator() const { return device_ && device_->HasVibrator(); }
+  // Does nothing without a vibrator or for a non-positive length.
+  void Vibrate(int64_t milliseconds);
+  // Replaces the device (tests; null: no vibrator).
+  void SetDevice(std::unique_ptr<VibratorDevice> device) { device_ = std::move(device); }
+
+ private:
+  VibratorService();
+  std::unique_ptr<VibratorDevice> device_;
+};
+
+}  // namespace engine
