@@ -1,0 +1,32 @@
+#include "course/StageCommonMaterial.h"
+
+#include "course/CourseFeedback.h"
+#include "course/IStageCommonMaterialAcquirer.h"
+#include "course/StageMaterialManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+
+void StageCommonMaterial::OnActivation() {
+  if (Owner().ActiveSelf()) return;
+  GetTransform().SetLocalScale(m_DefaultScale);
+  if (m_Collider) m_Collider->SetEnabled(true);
+  Owner().SetActive(true);
+}
+
+void StageCommonMaterial::OnDeactivation() {
+  m_DefaultScale = GetTransform().LocalScale();
+  GetTransform().SetLocalScale(engine::Vec3(0));
+  GetTransform().SetLocalPosition({0, -1000, 0});
+  if (m_Collider) m_Collider->SetEnabled(false);
+  Owner().SetActive(false);
+}
+
+void StageCommonMaterial::OnTriggerStay(engine::Collider& other) {
+  if (!Owner().ActiveInHierarchy()) return;
+  auto* acquirer = other.Owner().GetComponent<IStageCommonMaterialAcquirer>();
+  if (!acquirer || !acquirer->IsStageCommonMaterialAvailable(*this)) return;
+  acquirer->OnStageCommonMaterialAcquisition(*this);
+  CourseFeedback::MaterialTaken(GetTransform().Position());
+  if (StageMaterialManager* manager = StageMaterialManager::Instance())
+    manager->CommonRelease(*this);
+}

@@ -1,0 +1,43 @@
+#include "course/StageMaterial.h"
+
+#include "course/CourseFeedback.h"
+#include "course/IStageMaterialAcquirer.h"
+#include "course/StageMaterialGenerator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+
+void StageMaterial::Init(GameDefine::BridgePasser bridgePasser, StageMaterialGenerator* generator) {
+  m_BridgePasser = bridgePasser;
+  m_StageMaterialGenerator = generator;
+  for (size_t i = 0; i < m_BridgePasserAnotherModelList.size(); ++i) {
+    engine::SceneObject* model = m_BridgePasserAnotherModelList[i];
+    if (model) model->SetActive(static_cast<int>(i) == static_cast<int>(bridgePasser));
+  }
+}
+
+void StageMaterial::OnActivation() {
+  if (Owner().ActiveSelf()) return;
+  GetTransform().SetLocalScale(m_DefaultScale);
+  if (m_Collider) m_Collider->SetEnabled(true);
+  Owner().SetActive(true);
+}
+
+void StageMaterial::OnDeactivation() {
+  m_DefaultScale = GetTransform().LocalScale();
+  GetTransform().SetLocalScale(engine::Vec3(0));
+  GetTransform().SetLocalPosition({0, -1000, 0});
+  if (m_Collider) m_Collider->SetEnabled(false);
+  Owner().SetActive(false);
+}
+
+void StageMaterial::OnTriggerStay(engine::Collider& other) {
+  // Two acquirers inside in the same step: the second finds it already put
+  // away.
+  if (!Owner().ActiveInHierarchy()) return;
+  auto* acquirer = other.Owner().GetComponent<IStageMaterialAcquirer>();
+  if (!acquirer || !acquirer->IsStageMaterialAvailable(*this)) return;
+  acquirer->OnStageMaterialAcquisition(*this);
+  const engine::Vec3 pos = GetTransform().Position();
+  CourseFeedback::MaterialTaken(pos);
+  if (m_StageMaterialGenerator) m_StageMaterialGenerator->Remove(*this);
+}

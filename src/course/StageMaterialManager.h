@@ -1,0 +1,39 @@
+#pragma once
+// Hands out and takes back every material of the scene, from two pools: racer materials and
+// common materials. Nothing is handed out until the race allows it.
+#include <memory>
+#include <string>
+
+#include "flow/SingletonComponent.h"
+#include "motion/SceneObjectPool.h"
+
+class StageMaterial;
+class StageCommonMaterial;
+
+class StageMaterialManager : public SingletonComponent<StageMaterialManager> {
+ public:
+  // Authored.
+  std::string m_StageMaterialTemplate;
+  std::string m_StageCommonMaterial;
+
+  // Hand-outs are refused while false; the game flow allows them when a run starts.
+  bool UsagePermission = false;
+
+  bool TryGetMaterial(StageMaterial*& material);
+  bool TryGetCommonMaterial(StageCommonMaterial*& material);
+  void Release(StageMaterial& material);
+  void CommonRelease(StageCommonMaterial& material);
+
+  SceneObjectPool<StageMaterial>* MaterialPool() const { return m_StageMaterialPool.get(); }
+  SceneObjectPool<StageCommonMaterial>* CommonMaterialPool() const {
+    return m_StageCommonMaterialPool.get();
+  }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::unique_ptr<SceneObjectPool<StageMaterial>> m_StageMaterialPool;
+  std::unique_ptr<SceneObjectPool<StageCommonMaterial>> m_StageCommonMaterialPool;
+};
