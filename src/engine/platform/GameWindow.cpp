@@ -1,0 +1,167 @@
+#include "engine/platform/GameWindow.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/PngFile.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+struct GameWindow::Native {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool ownsVideo = false;
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error("Window: SDL video failed to start: {0}", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<GameWindow> self(new GameWindow());
+  self->native_ = std::make_unique<Native>();
+  self->native_->ownsVideo = true;
+
+  // A core 3.3 context; the renderer keeps to what GLES 3.0 also has.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  self->native_->window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       settings.width, settings.height, flags);
+  if (!self->native_->window) {
+    log::Error("Window: cannot create a {0}x{1} window: {2}", settings.width, settings.height,
+               SDL_GetError());
+    return nullptr;
+  }
+  self->native_->context = SDL_GL_CreateContext(self->native_->window);
+  if (!self->native_->context) {
+    log::Error("Window: cannot create an OpenGL 3.3 core context: {0}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(self->native_->window, self->native_->context);
+  if (epoxy_gl_version() < 33) {
+    log::Error("Window: OpenGL {0}.{1} is too old, 3.3 is needed", epoxy_gl_version() / 10,
+               epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  log::Info("Window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  self->RefreshDrawableSize();
+  self->lastPresentTicks_ = SDL_GetPerformanceCounter();
+  return self;
+}
+
+GameWindow::~GameWindow() {
+  if (!native_) return;
+  if (native_->context) SDL_GL_DeleteContext(native_->context);
+  if (native_->window) SDL_DestroyWindow(native_->window);
+  if (native_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::RefreshDrawableSize() {
+  SDL_GL_GetDrawableSize(native_->window, &drawableWidth_, &drawableHeight_);
+  Screen::SetSize(drawableWidth_, drawableHeight_);
+}
+
+bool GameWindow::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quitRequested_ = true;
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESIZED))
+      RefreshDrawableSize();
+    sdlEvents_.Raise(e);
+  }
+  return !quitRequested_;
+}
+
+void GameWindow::Present() {
+  const World* world = World::Current();
+  const int vsync = world ? world->GetTime().VSyncCount() : 0;
+  if (vsync != swapInterval_) {
+    swapInterval_ = vsync;
+    // Some drivers refuse intervals above 1; pacing below covers the rest.
+    if (SDL_GL_SetSwapInterval(vsync > 0 ? 1 : 0) != 0 && vsync > 0)
+      log::Warning("Window: vertical sync is not available: {0}", SDL_GetError());
+  }
+  SDL_GL_SwapWindow(native_->window);
+  PaceFrame();
+}
+
+void GameWindow::PaceFrame() {
+  const World* world = World::Current();
+  const int fps = world ? world->GetTime().TargetFrameRate() : -1;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  if (fps > 0 && swapInterval_ <= 0) {
+    const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
+    const uint64_t due = lastPresentTicks_ + frameTicks;
+    uint64_t now = SDL_GetPerformanceCounter();
+    // Sleep most of the wait, then spin the last millisecond or two; SDL_Delay overshoots.
+    while (now < due) {
+      const uint64_t leftMs = (due - now) * 1000 / freq;
+      if (leftMs > 2)
+        SDL_Delay(static_cast<Uint32>(leftMs - 2));
+      else
+        SDL_Delay(0);
+      now = SDL_GetPerformanceCounter();
+    }
+    // A frame that ran long starts the next one from now, so pacing never tries to catch up.
+    lastPresentTicks_ = (now - due > frameTicks) ? now : due;
+    return;
+  }
+  lastPresentTicks_ = SDL_GetPerformanceCounter();
+}
+
+bool GameWindow::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  width = drawableWidth_;
+  height = drawableHeight_;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL rows start at the bottom.
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(raw.data() + (height - 1 - y) * row, row, rgba.data() + y * row);
+  return true;
+}
+
+bool GameWindow::Screenshot(const std::string& path) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) {
+    log::Error("Screenshot: cannot read the frame for \"{0}\"", path);
+    return false;
+  }
+  // The frame has no meaningful alpha; an opaque image views the same everywhere.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  if (!WritePng(path, rgba, w, h)) {
+    log::Error("Screenshot: cannot write \"{0}\"", path);
+    return false;
+  }
+  log::Info("Screenshot: wrote \"{0}\" ({1}x{2})", path, w, h);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, portrait by default.
+//
+// Usage: Open(settings) -> every frame PumpEvents(), run the world (its render service draws
+// into this window), Present(). `SDL_VIDEODRIVER=offscreen` gives a real context without a
+// display, which is how tests and screenshot runs draw.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+union SDL_Event;
+
+namespace engine {
+
+struct WindowSettings {
+  std::string title = "Spin Race";
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  bool highDpi = true;
+  // Offscreen runs and tests need no visible window.
+  bool hidden = false;
+};
+
+class GameWindow {
+ public:
+  // Null (with an error logged) when SDL video or the GL context cannot be created.
+  static std::unique_ptr<GameWindow> Open(const WindowSettings& settings = {});
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Drains SDL's queue, handles resizes and quit, and hands every event to the listeners
+  // (the input source subscribes here). Returns false once the window was asked to close.
+  bool PumpEvents();
+  Event<const SDL_Event&>& SdlEvents() { return sdlEvents_; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Shows the frame, then waits so that frames come at the world's target frame rate when
+  // vertical sync is off. Swap interval follows Time::VSyncCount.
+  void Present();
+
+  // Writes what has been drawn this frame (call before Present) as a PNG. False on failure,
+  // with the reason logged.
+  bool Screenshot(const std::string& path);
+  // The frame drawn so far as tightly packed RGBA rows, top row first.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // Size of the drawable area in pixels (larger than the window size on high-DPI screens).
+  int DrawableWidth() const { return drawableWidth_; }
+  int DrawableHeight() const { return drawableHeight_; }
+
+ private:
+  GameWindow() = default;
+  void RefreshDrawableSize();
+  void PaceFrame();
+
+  struct Native;
+  std::unique_ptr<Native> native_;
+  Event<const SDL_Event&> sdlEvents_;
+  bool quitRequested_ = false;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  int swapInterval_ = -1;
+  uint64_t lastPresentTicks_ = 0;
+};
+
+}  // namespace engine

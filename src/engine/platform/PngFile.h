@@ -1,0 +1,12 @@
+#pragma once
+// PNG output of RGBA pixels (screenshots).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Rows top first, 4 bytes a pixel, tightly packed. False when the file cannot be written.
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// A linked GLSL program. Sources are written once for GL 3.3 core and GLES 3.0; the version line
+// is prepended here.
+#include <string>
+
+namespace engine::gl {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // False (with the compiler's message logged under `name`) when it does not build.
+  bool Build(const char* name, const char* vertexBody, const char* fragmentBody);
+  unsigned Id() const { return id_; }
+  int Uniform(const char* name) const;
+  void Use() const;
+
+ private:
+  unsigned id_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,107 @@
+#pragma once
+// Draws one camera's view of the world: lit meshes (instanced per shape), blob shadows under
+// shadow casters, sprites and particle billboards. Owns its GL objects; needs a current context.
+#include <array>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GlFrameStats.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace engine {
+class Camera;
+class World;
+class MeshRenderer;
+}  // namespace engine
+
+namespace engine::gl {
+
+class GlTextures;
+
+// One directional light plus ambient light.
+struct LightSettings {
+  // The way the light travels: from above, behind and to the left of a camera looking down +z.
+  Vec3 direction = glm::normalize(Vec3(0.35f, -1.0f, 0.45f));
+  ColorF color{1.0f, 0.97f, 0.92f, 1.0f};
+  float intensity = 0.75f;
+  ColorF ambient{0.42f, 0.44f, 0.50f, 1.0f};
+};
+
+class GlScenePass {
+ public:
+  GlScenePass() = default;
+  ~GlScenePass();
+  GlScenePass(const GlScenePass&) = delete;
+  GlScenePass& operator=(const GlScenePass&) = delete;
+
+  bool Init();
+  void Draw(const World& world, const Camera& camera, const LightSettings& light,
+            GlTextures& textures, GlFrameStats& stats);
+
+ private:
+  static constexpr int kShapeCount = 7;
+  struct MeshGpu {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+  };
+  struct Instance {
+    Mat4 model;
+    ColorF color;
+    float lit;
+    float pad[3];
+  };
+  struct Transparent {
+    float depth;
+    int shape;
+    Instance instance;
+  };
+  struct Billboard {
+    Vec3 position;
+    float size;
+    ColorF color;
+  };
+  struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    ColorF color;
+  };
+  struct SpriteQuad {
+    const void* renderer;
+    int order;
+    float depth;
+    int texture;
+  };
+
+  void CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward);
+  void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
+  void CollectShadows(const World& world);
+  void DrawInstances(int shape, const Instance* data, int count, GlFrameStats& stats);
+  void DrawSprites(const World& world, const Camera& camera, GlTextures& textures,
+                   GlFrameStats& stats);
+  void UploadInstances(const void* data, size_t bytes, unsigned buffer, size_t& capacity);
+
+  std::array<MeshGpu, kShapeCount> meshes_{};
+  unsigned instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  unsigned quadVao_ = 0, quadVbo_ = 0, billboardVbo_ = 0;
+  size_t billboardCapacity_ = 0;
+  unsigned spriteVao_ = 0, spriteVbo_ = 0;
+  size_t spriteCapacity_ = 0;
+  GlProgram meshProgram_, blobProgram_, particleProgram_, spriteProgram_;
+  int meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1;
+  int blobViewProj_ = -1;
+  int particleViewProj_ = -1, particleRight_ = -1, particleUp_ = -1;
+  int spriteViewProj_ = -1, spriteTexture_ = -1;
+
+  std::array<std::vector<Instance>, kShapeCount> opaque_;
+  std::vector<Transparent> transparent_;
+  std::vector<Instance> run_;
+  std::vector<Billboard> particles_;
+  std::vector<Billboard> shadows_;
+  std::vector<MeshRenderer*> casterMeshes_;
+  std::vector<SpriteQuad> spriteOrder_;
+  std::vector<SpriteVertex> spriteVertices_;
+};
+
+}  // namespace engine::gl
