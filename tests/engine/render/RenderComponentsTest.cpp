@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+using engine::PrimitiveShape;
+using engine::Vec3;
+
+TEST(PrimitiveMesh, NamesRoundTripAndUnknownIsRejected) {
+  const std::pair<const char*, PrimitiveShape> cases[] = {
+      {"box", PrimitiveShape::Box},         {"Cylinder", PrimitiveShape::Cylinder},
+      {"cone", PrimitiveShape::Cone},       {"SPHERE", PrimitiveShape::Sphere},
+      {"capsule", PrimitiveShape::Capsule}, {"torus", PrimitiveShape::Torus},
+      {"disc", PrimitiveShape::Disc},
+  };
+  for (auto [name, shape] : cases) {
+    EXPECT_EQ(engine::PrimitiveShapeFromName(name), shape) << name;
+    EXPECT_EQ(engine::PrimitiveShapeFromName(engine::PrimitiveShapeName(shape)), shape);
+  }
+  EXPECT_FALSE(engine::PrimitiveShapeFromName("pyramid"));
+}
+
+TEST(PrimitiveMesh, EveryShapeFitsTheUnitBoxAndFacesOutward) {
+  for (int s = 0; s <= static_cast<int>(PrimitiveShape::Disc); ++s) {
+    const auto shape = static_cast<PrimitiveShape>(s);
+    SCOPED_TRACE(engine::PrimitiveShapeName(shape));
+    const engine::Mesh& m = engine::UnitMesh(shape);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    ASSERT_EQ(m.positions.size(), m.normals.size());
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Vec3& p : m.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    EXPECT_GE(lo.x, -0.5001f);
+    EXPECT_LE(hi.x, 0.5001f);
+    EXPECT_GE(lo.y, -0.5001f);
+    EXPECT_LE(hi.y, 0.5001f);
+    EXPECT_NEAR(hi.x - lo.x, 1.0f, 0.51f);  // wide shapes span the box, the capsule half
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                 c = m.positions[m.indices[i + 2]];
+      const Vec3 n = m.normals[m.indices[i]];
+      ASSERT_GE(glm::dot(glm::cross(b - a, c - a), n), 0) << "triangle " << i / 3;
+    }
+  }
+}
+
+TEST(MeshRendererTest, MaterialCopyIsPerRenderer) {
+  engine::World world;
+  auto shared = std::make_shared<engine::Material>("Wall", engine::ColorF{0, 0, 1, 1});
+  auto* a = world.CreateObject("A")->AddComponent<engine::MeshRenderer>(PrimitiveShape::Box,
+                                                                        Vec3(1), shared);
+  auto* b = world.CreateObject("B")->AddComponent<engine::MeshRenderer>(PrimitiveShape::Box,
+                                                                        Vec3(1), shared);
+  a->GetMaterial().SetColor({1, 0, 0, 1});
+  EXPECT_EQ(a->DrawColor(), (engine::ColorF{1, 0, 0, 1}));
+  EXPECT_EQ(b->DrawColor(), (engine::ColorF{0, 0, 1, 1}));
+  EXPECT_EQ(shared->Color(), (engine::ColorF{0, 0, 1, 1}));
+  EXPECT_EQ(&a->GetMaterial(), &a->GetMaterial());  // copied once
+  EXPECT_EQ(a->GetMaterial().Name(), "Wall (Instance)");
+  EXPECT_EQ(shared.use_count(), 2);  // held by b and the test only
+}
+
+TEST(MeshRendererTest, UnknownShapeNameLogsAndKeepsShape) {
+  engine::World world;
+  engine::LogCapture logs;
+  auto* r = world.CreateObject("Rock")->AddComponent<engine::MeshRenderer>();
+  r->SetShape(PrimitiveShape::Sphere);
+  EXPECT_FALSE(r->SetShapeByName("blob"));
+  EXPECT_EQ(r->Shape(), PrimitiveShape::Sphere);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "blob"));
+}
+
+TEST(RenderListTest, OnlyEnabledRenderersAreListed) {
+  engine::World world;
+  auto* obj = world.CreateObject("S");
+  auto* sr = obj->AddComponent<engine::SpriteRenderer>();
+  sr->SetSprite(engine::MakeSprite("digit_0", {50, 100}));
+  EXPECT_EQ(sr->DrawSize(), engine::Vec2(0.5f, 1.0f));
+  const auto& list = engine::RenderList<engine::SpriteRenderer>::All();
+  EXPECT_EQ(std::count(list.begin(), list.end(), sr), 1);
+  obj->SetActive(false);
+  EXPECT_EQ(std::count(list.begin(), list.end(), sr), 0);
+  obj->SetActive(true);
+  world.Destroy(obj);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(std::count(list.begin(), list.end(), sr), 0);
+}
+
+}  // namespace
