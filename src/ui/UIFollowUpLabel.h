@@ -1,0 +1,105 @@
+#pragma once
+// A screen label hanging over a point of the 3D world (a top's or an enemy's level). At each of
+// its update steps it projects the anchor through the game camera and eases its own screen
+// position toward it; its texts are refreshed from functions its owner supplies.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/text/RichTextLabel.h"
+
+class UIFollowUpLabel : public engine::Behaviour {
+ public:
+  enum class UpdateType : int { Frame = 0, LateFrame = 1, PhysicsStep = 2 };
+
+  // How one text of the label is filled: defaults set by Init, and optional per-update functions
+  // that UpdateValue consults (a function that gives no value falls back to the default).
+  class TextSettingsData {
+   public:
+    using TextFunc = std::function<std::string()>;
+    using FloatFunc = std::function<std::optional<float>()>;
+    using ColorFunc = std::function<std::optional<engine::Rgba32>()>;
+
+    TextSettingsData(float defaultFontSize, engine::Rgba32 defaultColor, float defaultOutLineWidth,
+                     engine::Rgba32 defaultOutlineColor, TextFunc getValue,
+                     FloatFunc getFontSize = nullptr, ColorFunc getColor = nullptr,
+                     FloatFunc getOutlineWidth = nullptr, ColorFunc getOutlineColor = nullptr)
+        : defaultFontSize_(defaultFontSize),
+          defaultColor_(defaultColor),
+          defaultOutlineWidth_(defaultOutLineWidth),
+          defaultOutlineColor_(defaultOutlineColor),
+          getValue_(std::move(getValue)),
+          getFontSize_(std::move(getFontSize)),
+          getColor_(std::move(getColor)),
+          getOutlineWidth_(std::move(getOutlineWidth)),
+          getOutlineColor_(std::move(getOutlineColor)) {}
+
+    float DefaultFontSize() const { return defaultFontSize_; }
+    engine::Rgba32 DefaultColor() const { return defaultColor_; }
+    float DefaultOutlineWidth() const { return defaultOutlineWidth_; }
+    engine::Rgba32 DefaultOutlineColor() const { return defaultOutlineColor_; }
+    const TextFunc& GetValue() const { return getValue_; }
+    const FloatFunc& GetFontSize() const { return getFontSize_; }
+    const ColorFunc& GetColor() const { return getColor_; }
+    const FloatFunc& GetOutlineWidth() const { return getOutlineWidth_; }
+    const ColorFunc& GetOutlineColor() const { return getOutlineColor_; }
+
+   private:
+    float defaultFontSize_;
+    engine::Rgba32 defaultColor_;
+    float defaultOutlineWidth_;
+    engine::Rgba32 defaultOutlineColor_;
+    TextFunc getValue_;
+    FloatFunc getFontSize_;
+    ColorFunc getColor_;
+    FloatFunc getOutlineWidth_;
+    ColorFunc getOutlineColor_;
+  };
+
+  // Authored on the template.
+  UpdateType m_UpdateType = UpdateType::Frame;
+  float m_MoveTime = 0.0f;
+  std::vector<engine::Ref<engine::RichTextLabel>> m_TextList;
+
+  // Sets up a label just obtained from the manager and snaps it onto its target; the caller
+  // then turns following on. Without a move time the template's stays.
+  void Init(engine::Camera* camera, engine::Transform* target,
+            std::vector<TextSettingsData> textSettingsDataList,
+            std::optional<float> moveTime = std::nullopt);
+  // Refreshes the texts from their functions and rebuilds their geometry at once.
+  void UpdateValue();
+  // Onto the projected target, depth included, at rest.
+  void ForceFollowUp();
+
+  bool IsFollowUpActive() const { return isFollowUpActive_; }
+  void SetIsFollowUpActive(bool active) { isFollowUpActive_ = active; }
+  engine::Camera* Camera() const { return m_Camera.Get(); }
+  engine::Transform* Target() const { return m_TargetObject ? m_Target : nullptr; }
+  engine::Vec3 CurrentVelocity() const { return m_CurrentVelocity; }
+
+  // One step of a critically damped spring toward `target` with no speed limit; never
+  // overshoots (landing past the target snaps onto it and stops).
+  static engine::Vec3 SmoothDamp(const engine::Vec3& current, const engine::Vec3& target,
+                                 engine::Vec3& velocity, float smoothTime, float deltaTime);
+
+  void Update() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
+
+ private:
+  void UpdateFollowUp(float deltaTime);
+  static void ApplyDefaults(engine::RichTextLabel& text, const TextSettingsData& settings);
+
+  engine::Ref<engine::Camera> m_Camera;
+  engine::Transform* m_Target = nullptr;
+  // The target's object, so that a destroyed anchor reads as gone instead of dangling.
+  engine::Ref<engine::SceneObject> m_TargetObject;
+  engine::Vec3 m_CurrentVelocity{0.0f};
+  std::vector<TextSettingsData> m_TextSettingsDataList;
+  bool isFollowUpActive_ = false;
+};

@@ -1,0 +1,38 @@
+#include "ui/UIFollowUpLabelManager.h"
+
+#include <climits>
+
+void UIFollowUpLabelManager::Awake() {
+  SingletonComponent<UIFollowUpLabelManager>::Awake();
+  m_Pool =
+      std::make_unique<SceneObjectPool<UIFollowUpLabel>>(m_UiFollowUpLabelTemplate, INT_MAX, 0);
+}
+
+bool UIFollowUpLabelManager::TryGetLabel(UIFollowUpLabel*& label) {
+  label = nullptr;
+  if (!UsagePermission || !m_Pool) return false;
+  label = m_Pool->GetInstance();
+  if (!label) return false;
+  engine::RectTransform* parent = m_target.Get();
+  label->GetTransform().SetParent(parent ? &parent->GetTransform() : nullptr, true);
+  label->Owner().SetActive(true);
+  return true;
+}
+
+void UIFollowUpLabelManager::Release(UIFollowUpLabel* target) {
+  if (!target || !m_Pool) return;
+  m_Pool->Release(target);
+  target->Owner().SetActive(false);
+}
+
+void UIFollowUpLabelManager::ActiveLabelsSort() {
+  if (!m_Pool) return;
+  const auto& active = m_Pool->ActiveList();
+  const int n = static_cast<int>(active.size());
+  for (int k = 0; k < n; ++k) active[k]->GetTransform().SetSiblingIndex(n - 1 - k);
+}
+
+void UIFollowUpLabelManager::ActiveLabelsForceFollowUp() {
+  if (!m_Pool) return;
+  for (UIFollowUpLabel* label : m_Pool->ActiveList()) label->ForceFollowUp();
+}
