@@ -1,0 +1,38 @@
+#include "engine/sdk/SdkEventLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+std::string SdkEventLog::FilePath() {
+  return (std::filesystem::path(Paths::PersistentDataPath()) / kFileName).string();
+}
+
+bool SdkEventLog::Append(std::string_view sdk, std::string_view event, const Params& params) {
+  nlohmann::ordered_json line;
+  line["sdk"] = sdk;
+  line["event"] = event;
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : params) values[key] = value;
+  line["params"] = std::move(values);
+  if (const World* world = World::Current()) line["frame"] = world->GetTime().FrameCount();
+
+  const std::string path = FilePath();
+  std::error_code ec;
+  std::filesystem::create_directories(Paths::PersistentDataPath(), ec);
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  if (out) out << line.dump() << '\n' << std::flush;
+  if (!out) {
+    log::Error("{0}: cannot be written, event {1} lost", path, event);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
