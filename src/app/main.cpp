@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "settings/StageValidator.h"
 
 namespace {
 
@@ -56,10 +57,21 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir,
                  "Persistent data directory (save file, analytics log)");
   app.add_option("--assets", options.assetsDir, "Assets directory")->check(CLI::ExistingDirectory);
+  std::string validateDir;
+  auto* validate = app.add_option("--validate", validateDir,
+                                  "Check the stage data of DIR (default: the assets), then exit")
+                       ->expected(0, 1);
   CLI11_PARSE(app, argc, argv);
 
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);
+  if (validate->count() > 0) {
+    const auto dir = validateDir.empty() ? engine::Resources::AssetsDir().string() : validateDir;
+    const auto faults = StageSettings::StageValidator::ValidateFolder(dir);
+    for (const auto& line : faults) fmt::print("{}\n", line);
+    if (faults.empty()) fmt::print("{}: stage data OK\n", dir);
+    return faults.empty() ? 0 : 1;
+  }
   std::string dataDir =
       options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
   if (!dataDir.empty()) {
