@@ -1,0 +1,43 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+  if (physics_) physics_->RemoveCollider(*this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (physics_) physics_->Reattach(*this);
+}
+
+void Collider::OnEnable() {
+  if (auto* physics = GetWorld().GetService<PhysicsWorld>()) physics->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (physics_) physics_->RemoveCollider(*this);
+}
+
+void Collider::OnDestroy() {
+  if (auto* physics = GetWorld().GetService<PhysicsWorld>()) physics->ForgetCollider(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Internal to the physics service: the simulation library's world and conversions.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/MathTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+// Collision filter groups. Triggers get groups of their own so that two triggers that follow
+// moving (even kinematic) bodies still pair; static pieces never pair with each other.
+enum PhysicsGroup : int {
+  kGroupDynamic = 1 << 0,
+  kGroupStatic = 1 << 1,
+  kGroupKinematic = 1 << 2,
+  kGroupStaticTrigger = 1 << 6,
+  kGroupBodyTrigger = 1 << 7,
+  kGroupAll = -1,
+};
+
+// What a collision object's user index says its user pointer is.
+enum PhysicsOwnerKind : int { kOwnerNone = 0, kOwnerCollider = 1, kOwnerBody = 2 };
+
+struct PhysicsWorld::Backend {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+inline btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vec3& p, const Quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestContext.h"
+
+namespace physics_test {
+namespace {
+
+TEST(PhysicsBody, OneStepAdvancesExactlyTheFixedTime) {
+  PhysicsContext ctx;
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0, 0, 0), 0.5f, {.body = true, .gravity = false});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->SetVelocity(Vec3(1, 0, 0));
+  ctx.Steps(1);
+  EXPECT_NEAR(ball->GetTransform().Position().x, 0.02f, 1e-6f);
+  ctx.Steps(49);
+  EXPECT_NEAR(ball->GetTransform().Position().x, 1.0f, 1e-4f);
+}
+
+TEST(PhysicsBody, FallsWithAuthoredGravityAndRestsOnTheFloor) {
+  PhysicsContext ctx;
+  ctx.Floor();
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0, 3, 0), 0.5f, {.body = true});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  ctx.Steps(1);
+  EXPECT_NEAR(rb->Velocity().y, -9.81f * 0.02f, 1e-4f);
+  ctx.Simulate(3);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(glm::length(rb->Velocity()), 0.0f, 0.05f);
+
+  ctx.physics->SetGravity(Vec3(0, 0, 0));
+  rb->SetVelocity(Vec3(0, 1, 0));
+  ctx.Simulate(1);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 1.5f, 0.05f);
+}
+
+struct SleepCase {
+  float sleepTime;
+  float simulated;
+  bool asleep;
+};
+
+TEST(PhysicsBody, RestingBodySleepsAfterTheAuthoredTime) {
+  const SleepCase cases[] = {
+      {0.2f, 0.8f, true},   // tuned: a dropped body reads as sleeping within a fraction of a second
+      {2.0f, 0.8f, false},  // the library's own default would keep it awake far longer
+  };
+  for (const SleepCase& c : cases) {
+    PhysicsContext ctx;
+    ctx.physics->SetSleepTime(c.sleepTime);
+    ctx.Floor();
+    SceneObject* box = ctx.Box("Box", Vec3(0, 0.6f, 0), Vec3(1), {.body = true});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetSleepThresholds(0.2f, 0.2f);
+    EXPECT_FALSE(rb->IsSleeping());
+    ctx.Simulate(c.simulated);
+    EXPECT_EQ(rb->IsSleeping(), c.asleep) << "sleep time " << c.sleepTime;
+    if (c.asleep) {
+      // Any push wakes it again.
+      rb->AddForce(Vec3(0, 0, 1), ForceMode::VelocityChange);
+      EXPECT_FALSE(rb->IsSleeping());
+      ctx.Steps(1);
+      EXPECT_GT(box->GetTransform().Position().z, 0.0f);
+    }
+  }
+}
+
+struct ForceCase {
+  const char* name;
+  float mass;
+  ForceMode mode;
+  uint32_t constraints;
+  Vec3 push;
+  Vec3 expected;  // velocity change, read back at once
+};
+
+TEST(PhysicsBody, ImpulseDividesByMassAndVelocityChangeIgnoresIt) {
+  const ForceCase cases[] = {
+      {"impulse", 2, ForceMode::Impulse, kConstraintsNone, Vec3(4, 0, 6), Vec3(2, 0, 3)},
+      {"impulse light", 0.5f, ForceMode::Impulse, kConstraintsNone, Vec3(1, 0, 0), Vec3(2, 0, 0)},
+      {"velocity change", 2, ForceMode::VelocityChange, kConstraintsNone, Vec3(4, 0, 6),
+       Vec3(4, 0, 6)},
+      {"frozen x", 2, ForceMode::Impulse, kFreezePositionX, Vec3(4, 0, 6), Vec3(0, 0, 3)},
+      {"frozen x, velocity change", 1, ForceMode::VelocityChange, kFreezePositionX, Vec3(4, 0, 6),
+       Vec3(0, 0, 6)},
+  };
+  for (const ForceCase& c : cases) {
+    PhysicsContext ctx;
+    SceneObject* ball =
+        ctx.Sphere("Ball", Vec3(0), 0.5f, {.body = true, .mass = c.mass, .gravity = false});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetConstraints(c.constraints);
+    rb->SetVelocity(Vec3(0, 0, 1));
+    rb->AddForce(c.push, c.mode);
+    const Vec3 dv = rb->Velocity() - Vec3(0, 0, 1) * (c.constraints & kFreezePositionZ ? 0.f : 1.f);
+    EXPECT_NEAR(dv.x, c.expected.x, 1e-5f) << c.name;
+    EXPECT_NEAR(dv.y, c.expected.y, 1e-5f) << c.name;
+    EXPECT_NEAR(dv.z, c.expected.z, 1e-5f) << c.name;
+    ctx.Steps(10);
+    if (c.constraints & kFreezePositionX) {
+      EXPECT_EQ(ball->GetTransform().Position().x, 0) << c.name;
+    }
+  }
+}
+
+TEST(PhysicsBody, ForceModesActOverOneStep) {
+  PhysicsContext ctx;
+  SceneObject* ball =
+      ctx.Sphere("Ball", Vec3(0), 0.5f, {.body = true, .mass = 4, .gravity = false});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->AddForce(Vec3(100, 0, 0), ForceMode::Force);        // a = 25
+  rb->AddForce(Vec3(0, 0, 50), ForceMode::Acceleration);  // a = 50
+  EXPECT_EQ(rb->Velocity(), Vec3(0));
+  ctx.Steps(1);
+  EXPECT_NEAR(rb->Velocity().x, 25 * 0.02f, 1e-5f);
+  EXPECT_NEAR(rb->Velocity().z, 50 * 0.02f, 1e-5f);
+  ctx.Steps(1);  // forces do not carry over to the next step
+  EXPECT_NEAR(rb->Velocity().x, 25 * 0.02f, 1e-5f);
+}
+
+TEST(PhysicsBody, DragSlowsByTheAuthoredRate) {
+  PhysicsContext ctx;
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0), 0.5f, {.body = true, .gravity = false});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->SetDrag(2);
+  rb->SetVelocity(Vec3(10, 0, 0));
+  ctx.Steps(1);
+  EXPECT_NEAR(rb->Velocity().x, 10 / (1 + 0.02f * 2), 1e-3f);
+}
+
+TEST(PhysicsBody, TransformMovedFromCodeTeleportsTheBody) {
+  PhysicsContext ctx;
+  ctx.physics->SetSleepTime(0.1f);
+  ctx.Floor();
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  ctx.Simulate(1);
+  ASSERT_TRUE(rb->IsSleeping());
+  ball->GetTransform().SetPosition(Vec3(5, 3, 7));
+  ctx.Steps(1);
+  const Vec3 p = ball->GetTransform().Position();
+  EXPECT_NEAR(p.x, 5, 1e-4f);
+  EXPECT_NEAR(p.z, 7, 1e-4f);
+  EXPECT_LT(p.y, 3.0f);  // it falls from the new place, it is not pulled back
+  EXPECT_GT(p.y, 2.9f);
+  EXPECT_NEAR(rb->Position().x, 5, 1e-4f);
+  ctx.Simulate(2);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsBody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+  PhysicsContext ctx;
+  SceneObject* pusher =
+      ctx.Box("Pusher", Vec3(0), Vec3(1), {.body = true, .kinematic = true, .gravity = false});
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(2, 0, 0), 0.5f, {.body = true, .gravity = false});
+  for (int i = 0; i < 30; ++i) {
+    pusher->GetTransform().Translate(Vec3(0.1f, 0, 0));
+    ctx.Steps(1);
+  }
+  EXPECT_NEAR(pusher->GetTransform().Position().x, 3, 1e-4f);
+  EXPECT_GT(ball->GetTransform().Position().x, 3.5f);
+  pusher->GetComponent<Rigidbody>()->AddForce(Vec3(100, 0, 0), ForceMode::Impulse);
+  ctx.Steps(1);
+  EXPECT_NEAR(pusher->GetTransform().Position().x, 3, 1e-4f);
+}
+
+struct CcdCase {
+  CollisionDetectionMode mode;
+  bool stopped;
+};
+
+TEST(PhysicsBody, ContinuousCollisionStopsAFastSmallBodyAtAThinWall) {
+  const CcdCase cases[] = {
+      {CollisionDetectionMode::Continuous, true},
+      {CollisionDetectionMode::Discrete, false},  // why the tops need it
+  };
+  for (const CcdCase& c : cases) {
+    PhysicsContext ctx;
+    ctx.Box("Wall", Vec3(5, 0, 0), Vec3(0.05f, 4, 4));
+    SceneObject* ball = ctx.Sphere("Ball", Vec3(0), 0.1f, {.body = true, .gravity = false});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetCollisionDetection(c.mode);
+    rb->SetVelocity(Vec3(150, 0, 0));  // 3 units per step
+    ctx.Steps(5);
+    EXPECT_EQ(ball->GetTransform().Position().x < 5, c.stopped)
+        << "x = " << ball->GetTransform().Position().x;
+  }
+}
+
+TEST(PhysicsBody, ChildCollidersMoveWithTheirBody) {
+  PhysicsContext ctx;
+  ctx.Floor();
+  SceneObject* top = ctx.world.CreateObject("Top");
+  SceneObject* foot = ctx.world.CreateObject("Foot", &top->GetTransform());
+  SceneObject* area = ctx.world.CreateObject("Area", &top->GetTransform());
+  {
+    BuildScope scope(ctx.world);
+    top->GetTransform().SetPosition(Vec3(0, 4, 0));
+    foot->GetTransform().SetLocalPosition(Vec3(0, -1, 0));
+    // The collider is enabled before the body exists: the body must claim it.
+    foot->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    area->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    top->AddComponent<Rigidbody>()->SetConstraints(kFreezeRotation);
+  }
+  auto* rb = top->GetComponent<Rigidbody>();
+  EXPECT_EQ(foot->GetComponent<Collider>()->AttachedRigidbody(), rb);
+  EXPECT_EQ(area->GetComponent<Collider>()->AttachedRigidbody(), rb);
+  ctx.Simulate(3);
+  // The body rests on its child's sphere.
+  EXPECT_NEAR(top->GetTransform().Position().y, 1.5f, 0.03f);
+  EXPECT_NEAR(foot->GetTransform().Position().y, 0.5f, 0.03f);
+
+  // The trigger rides along: a ray from above finds it where the body now is.
+  top->GetTransform().SetPosition(Vec3(6, 1.5f, 0));
+  ctx.Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(ctx.physics->Raycast(Vec3(6, 10, 0), Vec3(0, -1, 0), 20, hit, true));
+  EXPECT_EQ(hit.collider, area->GetComponent<Collider>());
+  ASSERT_TRUE(ctx.physics->Raycast(Vec3(6, 10, 0), Vec3(0, -1, 0), 20, hit, false));
+  EXPECT_EQ(hit.collider, foot->GetComponent<Collider>());
+  EXPECT_NEAR(hit.point.y, 0.0f + 0.5f + 0.5f, 0.05f);
+
+  // Without its body the child collider is static where it stands.
+  ctx.world.Destroy(rb);
+  ctx.Steps(2);
+  EXPECT_EQ(foot->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+  EXPECT_TRUE(foot->GetComponent<Collider>()->IsInWorld());
+}
+
+TEST(PhysicsBody, DisabledColliderLeavesTheWorld) {
+  PhysicsContext ctx;
+  SceneObject* floor = ctx.Floor();
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  ctx.Simulate(0.5f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+  floor->GetComponent<Collider>()->SetEnabled(false);
+  ctx.Simulate(0.5f);
+  EXPECT_LT(ball->GetTransform().Position().y, -0.5f);
+}
+
+}  // namespace
+}  // namespace physics_test
