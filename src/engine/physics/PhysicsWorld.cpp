@@ -37,6 +37,8 @@ Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
     case kOwnerCollider:
       return static_cast<Collider*>(object->getUserPointer());
     case kOwnerBody: {
+      if (!object->getCollisionShape()->isCompound())
+        return static_cast<Collider*>(object->getCollisionShape()->getUserPointer());
       auto* shape = static_cast<const btCompoundShape*>(object->getCollisionShape());
       const int n = shape->getNumChildShapes();
       if (n == 0) return nullptr;
@@ -259,12 +261,26 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (c->physics_ == this && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) Attach(*c);
 }
 
+namespace {
+// A lone collider centred on its body is simulated as itself: the compound path costs more per
+// pair and allocates whenever a new pair forms.
+btCollisionShape* DirectShape(const Rigidbody& rb, const btCompoundShape& compound) {
+  if (compound.getNumChildShapes() != 1) return nullptr;
+  const btTransform& t = compound.getChildTransform(0);
+  const bool centred =
+      t.getOrigin().length2() < 1e-12f && std::abs(std::abs(t.getRotation().w()) - 1) < 1e-6f;
+  return centred ? const_cast<btCollisionShape*>(compound.getChildShape(0)) : nullptr;
+}
+}  // namespace
+
 // Mass, flags, filter and continuous collision after a change of shape or settings.
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
   btRigidBody& body = *rb.body_;
   btCompoundShape& shape = *rb.compound_;
   btDiscreteDynamicsWorld& world = backend_->world;
   if (body.isInWorld()) world.removeRigidBody(&body);
+  btCollisionShape* direct = DirectShape(rb, shape);
+  body.setCollisionShape(direct ? direct : static_cast<btCollisionShape*>(&shape));
 
   const bool kinematic = rb.isKinematic_;
   const float mass = kinematic ? 0.0f : rb.mass_;
@@ -480,7 +496,12 @@ void PhysicsWorld::UpdateOffset(Collider& c) {
         break;
       }
     }
-    backend_->world.updateSingleAabb(rb.body_.get());
+    const bool direct = !rb.body_->getCollisionShape()->isCompound();
+    if (direct != (DirectShape(rb, shape) != nullptr)) {
+      RefreshBody(rb);
+    } else {
+      backend_->world.updateSingleAabb(rb.body_.get());
+    }
   }
 }
 
