@@ -1,0 +1,20 @@
+#pragma once
+// One short buzz of the phone's motor. Without a motor (desktop, tests) nothing happens.
+#include <cstdint>
+
+namespace engine {
+class VibratorService;
+}
+
+class Vibrator {
+ public:
+  enum class VibrateType { Short = 0, Medium = 1, Long = 2 };
+
+  // 2, 4 and 10 ms; 0 for any other value.
+  static int64_t Milliseconds(VibrateType type);
+  static void PlayVibrate(VibrateType type) { Vibrate(Milliseconds(type)); }
+  static void Vibrate(int64_t milliseconds);
+
+  // Obtained once, on first use.
+  static engine::VibratorService* m_Vibrator;
+};
