@@ -17,7 +17,7 @@ class StageMaterialGenerator : public engine::Behaviour {
 
   class PointData {
    public:
-    PointData(const engine::Vec3& pos, bool isUsed) : m_Pos(pos), IsUsed(isUsed) {}
+    PointData(const engine::Vec3& pos, bool isUsed) : IsUsed(isUsed), m_Pos(pos) {}
     const engine::Vec3& Pos() const { return m_Pos; }
     // Instance id of the last material placed here; kept after the point is freed.
     int64_t MaterialUniqueId = 0;

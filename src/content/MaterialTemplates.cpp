@@ -1,0 +1,111 @@
+// The collectibles: a racer's material (one model per racer) and the common material.
+#include <memory>
+#include <string>
+
+#include "content/CourseTemplateParts.h"
+#include "content/CourseTemplates.h"
+#include "course/StageCommonMaterial.h"
+#include "course/StageMaterial.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "settings/BridgePasserData.h"
+
+namespace content {
+namespace {
+using engine::Vec3;
+
+struct MaterialTuning {
+  float TriggerRadius = 0.5f;
+  float ModelSize = 0.6f;
+  int Value = 1;
+  // Models by racer, so the two colours also differ in shape.
+  std::string PlayerShape = "sphere";
+  std::string Com1Shape = "box";
+};
+
+struct CommonMaterialTuning {
+  float TriggerRadius = 0.5f;
+  float ModelSize = 0.5f;
+  int Value = 1;
+  engine::ColorF Color{1, 0.84f, 0.25f, 1};
+};
+
+engine::PrimitiveShape ShapeOr(const std::string& name, engine::PrimitiveShape fallback) {
+  return engine::PrimitiveShapeFromName(name).value_or(fallback);
+}
+
+engine::SphereCollider* AddTrigger(engine::SceneObject& object, float radius) {
+  auto* sphere = object.AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(radius);
+  sphere->SetIsTrigger(true);
+  return sphere;
+}
+
+engine::SceneObject* BuildMaterial(engine::World& world, const MaterialTuning& t,
+                                   const engine::MaterialPtr& playerLook,
+                                   const engine::MaterialPtr& comLook) {
+  engine::SceneObject* root = world.CreateObject("Material");
+  auto* material = root->AddComponent<StageMaterial>();
+  material->m_Collider = AddTrigger(*root, t.TriggerRadius);
+  material->m_value = t.Value;
+  material->m_DefaultScale = root->GetTransform().LocalScale();
+  engine::SceneObject* player = parts::Child(*root, "Player");
+  parts::AddShape(*player, ShapeOr(t.PlayerShape, engine::PrimitiveShape::Sphere),
+                  Vec3(t.ModelSize), playerLook);
+  engine::SceneObject* com = parts::Child(*root, "Com1");
+  parts::AddShape(*com, ShapeOr(t.Com1Shape, engine::PrimitiveShape::Box), Vec3(t.ModelSize),
+                  comLook);
+  material->m_BridgePasserAnotherModelList = {player, com};
+  return root;
+}
+
+engine::SceneObject* BuildCommonMaterial(engine::World& world, const CommonMaterialTuning& t,
+                                         const engine::MaterialPtr& look) {
+  engine::SceneObject* root = world.CreateObject("CommonMaterial");
+  auto* material = root->AddComponent<StageCommonMaterial>();
+  material->m_Collider = AddTrigger(*root, t.TriggerRadius);
+  material->m_value = t.Value;
+  material->m_DefaultScale = root->GetTransform().LocalScale();
+  engine::SceneObject* model = parts::Child(*root, "Model");
+  parts::AddShape(*model, engine::PrimitiveShape::Sphere, Vec3(t.ModelSize), look);
+  return root;
+}
+}  // namespace
+
+void RegisterMaterialTemplates() {
+  MaterialTuning material;
+  parts::ReadTuning("Templates/Material", [&](const settings::JsonReader& in) {
+    in.Read("TriggerRadius", material.TriggerRadius);
+    in.Read("ModelSize", material.ModelSize);
+    in.Read("Value", material.Value);
+    in.Read("PlayerShape", material.PlayerShape);
+    in.Read("Com1Shape", material.Com1Shape);
+  });
+  CommonMaterialTuning common;
+  parts::ReadTuning("Templates/CommonMaterial", [&](const settings::JsonReader& in) {
+    in.Read("TriggerRadius", common.TriggerRadius);
+    in.Read("ModelSize", common.ModelSize);
+    in.Read("Value", common.Value);
+    parts::ReadColor(in, "Color", common.Color);
+  });
+
+  const auto colors = StageSettings::BridgePasserData::Shipped();
+  const auto tint = [&](GameDefine::BridgePasser passer) {
+    return colors ? colors->GetBridgePasserBaseColor(passer).ToColorF() : engine::ColorF{};
+  };
+  const auto playerLook = parts::Paint("MaterialPlayer", tint(GameDefine::BridgePasser::Player));
+  const auto comLook = parts::Paint("MaterialCom1", tint(GameDefine::BridgePasser::Com1));
+  const auto commonLook = parts::Paint("CommonMaterial", common.Color);
+
+  engine::Templates::Register(std::string(kMaterialTemplate), [=](engine::World& w) {
+    return BuildMaterial(w, material, playerLook, comLook);
+  });
+  engine::Templates::Register(std::string(kCommonMaterialTemplate), [=](engine::World& w) {
+    return BuildCommonMaterial(w, common, commonLook);
+  });
+}
+
+}  // namespace content
