@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -27,6 +28,53 @@ EaseCurve EaseCurve::Linear(float t0, float v0, float t1, float v1) {
 
 EaseCurve EaseCurve::EaseInOut(float t0, float v0, float t1, float v1) {
   return EaseCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
+
+namespace {
+bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+bool ReadNumber(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  out = j.get<float>();
+  return !std::isnan(out);
+}
+}  // namespace
+
+bool EaseCurve::FromJson(const nlohmann::json& j, EaseCurve& out, std::string* error) {
+  if (!j.is_array()) return Fail(error, "curve is not an array of keys");
+  std::vector<EaseKey> keys;
+  keys.reserve(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    const nlohmann::json& k = j[i];
+    EaseKey key;
+    bool ok = true;
+    if (k.is_array()) {
+      ok = (k.size() == 2 || k.size() == 4) && ReadNumber(k[0], key.time) &&
+           ReadNumber(k[1], key.value) &&
+           (k.size() == 2 || (ReadNumber(k[2], key.inTangent) && ReadNumber(k[3], key.outTangent)));
+    } else if (k.is_object()) {
+      ok = k.contains("time") && k.contains("value") && ReadNumber(k["time"], key.time) &&
+           ReadNumber(k["value"], key.value);
+      if (ok && k.contains("inTangent")) ok = ReadNumber(k["inTangent"], key.inTangent);
+      if (ok && k.contains("outTangent")) ok = ReadNumber(k["outTangent"], key.outTangent);
+    } else {
+      ok = false;
+    }
+    // Times and values must be finite; only tangents may be infinite (stepped keys).
+    if (ok && (!std::isfinite(key.time) || !std::isfinite(key.value))) ok = false;
+    if (!ok) return Fail(error, "curve key " + std::to_string(i) + " is malformed");
+    keys.push_back(key);
+  }
+  out = EaseCurve(std::move(keys));
+  return true;
+}
+
+nlohmann::json EaseCurve::ToJson() const {
+  nlohmann::json j = nlohmann::json::array();
+  for (const EaseKey& k : keys_) j.push_back({k.time, k.value, k.inTangent, k.outTangent});
+  return j;
 }
 
 int EaseCurve::AddKey(const EaseKey& key) {

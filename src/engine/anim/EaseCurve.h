@@ -1,6 +1,9 @@
 #pragma once
 // A keyframed float curve: cubic Hermite between keys, held at the end values outside them.
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -23,6 +26,13 @@ class EaseCurve {
   static EaseCurve Linear(float t0, float v0, float t1, float v1);
   // Smooth start and stop: zero slope at both ends.
   static EaseCurve EaseInOut(float t0, float v0, float t1, float v1);
+
+  // Authored curves in assets: an array of keys, each [time, value], [time, value, in, out] or
+  // {"time", "value", "inTangent", "outTangent"} (missing tangents are 0). On bad input returns
+  // false, leaves `out` unchanged and says why in `error`.
+  static bool FromJson(const nlohmann::json& j, EaseCurve& out, std::string* error = nullptr);
+  // Array of [time, value, in, out].
+  nlohmann::json ToJson() const;
 
   // Inserts a key at its place by time (after any key with the same time); returns its index.
   int AddKey(const EaseKey& key);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 using engine::EaseCurve;
@@ -68,6 +71,38 @@ TEST(EaseCurve, KeyAtSameTimeJumps) {
   EXPECT_NEAR(c.Evaluate(0.999f), 1.0f, 1e-3f);
   EXPECT_EQ(c.Evaluate(1.0f), 5.0f);
   EXPECT_EQ(c.Evaluate(1.5f), 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EaseCurveJson, ReadsBothKeyShapes) {
+  const auto j = nlohmann::json::parse(
+      R"([[1, 10, 5, 5], {"time": 0, "value": 5, "outTangent": 5}, [3, 20]])");
+  engine::EaseCurve c;
+  std::string error;
+  ASSERT_TRUE(engine::EaseCurve::FromJson(j, c, &error)) << error;
+  ASSERT_EQ(c.Length(), 3);
+  EXPECT_EQ(c.Keys()[0].time, 0.0f);  // sorted
+  EXPECT_NEAR(c.Evaluate(0.5f), 7.5f, 1e-5f);
+  EXPECT_EQ(c.EndTime(), 3.0f);
+
+  engine::EaseCurve back;
+  ASSERT_TRUE(engine::EaseCurve::FromJson(c.ToJson(), back));
+  EXPECT_NEAR(back.Evaluate(2.2f), c.Evaluate(2.2f), 1e-6f);
+}
+
+TEST(EaseCurveJson, RejectsMalformedCurvesAndKeepsTheOld) {
+  const char* bad[] = {R"({"time": 0})",    R"([[0]])",       R"([[0, 1, 2]])", R"([["a", 1]])",
+                       R"([{"value": 1}])", R"([[0, 1], 7])", R"([[1e300, 1]])"};
+  for (const char* text : bad) {
+    engine::EaseCurve c = engine::EaseCurve::Linear(0, 1, 1, 2);
+    std::string error;
+    EXPECT_FALSE(engine::EaseCurve::FromJson(nlohmann::json::parse(text), c, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_EQ(c.Length(), 2) << text;
+  }
 }
 
 }  // namespace
