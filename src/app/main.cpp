@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "settings/StageValidator.h"
 
 namespace {
@@ -22,6 +24,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string assetsDir;
+  std::string inputScript;
 };
 
 // The installed assets sit beside the binary's share folder; a source build uses the tree.
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir,
                  "Persistent data directory (save file, analytics log)");
   app.add_option("--assets", options.assetsDir, "Assets directory")->check(CLI::ExistingDirectory);
+  app.add_option("--input-script", options.inputScript,
+                 "Play touches and mouse actions from a JSON script (docs/INPUT_SCRIPT.md)")
+      ->check(CLI::ExistingFile);
   std::string validateDir;
   auto* validate = app.add_option("--validate", validateDir,
                                   "Check the stage data of DIR (default: the assets), then exit")
@@ -84,5 +90,16 @@ int main(int argc, char** argv) {
 
   engine::World world;
   content::RegisterAll(world);
+  if (!options.inputScript.empty()) {
+    auto* input = world.GetService<engine::InputService>();
+    if (!input) input = world.AddService<engine::InputService>();
+    engine::ScriptedInputSource* script = input->Scripted();
+    if (!script) {
+      auto owned = std::make_unique<engine::ScriptedInputSource>();
+      script = owned.get();
+      input->SetSource(std::move(owned));
+    }
+    if (!script->LoadFile(options.inputScript)) return 1;
+  }
   return RunHeadless(world, options);
 }
