@@ -27,9 +27,26 @@ std::string StripExceptionPrefix(const char* what) {
     const auto end = text.find("] ");
     if (end != std::string_view::npos) text.remove_prefix(end + 2);
   }
-  return std::string(text);
+  return Printable(text);
 }
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7f) {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    }
+  }
+  return out;
+}
 
 std::string JsonFault::ToString() const {
   return where.empty() ? what : where + ": " + what;
@@ -228,7 +245,7 @@ void JsonReader::ReadEnum(std::string_view key, int32_t& out,
     }
     std::string known;
     for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
-    v.Fault("unknown name \"" + name + "\" (known: " + known + ")");
+    v.Fault("unknown name \"" + Printable(name) + "\" (known: " + known + ")");
     return;
   }
   if (v.value_.is_number()) {

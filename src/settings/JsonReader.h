@@ -38,6 +38,10 @@ class JsonFaults {
   size_t total_ = 0;
 };
 
+// Text from a data file made safe for a one-line message: control characters and bytes outside
+// printable ASCII are written as \xNN.
+std::string Printable(std::string_view text);
+
 // Null on a syntax error, which is added to `faults` with its line and column.
 std::optional<nlohmann::json> ParseJson(std::string_view text, JsonFaults& faults);
 

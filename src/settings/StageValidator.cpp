@@ -78,11 +78,11 @@ void CheckTemplate(Report& report, std::string_view file, std::string_view where
                    const std::string& name, TemplateKind expected) {
   const auto kind = content::KindOfTemplate(name);
   if (!kind) {
-    report.Add(file, where, fmt::format("unknown template \"{}\"", name));
+    report.Add(file, where, fmt::format("unknown template \"{}\"", settings::Printable(name)));
   } else if (*kind != expected) {
     report.Add(file, where,
-               fmt::format("template \"{}\" builds {}, {} is needed here", name, KindName(*kind),
-                           KindName(expected)));
+               fmt::format("template \"{}\" builds {}, {} is needed here",
+                           settings::Printable(name), KindName(*kind), KindName(expected)));
   }
 }
 
