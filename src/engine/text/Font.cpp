@@ -215,6 +215,7 @@ void Font::ClearAtlas() {
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   atlasFull_ = false;
   ++version_;
+  ++clearCount_;
 }
 
 }  // namespace engine

@@ -69,6 +69,8 @@ class Font : public IGlyphMetrics {
   int AtlasWidth() const { return settings_.atlasWidth; }
   int AtlasHeight() const { return settings_.atlasHeight; }
   uint64_t AtlasVersion() const { return version_; }
+  // Bumped by ClearAtlas: geometry built before then points at glyphs that are gone.
+  uint64_t ClearCount() const { return clearCount_; }
   int SampleSize() const { return settings_.sampleSize; }
   int Spread() const { return settings_.spread; }
   const std::string& Name() const { return name_; }
@@ -92,6 +94,7 @@ class Font : public IGlyphMetrics {
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool atlasFull_ = false;
   uint64_t version_ = 1;
+  uint64_t clearCount_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ struct GlyphQuad {
   Vec2 max{0, 0};
   Vec2 uvMin{0, 0};
   Vec2 uvMax{0, 0};
+  // Colour from markup, multiplied with the label's colour when drawn.
+  ColorF color{1, 1, 1, 1};
 };
 
 struct TextGeometry {

@@ -1,0 +1,62 @@
+#include "engine/render/gl/GlRenderService.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/text/Font.h"
+#include "engine/text/SdfTextGeometryProvider.h"
+
+namespace engine::gl {
+
+GlRenderService::GlRenderService(std::shared_ptr<Font> font) {
+  textures_.Init();
+  ready_ = scene_.Init() && ui_.Init();
+  if (!font) font = Font::Default();
+  text_ = std::make_unique<SdfTextGeometryProvider>(std::move(font));
+  ITextGeometryProvider::SetCurrent(text_.get());
+}
+
+GlRenderService::~GlRenderService() {
+  if (&ITextGeometryProvider::Current() == text_.get()) ITextGeometryProvider::SetCurrent(nullptr);
+}
+
+void GlRenderService::Render(World& world) {
+  CountFrame();
+  frame_ = {};
+  if (!ready_) return;
+  glViewport(0, 0, Screen::Width(), Screen::Height());
+
+  cameras_.clear();
+  for (int i = 0; i < Camera::AllCamerasCount(); ++i) {
+    Camera* c = Camera::GetCamera(i);
+    if (c && &c->GetWorld() == &world && c->IsActiveAndEnabled()) cameras_.push_back(c);
+  }
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+
+  glDepthMask(GL_TRUE);
+  if (cameras_.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    // The first camera clears the screen; later ones draw over it with fresh depth.
+    if (i == 0) {
+      const ColorF bg = cameras_[i]->BackgroundColor();
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    scene_.Draw(world, *cameras_[i], light_, textures_, frame_);
+  }
+  ui_.Draw(world, textures_, text_.get(), frame_);
+  last_ = frame_;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,42 @@
+#pragma once
+// Label geometry from a signed-distance-field font: the label's text laid out by TextGenerator
+// in its rect transform (wrapping to its width), one quad per visible glyph with the atlas
+// coordinates of that glyph. Characters missing from the atlas are added on the way; a glyph
+// that does not fit into a full atlas is left out until the atlas is cleared.
+//
+// Outline width on labels is a fraction (0..1) of the distance field's reach beyond the glyph
+// edge.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/text/Font.h"
+#include "engine/text/ITextGeometryProvider.h"
+#include "engine/text/NullTextGeometryProvider.h"
+#include "engine/text/TextGenerator.h"
+
+namespace engine {
+
+class SdfTextGeometryProvider : public ITextGeometryProvider {
+ public:
+  // Null font: labels get the null provider's estimate and no quads.
+  explicit SdfTextGeometryProvider(std::shared_ptr<Font> font) : font_(std::move(font)) {}
+
+  void Build(const RichTextLabel& label, TextGeometry& out) override;
+
+  const std::shared_ptr<Font>& GetFont() const { return font_; }
+  // False when the atlas was cleared after the label's geometry was built; its quads point at
+  // glyphs that are gone.
+  bool IsCurrent(const RichTextLabel& label) const;
+
+  static TextAnchorX AnchorX(int alignment);
+  static TextAnchorY AnchorY(int alignment);
+
+ private:
+  std::shared_ptr<Font> font_;
+  NullTextGeometryProvider fallback_;
+  TextGenerator generator_;
+  std::unordered_map<const RichTextLabel*, uint64_t> builtAtClear_;
+};
+
+}  // namespace engine

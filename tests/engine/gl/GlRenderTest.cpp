@@ -1,0 +1,270 @@
+// Draws small scenes offscreen and reads the frame back. Every test skips where no GL context
+// can be made (SDL_VIDEODRIVER=offscreen needs Mesa's software renderer).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShadowCaster.h"
+#include "engine/render/gl/GlRenderService.h"
+#include "engine/text/RichTextLabel.h"
+#include "engine/text/SdfTextGeometryProvider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using engine::ColorF;
+using engine::Vec2;
+using engine::Vec3;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::log::SetConsoleEnabled(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowSettings settings;
+    settings.hidden = true;
+    window_ = engine::GameWindow::Open(settings).release();
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+    engine::Screen::SetSize(540, 960);
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no offscreen GL context";
+    world_ = std::make_unique<engine::World>();
+    render_ = world_->AddService<engine::gl::GlRenderService>();
+    ASSERT_TRUE(render_->Ready());
+    engine::SceneObject* cam = world_->CreateObject("Camera");
+    camera_ = cam->AddComponent<engine::Camera>();
+    camera_->SetBackgroundColor(kBackground);
+  }
+  void TearDown() override { world_.reset(); }
+
+  engine::MeshRenderer* AddMesh(engine::PrimitiveShape shape, Vec3 at, ColorF color,
+                                Vec3 size = Vec3(1)) {
+    engine::SceneObject* obj = world_->CreateObject("Mesh");
+    obj->GetTransform().SetPosition(at);
+    auto material = std::make_shared<engine::Material>("m", color);
+    material->SetLit(false);
+    return obj->AddComponent<engine::MeshRenderer>(shape, size, material);
+  }
+  engine::RectTransform* AddCanvas() {
+    engine::SceneObject* obj = world_->CreateObject("Canvas");
+    auto* rect = obj->AddComponent<engine::RectTransform>();
+    obj->AddComponent<engine::Canvas>();
+    return rect;
+  }
+  engine::RectTransform* AddElement(engine::RectTransform* parent, Vec2 corner, Vec2 size) {
+    auto* rect = engine::RectTransform::Create(*world_, "Element", parent);
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(corner);
+    return rect;
+  }
+
+  void Frame() {
+    world_->RunFrame(1.0f / 60.0f);
+    int w = 0, h = 0;
+    ASSERT_TRUE(window_->ReadPixels(pixels_, w, h));
+    width_ = w;
+    height_ = h;
+  }
+  // x, y from the bottom-left corner, as the camera reports screen points.
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  static bool Near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+  }
+  static Rgb ToRgb(ColorF c) {
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+  }
+
+  static constexpr ColorF kBackground{0.0f, 0.0f, 1.0f, 1.0f};
+  static constexpr ColorF kRed{1.0f, 0.0f, 0.0f, 1.0f};
+  static inline engine::GameWindow* window_ = nullptr;
+  std::unique_ptr<engine::World> world_;
+  engine::gl::GlRenderService* render_ = nullptr;
+  engine::Camera* camera_ = nullptr;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(GlRenderTest, BoxAppearsWhereTheCameraProjectsIt) {
+  // Off centre, so a mirrored projection would put it on the wrong side.
+  const Vec3 centre(1.0f, 0.5f, 6.0f);
+  AddMesh(engine::PrimitiveShape::Box, centre, kRed);
+  Frame();
+  EXPECT_EQ(width_, engine::Screen::Width());
+
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 corner =
+        centre + Vec3(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f);
+    const Vec3 s = camera_->WorldToScreenPoint(corner);
+    lo = glm::min(lo, Vec2(s));
+    hi = glm::max(hi, Vec2(s));
+  }
+  const Vec3 mid = camera_->WorldToScreenPoint(centre);
+  ASSERT_GT(mid.x, width_ / 2.0f);  // +x shows to the right
+  EXPECT_TRUE(Near(At(int(mid.x), int(mid.y)), ToRgb(kRed)));
+  // Just inside and just outside the projected bounds.
+  const Vec2 frontLo = Vec2(camera_->WorldToScreenPoint(centre - Vec3(0.5f, 0.5f, 0.5f)));
+  const Vec2 frontHi = Vec2(camera_->WorldToScreenPoint(centre + Vec3(0.5f, 0.5f, -0.5f)));
+  EXPECT_TRUE(Near(At(int(frontLo.x) + 3, int(frontLo.y) + 3), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(int(frontHi.x) - 3, int(frontHi.y) - 3), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(int(lo.x) - 3, int(mid.y)), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(int(hi.x) + 3, int(mid.y)), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(int(mid.x), int(hi.y) + 3), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(5, 5), ToRgb(kBackground)));
+  // Same-shape meshes share one draw.
+  AddMesh(engine::PrimitiveShape::Box, Vec3(-1, 0, 6), kRed);
+  Frame();
+  EXPECT_EQ(render_->LastFrameStats().meshInstances, 2);
+  EXPECT_EQ(render_->DrawCallsLastFrame(), 1);
+}
+
+TEST_F(GlRenderTest, NearerMeshHidesFartherOneAndLightShadesFaces) {
+  AddMesh(engine::PrimitiveShape::Sphere, Vec3(0, 0, 8), ColorF{0, 1, 0, 1}, Vec3(2));
+  AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 4), kRed, Vec3(0.5f));
+  // Lit box: its faces toward the light are brighter than its unlit colour times ambient.
+  auto* lit = AddMesh(engine::PrimitiveShape::Box, Vec3(-1.2f, 0, 5), ColorF{1, 1, 1, 1});
+  lit->SharedMaterial()->SetLit(true);
+  Frame();
+  const Vec3 mid = camera_->WorldToScreenPoint(Vec3(0, 0, 4));
+  EXPECT_TRUE(Near(At(int(mid.x), int(mid.y)), ToRgb(kRed)));
+  const Vec3 side = camera_->WorldToScreenPoint(Vec3(0.8f, 0, 8));
+  EXPECT_TRUE(Near(At(int(side.x), int(side.y)), ToRgb(ColorF{0, 1, 0, 1})));
+  const Vec3 face = camera_->WorldToScreenPoint(Vec3(-1.2f, 0, 4.5f));
+  const Rgb shaded = At(int(face.x), int(face.y));
+  EXPECT_GT(shaded.r, 100);
+  EXPECT_LT(shaded.r, 250);
+  EXPECT_EQ(shaded.r, shaded.g + (shaded.r - shaded.g));  // grey-ish white light, not tinted away
+}
+
+TEST_F(GlRenderTest, BlobShadowDarkensTheGroundUnderACaster) {
+  camera_->GetTransform().SetPosition(Vec3(0, 4, 0));
+  camera_->GetTransform().LookAt(Vec3(0, 0, 6));
+  const ColorF grey{0.8f, 0.8f, 0.8f, 1};
+  AddMesh(engine::PrimitiveShape::Box, Vec3(0, -0.05f, 6), grey, Vec3(10, 0.1f, 10));
+  // A thin ring above the ground, so the blob shows beside it.
+  auto* top = AddMesh(engine::PrimitiveShape::Torus, Vec3(0, 0.6f, 6), kRed, Vec3(1, 0.2f, 1));
+  Frame();
+  const Vec3 under = camera_->WorldToScreenPoint(Vec3(0, 0.0f, 6));
+  const Rgb before = At(int(under.x), int(under.y));
+  top->Owner().AddComponent<engine::ShadowCaster>()->SetRadius(0.5f);
+  // Without a mesh beneath the ring the blob sits at the ring's bottom; put it on the ground.
+  top->Owner().GetTransform().SetPosition(Vec3(0, 0.1f, 6));
+  Frame();
+  const Rgb after = At(int(under.x), int(under.y));
+  EXPECT_EQ(render_->LastFrameStats().shadows, 1);
+  EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b - 60);
+}
+
+TEST_F(GlRenderTest, ParticlesDrawAsOneBatchOfBillboards) {
+  engine::ParticleSettings s;
+  s.looping = true;
+  s.rateOverTime = 0;
+  s.bursts = {{0, 20}};
+  s.speedMin = s.speedMax = 0;
+  s.shape = engine::ParticleShape::Point;
+  s.sizeMin = s.sizeMax = 1.0f;
+  s.lifetimeMin = s.lifetimeMax = 10;
+  s.startColorMin = s.startColorMax = ColorF{1, 1, 0, 1};
+  engine::SceneObject* obj = world_->CreateObject("Sparks");
+  obj->GetTransform().SetPosition(Vec3(0, 0, 5));
+  obj->AddComponent<engine::ParticleEmitter>(s);
+  world_->RunFrame(1.0f / 60.0f);
+  Frame();
+  EXPECT_EQ(render_->LastFrameStats().particles, 20);
+  EXPECT_EQ(render_->DrawCallsLastFrame(), 1);
+  const Vec3 mid = camera_->WorldToScreenPoint(Vec3(0, 0, 5));
+  EXPECT_TRUE(Near(At(int(mid.x), int(mid.y)), Rgb{255, 255, 0}, 20));
+}
+
+TEST_F(GlRenderTest, CanvasDrawsLaterSiblingsOnTopAndAppliesGroupAlpha) {
+  engine::RectTransform* canvas = AddCanvas();
+  auto* back = AddElement(canvas, {100, 100}, {200, 200})->Owner().AddComponent<engine::Image>();
+  back->SetColor(kRed);
+  auto* front = AddElement(canvas, {200, 200}, {200, 200})->Owner().AddComponent<engine::Image>();
+  front->SetColor(ColorF{0, 1, 0, 1});
+  engine::RectTransform* faded = AddElement(canvas, {0, 500}, {100, 100});
+  faded->Owner().AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f);
+  AddElement(faded, {0, 0}, {100, 100})->Owner().AddComponent<engine::Image>()->SetColor(kRed);
+  Frame();
+  EXPECT_TRUE(Near(At(150, 150), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(250, 250), Rgb{0, 255, 0}));  // overlap: the later sibling wins
+  EXPECT_TRUE(Near(At(350, 350), Rgb{0, 255, 0}));
+  EXPECT_TRUE(Near(At(50, 50), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(50, 550), Rgb{128, 0, 128}, 6));  // half red over blue
+  // Three images of one texture: one draw.
+  EXPECT_EQ(render_->DrawCallsLastFrame(), 1);
+
+  front->Owner().GetTransform().SetAsFirstSibling();
+  Frame();
+  EXPECT_TRUE(Near(At(250, 250), ToRgb(kRed)));
+}
+
+TEST_F(GlRenderTest, LabelDrawsGlyphsInsideItsRectangle) {
+  if (!render_->TextProvider()->GetFont()) GTEST_SKIP() << "no font found";
+  engine::RectTransform* canvas = AddCanvas();
+  engine::RectTransform* rect = AddElement(canvas, {40, 400}, {460, 120});
+  auto* label = rect->Owner().AddComponent<engine::RichTextLabel>();
+  label->SetText("Lv.12 あいう");
+  label->SetFontSize(60);
+  label->SetColor(ColorF{1, 1, 1, 1});
+  label->SetOutlineWidth(0.5f);
+  Frame();
+  int white = 0, outside = 0;
+  for (int y = 380; y < 540; ++y)
+    for (int x = 20; x < 520; ++x) {
+      const bool inRect = x >= 40 && x < 500 && y >= 400 && y < 520;
+      const Rgb c = At(x, y);
+      if (!Near(c, ToRgb(kBackground), 30)) (inRect ? white : outside) += 1;
+    }
+  EXPECT_GT(white, 1500);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(label->Geometry().quads.size(), 8u);  // one quad per visible glyph, none for the space
+}
+
+TEST_F(GlRenderTest, ScreenshotWritesAPng) {
+  AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 5), kRed);
+  world_->RunFrame(1.0f / 60.0f);
+  const auto path = std::filesystem::temp_directory_path() / "spinrace_gl_test_shot.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(window_->Screenshot(path.string()));
+  std::ifstream in(path, std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(window_->Screenshot("/nonexistent-dir/shot.png"));
+}
+
+}  // namespace

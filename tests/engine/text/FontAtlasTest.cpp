@@ -1,0 +1,99 @@
+// The distance-field atlas with the machine's fonts; skipped where fontconfig finds none.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/text/Font.h"
+#include "engine/text/FontLocator.h"
+
+namespace {
+
+using engine::Font;
+using engine::FontAtlasSettings;
+
+std::shared_ptr<Font> LoadGameFont(const FontAtlasSettings& atlas = {}) {
+  engine::log::SetConsoleEnabled(false);
+  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
+  return files.empty() ? nullptr : Font::Load(files, atlas);
+}
+
+TEST(FontLocatorTest, PathsPassThroughAndPatternsFindFiles) {
+  const auto found = engine::FontLocator::Find("DejaVu Sans");
+  if (!found) GTEST_SKIP() << "fontconfig found no font";
+  EXPECT_TRUE(std::filesystem::exists(found->path));
+  const auto same = engine::FontLocator::Find(found->path);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->path, found->path);
+  EXPECT_FALSE(engine::FontLocator::Find(""));
+}
+
+TEST(FontAtlasTest, AddsLatinAndJapaneseGlyphsAsDistanceFields) {
+  auto font = LoadGameFont();
+  if (!font) GTEST_SKIP() << "no font found";
+  std::string missing;
+  ASSERT_TRUE(font->TryAddCharacters("Lv.9 あ", &missing));
+  EXPECT_TRUE(missing.empty());
+  EXPECT_TRUE(font->HasCharacter(U'L'));
+  EXPECT_FALSE(font->HasCharacter(U'Q'));
+  const engine::AtlasGlyph* l = font->FindGlyph(U'l');
+  ASSERT_EQ(l, nullptr);  // lower-case l was never asked for
+  const engine::AtlasGlyph* a = font->FindGlyph(U'あ');
+  ASSERT_NE(a, nullptr);
+  ASSERT_GT(a->width, 0);
+  const engine::AtlasGlyph* space = font->FindGlyph(U' ');
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(space->width, 0);
+  EXPECT_GT(space->advance, 0);
+  // The field is high inside the stroke of "L" (its left stem) and zero far outside.
+  const engine::AtlasGlyph* L = font->FindGlyph(U'L');
+  ASSERT_NE(L, nullptr);
+  const auto& px = font->AtlasPixels();
+  const int w = font->AtlasWidth();
+  const int stemX = L->x + font->Spread() + 2;
+  const int midY = L->y + L->height / 2;
+  EXPECT_GT(px[midY * w + stemX], 128);
+  EXPECT_LT(px[L->y * w + L->x], 40);
+  // A full-width kana is about one font size wide; Latin letters less.
+  EXPECT_NEAR(font->Advance(U'あ', 40), 40, 4);
+  EXPECT_LT(font->Advance(U'L', 40), 30);
+}
+
+TEST(FontAtlasTest, FullAtlasReportsWhatDidNotFitAndClearingMakesRoom) {
+  FontAtlasSettings small;
+  small.atlasWidth = small.atlasHeight = 96;
+  auto font = LoadGameFont(small);
+  if (!font) GTEST_SKIP() << "no font found";
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ";
+  std::string missing;
+  EXPECT_FALSE(font->TryAddCharacters(text, &missing));
+  EXPECT_TRUE(font->AtlasFull());
+  ASSERT_FALSE(missing.empty());
+  EXPECT_EQ(missing.find('A'), std::string::npos);  // the first ones fitted
+  EXPECT_EQ(missing.back(), 'Z');
+  EXPECT_EQ(missing.find('J'), missing.rfind('J'));  // reported once each
+  const int kept = font->GlyphCount();
+  const auto version = font->AtlasVersion();
+
+  font->ClearAtlas();
+  EXPECT_EQ(font->GlyphCount(), 0);
+  EXPECT_FALSE(font->AtlasFull());
+  EXPECT_NE(font->AtlasVersion(), version);
+  EXPECT_EQ(font->AtlasWidth(), 96);
+  std::string none;
+  EXPECT_TRUE(font->TryAddCharacters("XYZ", &none));
+  EXPECT_TRUE(none.empty());
+  EXPECT_LT(font->GlyphCount(), kept);
+}
+
+TEST(FontAtlasTest, CharacterNoFaceHasDoesNotFailTheAdd) {
+  auto font = LoadGameFont();
+  if (!font) GTEST_SKIP() << "no font found";
+  // A private-use code point: drawn as the missing-glyph box, so re-adding never loops.
+  EXPECT_TRUE(font->TryAddCharacters("\xEE\x80\x80"));
+  EXPECT_TRUE(font->HasCharacter(U'\xE000'));
+}
+
+}  // namespace
