@@ -188,20 +188,17 @@ void ScriptedInputSource::Poll(InputState& state, const Time& time) {
   }
   const int64_t frame = time.FrameCount() - startFrame_;
   const double elapsed = time.UnscaledTime() - startTime_;
-  if (frame != lastFrame_) {
-    lastFrame_ = frame;
-    for (size_t i = 0; i < script_.actions.size(); ++i) {
-      if (fired_[i]) continue;
-      const Action& a = script_.actions[i];
-      const bool due = a.frame ? *a.frame <= frame : *a.time <= elapsed + kTimeTolerance;
-      if (!due) continue;
-      fired_[i] = true;
-      Fire(a, frame);
-    }
-    size_t taken = 0;
-    while (taken < steps_.size() && steps_[taken].frame <= frame) Send(steps_[taken++]);
-    steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(taken));
+  for (size_t i = 0; i < script_.actions.size(); ++i) {
+    if (fired_[i]) continue;
+    const Action& a = script_.actions[i];
+    const bool due = a.frame ? *a.frame <= frame : *a.time <= elapsed + kTimeTolerance;
+    if (!due) continue;
+    fired_[i] = true;
+    Fire(a, frame);
   }
+  size_t taken = 0;
+  while (taken < steps_.size() && steps_[taken].frame <= frame) Send(steps_[taken++]);
+  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(taken));
 
   queue_.Advance(state);
   state.desktop = desktop_;

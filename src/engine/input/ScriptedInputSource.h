@@ -83,7 +83,6 @@ class ScriptedInputSource : public InputSource {
   bool clockStarted_ = false;
   int64_t startFrame_ = 0;
   double startTime_ = 0;
-  int64_t lastFrame_ = -1;
   int mouseFinger_ = -1;  // finger the mouse mirrors, -1 when none
   bool mouseDown_ = false;
   Vec2 mousePosition_{0, 0};

@@ -28,7 +28,14 @@ Vec2 SdlInputSource::ScreenSize() const {
   return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
-Vec2 SdlInputSource::MousePixels(int x, int y) const {
+Vec2 SdlInputSource::MousePixels(uint32_t windowId, int x, int y) {
+  if (!windowSizeSet_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
+    }
+  }
   const Vec2 screen = ScreenSize();
   const Vec2 window = windowSize_.x > 0 && windowSize_.y > 0 ? windowSize_ : screen;
   const float sx = screen.x / window.x, sy = screen.y / window.y;
@@ -81,13 +88,13 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       return;
     }
     case SDL_MOUSEMOTION:
-      mousePosition_ = MousePixels(e.motion.x, e.motion.y);
+      mousePosition_ = MousePixels(e.motion.windowID, e.motion.x, e.motion.y);
       if (!keyDragActive_) queue_.MouseMove(mousePosition_);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) return;
-      mousePosition_ = MousePixels(e.button.x, e.button.y);
+      mousePosition_ = MousePixels(e.button.windowID, e.button.x, e.button.y);
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       // The key drag owns the virtual button while it lasts.
       if (keyDragActive_ || down == mouseHeld_) return;

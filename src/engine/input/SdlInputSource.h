@@ -23,9 +23,12 @@ class SdlInputSource : public InputSource {
 
   // Drawable size in pixels; 0 means the engine's screen size.
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
-  // Window size in the units of mouse events (smaller than the drawable on high-DPI screens);
-  // 0 means the same as the drawable.
-  void SetWindowSize(Vec2 size) { windowSize_ = size; }
+  // Window size in the units of mouse events (smaller than the drawable on high-DPI screens).
+  // Unset, it is read from the event's window when SDL video runs, else taken as the drawable.
+  void SetWindowSize(Vec2 size) {
+    windowSize_ = size;
+    windowSizeSet_ = true;
+  }
   void SetDpi(float dpi) { dpi_ = dpi; }
   void SetDesktop(bool desktop) { desktop_ = desktop; }
   bool Desktop() const { return desktop_; }
@@ -41,7 +44,7 @@ class SdlInputSource : public InputSource {
   enum Direction : uint8_t { kUp = 1, kDown = 2, kLeft = 4, kRight = 8 };
 
   Vec2 ScreenSize() const;
-  Vec2 MousePixels(int x, int y) const;
+  Vec2 MousePixels(uint32_t windowId, int x, int y);
   Vec2 FingerPixels(float x, float y) const;
   int FingerSlot(int64_t touchId, int64_t sdlFinger, bool create);
   void ReleaseFinger(int slot);
@@ -59,6 +62,7 @@ class SdlInputSource : public InputSource {
   std::vector<FingerSlotEntry> fingers_;  // index is the finger id games see
   Vec2 screenSize_{0, 0};
   Vec2 windowSize_{0, 0};
+  bool windowSizeSet_ = false;
   float dpi_ = 0;
   bool desktop_ = true;
   float keyDragLength_ = 0;

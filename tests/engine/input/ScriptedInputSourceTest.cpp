@@ -59,6 +59,14 @@ TEST_F(ScriptedInputTest, FramesCountFromTheFirstFramePlayed) {
   EXPECT_TRUE(source->Finished());
 }
 
+TEST_F(ScriptedInputTest, AScriptLoadedRightAfterAnotherStillPlaysItsFrameZero) {
+  ASSERT_TRUE(Load(R"({"actions": [{"frame": 0, "action": "press", "at": [1, 1]}]})"));
+  Frame();
+  ASSERT_TRUE(Load(R"({"actions": [{"frame": 0, "action": "press", "finger": 1, "at": [2, 2]}]})"));
+  Frame();
+  EXPECT_EQ(input->TouchCount(), 2);
+}
+
 TEST_F(ScriptedInputTest, TimesFireOnTheFirstFrameThatReachesThem) {
   ASSERT_TRUE(Load(R"({"actions": [{"time": 0.5, "action": "press", "at": [1, 1]}]})"));
   for (int frame = 0; frame < 30; ++frame) {
