@@ -42,7 +42,7 @@ class IPointerEnterHandler {
   virtual void OnPointerEnter(const PointerEventData& data) = 0;
 };
 
-// Sent when a pointer leaves an element: it moved off, or (touches) it was lifted.
+// Sent when a pointer leaves an element: it moved off, or it was lifted without a click.
 class IPointerExitHandler {
  public:
   virtual ~IPointerExitHandler() = default;

@@ -127,10 +127,11 @@ void UiEventSystem::PointerUp(const Vec2& screen, int pointerId) {
   if (Component* up = p->upHandler.Get(); Usable(up))
     dynamic_cast<IPointerUpHandler*>(up)->OnPointerUp(data);
   Component* click = p->clickHandler.Get();
-  if (click && Usable(click) && FindHandler<IPointerClickHandler>(target) == click)
-    dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(data);
-  // A lifted finger is no longer over anything.
-  UpdateHover(*p, nullptr, data);
+  const bool clicked = click && Usable(click) && FindHandler<IPointerClickHandler>(target) == click;
+  if (clicked) dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(data);
+  // A lifted finger is no longer over anything. A press ends in a click or in an exit, never
+  // both, so that elements counting presses see each one end once.
+  if (!clicked) UpdateHover(*p, nullptr, data);
   *p = Pointer{};
 }
 

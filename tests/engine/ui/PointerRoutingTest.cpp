@@ -152,7 +152,7 @@ TEST_F(PointerRoutingTest, ClickNeedsTheReleaseOverThePressedHandler) {
 
   log.clear();
   Tap({50, 50});
-  EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up", "A:click", "A:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up", "A:click"}));
 }
 
 TEST_F(PointerRoutingTest, EventsBubbleToTheNearestHandlerAbove) {
@@ -164,8 +164,7 @@ TEST_F(PointerRoutingTest, EventsBubbleToTheNearestHandlerAbove) {
 
   events->PointerDown({20, 20});
   events->PointerUp({20, 20});
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"Row:enter", "Row:down", "Row:up", "Row:click", "Row:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Row:enter", "Row:down", "Row:up", "Row:click"}));
 }
 
 TEST_F(PointerRoutingTest, FingersAreTrackedApart) {
