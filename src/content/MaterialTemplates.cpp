@@ -6,6 +6,7 @@
 #include "content/CourseTemplates.h"
 #include "course/StageCommonMaterial.h"
 #include "course/StageMaterial.h"
+#include "course/StageMaterialManager.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -106,6 +107,15 @@ void RegisterMaterialTemplates() {
   engine::Templates::Register(std::string(kCommonMaterialTemplate), [=](engine::World& w) {
     return BuildCommonMaterial(w, common, commonLook);
   });
+}
+
+// Waits with its set-up until the template names are filled in.
+StageMaterialManager* AddStageMaterialManager(engine::SceneObject& object) {
+  engine::BuildScope scope(object.GetWorld());
+  auto* manager = object.AddComponent<StageMaterialManager>();
+  manager->m_StageMaterialTemplate = std::string(kMaterialTemplate);
+  manager->m_StageCommonMaterial = std::string(kCommonMaterialTemplate);
+  return manager;
 }
 
 }  // namespace content
