@@ -34,7 +34,7 @@ class StageBridge : public engine::Behaviour {
   std::vector<engine::MeshRenderer*> m_ColorChangeTargetList;
 
   // Stores the settings, paints the bridge and opens the gates for the owner's top.
-  void Init(const StageSettings::BridgeData& bridgeData, StageSection* stageSection);
+  void Init(const StageSettings::BridgeData& bridgeData, ::StageSection* stageSection);
   // Places the obstacles and sets Length.
   void Create();
   // Stretches the bridge and moves its end gate; Length stays.
@@ -42,7 +42,7 @@ class StageBridge : public engine::Behaviour {
   // Level of the first standing obstacle, nearest first; none once all have fallen.
   std::optional<int> GetCurrentLeadObjectDestructibleStep() const;
 
-  StageSection* StageSection() const { return m_StageSection; }
+  ::StageSection* StageSection() const { return m_StageSection; }
   float Length() const { return m_Length; }
   const std::vector<IBridgeObject*>& ObjectList() const { return m_ObjectList; }
   const StageSettings::BridgeData& BridgeData() const { return m_bridgeData; }

@@ -1,0 +1,289 @@
+// The bridge and what stands on it: walls and enemies.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "content/CourseTemplateParts.h"
+#include "content/TemplateNames.h"
+#include "course/Enemy.h"
+#include "course/EnemyBreakArea.h"
+#include "course/StageBridge.h"
+#include "course/Wall.h"
+#include "course/WallBreakArea.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "motion/ObjectPopup.h"
+#include "settings/BridgePasserData.h"
+#include "tops/SpinningTopScaler.h"
+
+namespace content {
+namespace {
+using engine::Vec3;
+
+struct BridgeTuning {
+  // The deck fills the section's bridge opening.
+  float DeckWidth = 3;
+  float RailHeight = 1;
+  float RailThickness = 0.3f;
+  float GateHeight = 2.5f;
+  float GateDepth = 0.5f;
+  // Room before the first obstacle and after the last one's slot.
+  float ObstacleStartOffset = 4;
+  float ObstacleEndOffset = 4;
+  engine::ColorF DeckColor{1, 1, 1, 1};
+  engine::ColorF GateColor{1, 1, 1, 0.25f};
+};
+
+struct WallTuning {
+  Vec3 Size{2.8f, 2, 0.6f};
+  // Depth of the break area in front of the wall.
+  float BreakAreaDepth = 1.2f;
+};
+
+struct EnemyTuning {
+  float RotSpeed = 360;
+  float BodyRadius = 0.7f;
+  float BodyHeight = 1.4f;
+  float BreakAreaRadius = 1.2f;
+  float LabelHeight = 2.6f;
+  // Knocked off: flies to this pose relative to where it stood (x mirrored half of the time).
+  float BlowOffTime = 0.8f;
+  Vec3 BlowOffPos{5, 4, 3};
+  Vec3 BlowOffRot{0, 720, 90};
+  Vec3 BlowOffScale{0.2f, 0.2f, 0.2f};
+  // Recoil from a weaker top: a short push back and tilt that returns to rest.
+  float KnockBackTime = 0.35f;
+  float KnockBackDistance = 0.4f;
+  float KnockBackTilt = 20;
+  engine::ColorF BodyColor{0.25f, 0.25f, 0.3f, 1};
+  engine::ColorF CapColor{0.9f, 0.3f, 0.3f, 1};
+};
+
+BridgeTuning LoadBridge() {
+  BridgeTuning t;
+  parts::ReadTuning("Templates/Bridge", [&](const settings::JsonReader& in) {
+    in.Read("DeckWidth", t.DeckWidth);
+    in.Read("RailHeight", t.RailHeight);
+    in.Read("RailThickness", t.RailThickness);
+    in.Read("GateHeight", t.GateHeight);
+    in.Read("GateDepth", t.GateDepth);
+    in.Read("ObstacleStartOffset", t.ObstacleStartOffset);
+    in.Read("ObstacleEndOffset", t.ObstacleEndOffset);
+    parts::ReadColor(in, "DeckColor", t.DeckColor);
+    parts::ReadColor(in, "GateColor", t.GateColor);
+  });
+  return t;
+}
+
+WallTuning LoadWall() {
+  WallTuning t;
+  parts::ReadTuning("Templates/Wall", [&](const settings::JsonReader& in) {
+    in.Read("Size", t.Size);
+    in.Read("BreakAreaDepth", t.BreakAreaDepth);
+  });
+  return t;
+}
+
+EnemyTuning LoadEnemy() {
+  EnemyTuning t;
+  parts::ReadTuning("Templates/Enemy", [&](const settings::JsonReader& in) {
+    in.Read("RotSpeed", t.RotSpeed);
+    in.Read("BodyRadius", t.BodyRadius);
+    in.Read("BodyHeight", t.BodyHeight);
+    in.Read("BreakAreaRadius", t.BreakAreaRadius);
+    in.Read("LabelHeight", t.LabelHeight);
+    in.Read("BlowOffTime", t.BlowOffTime);
+    in.Read("BlowOffPos", t.BlowOffPos);
+    in.Read("BlowOffRot", t.BlowOffRot);
+    in.Read("BlowOffScale", t.BlowOffScale);
+    in.Read("KnockBackTime", t.KnockBackTime);
+    in.Read("KnockBackDistance", t.KnockBackDistance);
+    in.Read("KnockBackTilt", t.KnockBackTilt);
+    parts::ReadColor(in, "BodyColor", t.BodyColor);
+    parts::ReadColor(in, "CapColor", t.CapColor);
+  });
+  return t;
+}
+
+// A part stretched along the bridge: its root's z scale is the bridge length,
+// the box is a unit-long child starting at the bridge's start.
+engine::MeshRenderer* StretchedBox(engine::SceneObject& bridge, StageBridge& owner,
+                                   std::string name, const Vec3& center, const Vec3& size,
+                                   const engine::MaterialPtr& look) {
+  engine::SceneObject* root = parts::Child(bridge, name + "Root");
+  owner.m_LengthTargetList.push_back(&root->GetTransform());
+  engine::SceneObject* box = parts::SolidBox(*root, std::move(name), {center.x, center.y, 0.5f},
+                                             {size.x, size.y, 1}, look);
+  return box->GetComponent<engine::MeshRenderer>();
+}
+
+engine::Collider* Gate(engine::SceneObject& bridge, std::string name, float z,
+                       const BridgeTuning& t, const engine::MaterialPtr& look) {
+  engine::SceneObject* gate = parts::Child(bridge, std::move(name), {0, t.GateHeight * 0.5f, z});
+  // The gate's z scale is its depth: the bridge places its end gate by it.
+  gate->GetTransform().SetLocalScale({1, 1, t.GateDepth});
+  const Vec3 size{t.DeckWidth, t.GateHeight, 1};
+  parts::AddShape(*gate, engine::PrimitiveShape::Box, size, look);
+  return parts::AddBoxCollider(*gate, size);
+}
+
+engine::SceneObject* BuildBridge(engine::World& world, const BridgeTuning& t,
+                                 const StageSettings::BridgePasserData* colors) {
+  engine::SceneObject* root = world.CreateObject("Bridge");
+  auto* bridge = root->AddComponent<StageBridge>();
+  bridge->m_BridgePasserData = colors;
+  bridge->m_MaterialInstanceStartPointOffset = t.ObstacleStartOffset;
+  bridge->m_MaterialInstanceEndPointOffset = t.ObstacleEndOffset;
+
+  const auto deckLook = parts::Paint("BridgeDeck", t.DeckColor);
+  bridge->m_ColorChangeTargetList.push_back(
+      StretchedBox(*root, *bridge, "Deck", {0, -0.5f, 0}, {t.DeckWidth, 1, 1}, deckLook));
+  const float railX = t.DeckWidth * 0.5f + t.RailThickness * 0.5f;
+  for (float side : {-1.0f, 1.0f})
+    bridge->m_ColorChangeTargetList.push_back(StretchedBox(
+        *root, *bridge, side < 0 ? "LeftRail" : "RightRail", {side * railX, t.RailHeight * 0.5f, 0},
+        {t.RailThickness, t.RailHeight, 1}, deckLook));
+
+  const auto gateLook = parts::Paint("BridgeGate", t.GateColor, true);
+  bridge->m_StartGate = Gate(*root, "StartGate", t.GateDepth * 0.5f, t, gateLook);
+  bridge->m_EndGate = Gate(*root, "EndGate", t.GateDepth * 0.5f, t, gateLook);
+  bridge->m_MaterialInstanceStartPoint = &parts::Child(*root, "ObstacleStart")->GetTransform();
+  return root;
+}
+
+engine::SceneObject* BuildWall(engine::World& world, const WallTuning& t,
+                               const StageSettings::BridgePasserData* colors,
+                               const std::vector<engine::MaterialPtr>& looks) {
+  engine::SceneObject* root = world.CreateObject("Wall");
+  auto* wall = root->AddComponent<Wall>();
+  wall->m_BridgePasserData = colors;
+  wall->m_MaterialList = looks;
+
+  engine::SceneObject* block =
+      parts::SolidBox(*root, "Block", {0, t.Size.y * 0.5f, t.Size.z * 0.5f}, t.Size,
+                      looks.empty() ? nullptr : looks.front());
+  wall->m_ColorChangeTargetList.push_back(block->GetComponent<engine::MeshRenderer>());
+
+  // In front of the wall (towards the bridge's start), so a top pressing on it
+  // stays inside.
+  engine::SceneObject* area =
+      parts::Child(*root, "BreakArea", {0, t.Size.y * 0.5f, -t.BreakAreaDepth * 0.5f + 0.1f});
+  parts::AddBoxCollider(*area, {t.Size.x, t.Size.y, t.BreakAreaDepth}, Vec3(0), true);
+  wall->m_BreakArea = area->AddComponent<WallBreakArea>();
+
+  wall->m_EffectPlayPoint =
+      &parts::Child(*root, "EffectPoint", {0, t.Size.y * 0.5f, 0})->GetTransform();
+  wall->m_WallBreakEffectPlayPoint =
+      &parts::Child(*root, "WallBreakEffectPoint", {0, t.Size.y * 0.5f, 0})->GetTransform();
+  return root;
+}
+// A curve over the pop's time ratio 0..1.
+engine::EaseCurve Flat(float v) {
+  return engine::EaseCurve::Constant(0, 1, v);
+}
+// Leaves 0, peaks at `peak` a third of the way, and settles back to 0.
+engine::EaseCurve Bump(float peak) {
+  engine::EaseCurve c;
+  c.AddKey(0, 0);
+  c.AddKey(0.3f, peak);
+  c.AddKey(1, 0);
+  return c;
+}
+
+engine::SceneObject* BuildEnemy(engine::World& world, const EnemyTuning& t) {
+  engine::SceneObject* root = world.CreateObject("Enemy");
+  auto* enemy = root->AddComponent<Enemy>();
+  enemy->m_RotSpeed = t.RotSpeed;
+
+  // Nested so the flight, the recoil and the level size never write the same transform.
+  engine::SceneObject* flight = parts::Child(*root, "BlowOff");
+  auto* blowOff = flight->AddComponent<ObjectPopup>();
+  blowOff->_isCurrentTransToStartTransData = true;
+  blowOff->_stopTransData = {t.BlowOffPos, t.BlowOffRot, t.BlowOffScale};
+  blowOff->_time = t.BlowOffTime;
+  // Up fast, then drifting out: y runs along 2 - t times the straight line.
+  blowOff->_posCurve = {Flat(1), engine::EaseCurve::Linear(0, 2, 1, 1), Flat(1)};
+  blowOff->_rotCurve = {Flat(1), Flat(1), Flat(1)};
+  blowOff->_scaleCurve = {Flat(1), Flat(1), Flat(1)};
+  enemy->m_BlowOffStaging = blowOff;
+
+  engine::SceneObject* recoil = parts::Child(*flight, "KnockBack");
+  auto* knockBack = recoil->AddComponent<ObjectPopup>();
+  knockBack->_isCurrentTransToStartTransData = true;
+  knockBack->_isCurrentTransToStopTransData = true;
+  knockBack->_time = t.KnockBackTime;
+  // Start and stop are the rest pose, so the zero-start axes follow the bump curves themselves.
+  knockBack->_posCurve.Z = Bump(t.KnockBackDistance);
+  knockBack->_rotCurve.X = Bump(t.KnockBackTilt);
+  knockBack->_scaleCurve = {Flat(1), Flat(1), Flat(1)};
+  enemy->m_KnockBackStaging = knockBack;
+
+  engine::SceneObject* model = parts::Child(*recoil, "Model");
+  auto* scaler = root->AddComponent<SpinningTop::SpinningTopScaler>();
+  scaler->m_Target = &model->GetTransform();
+  enemy->m_Scaler = scaler;
+
+  engine::SceneObject* rot = parts::Child(*model, "Rot");
+  enemy->m_RotRoot = &rot->GetTransform();
+  engine::SceneObject* body = parts::Child(*rot, "Body", {0, t.BodyHeight * 0.5f, 0});
+  parts::AddShape(*body, engine::PrimitiveShape::Cone,
+                  {t.BodyRadius * 2, t.BodyHeight, t.BodyRadius * 2},
+                  parts::Paint("EnemyBody", t.BodyColor));
+  engine::SceneObject* cap = parts::Child(*rot, "Cap", {0, t.BodyHeight, 0});
+  parts::AddShape(*cap, engine::PrimitiveShape::Disc, {t.BodyRadius * 2, 0.1f, t.BodyRadius * 2},
+                  parts::Paint("EnemyCap", t.CapColor));
+
+  engine::SceneObject* block = parts::Child(*model, "BlockArea", {0, t.BodyHeight * 0.5f, 0});
+  auto* capsule = block->AddComponent<engine::CapsuleCollider>();
+  capsule->SetRadius(t.BodyRadius);
+  capsule->SetHeight(std::max(t.BodyHeight, t.BodyRadius * 2));
+  enemy->m_BlockArea = block;
+
+  engine::SceneObject* area = parts::Child(*model, "BreakArea", {0, t.BodyHeight * 0.5f, 0});
+  auto* sphere = area->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(t.BreakAreaRadius);
+  sphere->SetIsTrigger(true);
+  enemy->m_BreakArea = area->AddComponent<EnemyBreakArea>();
+
+  enemy->m_LevelLabelPoint =
+      &parts::Child(*root, "LevelLabelPoint", {0, t.LabelHeight, 0})->GetTransform();
+  enemy->m_EffectPlayPoint =
+      &parts::Child(*root, "EffectPoint", {0, t.BodyHeight * 0.5f, 0})->GetTransform();
+  return root;
+}
+}  // namespace
+
+void RegisterBridgeTemplates() {
+  const BridgeTuning bridge = LoadBridge();
+  const WallTuning wall = LoadWall();
+  const EnemyTuning enemy = LoadEnemy();
+  // Shared for the run, so the raw pointers the components keep stay valid.
+  static std::shared_ptr<const StageSettings::BridgePasserData> colors;
+  colors = StageSettings::BridgePasserData::Shipped();
+  const StageSettings::BridgePasserData* colorTable = colors.get();
+
+  std::vector<engine::MaterialPtr> wallLooks;
+  for (auto passer : {GameDefine::BridgePasser::Player, GameDefine::BridgePasser::Com1}) {
+    const engine::Rgba32 c =
+        colorTable ? colorTable->GetBridgePasserBaseColor(passer) : engine::Rgba32{};
+    wallLooks.push_back(parts::Paint(
+        passer == GameDefine::BridgePasser::Player ? "WallPlayer" : "WallCom1", c.ToColorF()));
+  }
+
+  engine::Templates::Register(std::string(kBridgeTemplate), [bridge, colorTable](engine::World& w) {
+    return BuildBridge(w, bridge, colorTable);
+  });
+  engine::Templates::Register(std::string(kWallTemplate),
+                              [wall, colorTable, wallLooks](engine::World& w) {
+                                return BuildWall(w, wall, colorTable, wallLooks);
+                              });
+  engine::Templates::Register(std::string(kEnemyTemplate),
+                              [enemy](engine::World& w) { return BuildEnemy(w, enemy); });
+}
+
+}  // namespace content

@@ -1,0 +1,221 @@
+// The section, its collider-strip piece and the goal.
+#include <vector>
+
+#include "content/CourseTemplateParts.h"
+#include "content/CourseTemplates.h"
+#include "content/TemplateNames.h"
+#include "course/StageMaterialGenerator.h"
+#include "course/StageSection.h"
+#include "course/StageSectionColliderGenerator.h"
+#include "course/StageSectionGoal.h"
+#include "course/StageSectionGoalArea.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "settings/DataSource.h"
+#include "settings/SectionTemplateData.h"
+
+namespace content {
+namespace {
+using engine::Vec3;
+
+struct SectionTuning {
+  float FloorWidth = 12;
+  float FloorLength = 30;
+  float SideWallHeight = 2;
+  float SideWallThickness = 0.5f;
+  // Across the course, left to right; the slots sit at the floor's far end.
+  std::vector<float> BridgeConnectionPointX{-3, 3};
+  float BridgeWidth = 3;
+  float ColliderHeight = 2;
+  float ColliderLength = 1;
+  float MaterialHeight = 0.5f;
+  engine::ColorF FloorColor{0.85f, 0.87f, 0.9f, 1};
+  engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
+  // The material grid is the stage data's business: its sizes come from the
+  // data side.
+  StageSettings::SectionTemplateData Grid;
+};
+
+struct GoalTuning {
+  float FloorWidth = 12;
+  float FloorLength = 12;
+  float WallHeight = 2;
+  float WallThickness = 0.5f;
+  // The trigger spans the floor's width from AreaStart to AreaEnd along z.
+  float AreaStart = 1;
+  float AreaEnd = 3;
+  float AreaHeight = 3;
+  Vec3 Point{0, 0.5f, 7};
+  engine::ColorF FloorColor{0.85f, 0.87f, 0.9f, 1};
+  engine::ColorF LineColor{1, 0.85f, 0.2f, 1};
+  engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
+};
+
+SectionTuning LoadSection() {
+  SectionTuning t;
+  parts::ReadTuning("Templates/SectionLayout", [&](const settings::JsonReader& in) {
+    in.Read("FloorWidth", t.FloorWidth);
+    in.Read("FloorLength", t.FloorLength);
+    in.Read("SideWallHeight", t.SideWallHeight);
+    in.Read("SideWallThickness", t.SideWallThickness);
+    in.ReadList("BridgeConnectionPointX", t.BridgeConnectionPointX,
+                [](const settings::JsonReader& e, float& x) {
+                  if (auto v = e.AsFloat()) x = *v;
+                });
+    in.Read("BridgeWidth", t.BridgeWidth);
+    in.Read("ColliderHeight", t.ColliderHeight);
+    in.Read("ColliderLength", t.ColliderLength);
+    in.Read("MaterialHeight", t.MaterialHeight);
+    parts::ReadColor(in, "FloorColor", t.FloorColor);
+    parts::ReadColor(in, "WallColor", t.WallColor);
+  });
+  t.Grid = StageSettings::SectionTemplateData::Load(settings::ResourceDataSource());
+  // The stage data is checked against the grid's slot count; never offer more
+  // slots than that.
+  const size_t slots = static_cast<size_t>(std::max(0, t.Grid.m_BridgeConnectionPointNum));
+  if (t.BridgeConnectionPointX.size() > slots) t.BridgeConnectionPointX.resize(slots);
+  return t;
+}
+
+GoalTuning LoadGoal() {
+  GoalTuning t;
+  parts::ReadTuning("Templates/Goal", [&](const settings::JsonReader& in) {
+    in.Read("FloorWidth", t.FloorWidth);
+    in.Read("FloorLength", t.FloorLength);
+    in.Read("WallHeight", t.WallHeight);
+    in.Read("WallThickness", t.WallThickness);
+    in.Read("AreaStart", t.AreaStart);
+    in.Read("AreaEnd", t.AreaEnd);
+    in.Read("AreaHeight", t.AreaHeight);
+    in.Read("Point", t.Point);
+    parts::ReadColor(in, "FloorColor", t.FloorColor);
+    parts::ReadColor(in, "LineColor", t.LineColor);
+    parts::ReadColor(in, "WallColor", t.WallColor);
+  });
+  return t;
+}
+
+// One unit box from its origin along +x, +y and +z: the strip scales it into a
+// piece.
+engine::SceneObject* BuildColliderPiece(engine::World& world, const engine::MaterialPtr& look) {
+  engine::SceneObject* root = world.CreateObject("ColliderPiece");
+  parts::AddBoxCollider(*root, Vec3(1), Vec3(0.5f));
+  engine::SceneObject* body = parts::Child(*root, "Body", Vec3(0.5f));
+  parts::AddShape(*body, engine::PrimitiveShape::Box, Vec3(1), look);
+  return root;
+}
+
+StageSectionColliderGenerator* BuildStrip(engine::SceneObject& section, std::string name,
+                                          const SectionTuning& t, float z) {
+  const float halfWidth = t.FloorWidth * 0.5f;
+  engine::SceneObject* stripObject = parts::Child(section, std::move(name), {-halfWidth, 0, z});
+  auto* strip = stripObject->AddComponent<StageSectionColliderGenerator>();
+  strip->m_ColliderTemplate = std::string(kColliderPieceTemplate);
+  strip->m_BridgeWidth = t.BridgeWidth;
+  strip->m_ColliderHeight = t.ColliderHeight;
+  strip->m_ColliderLength = t.ColliderLength;
+  for (size_t i = 0; i < t.BridgeConnectionPointX.size(); ++i) {
+    // Points are placed in the strip's own space: x relative to its left end.
+    engine::SceneObject* point = parts::Child(*stripObject, "BridgePoint" + std::to_string(i),
+                                              {t.BridgeConnectionPointX[i] + halfWidth, 0, 0});
+    strip->m_BridgeInstancePointList.push_back(&point->GetTransform());
+  }
+  strip->m_EndPoint = &parts::Child(*stripObject, "EndPoint", {t.FloorWidth, 0, 0})->GetTransform();
+  return strip;
+}
+
+engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) {
+  engine::SceneObject* root = world.CreateObject("Section");
+  auto* section = root->AddComponent<StageSection>();
+  section->m_BridgeTemplate = std::string(kBridgeTemplate);
+  const auto floorLook = parts::Paint("SectionFloor", t.FloorColor);
+  const auto wallLook = parts::Paint("SectionWall", t.WallColor);
+
+  // The floor's z scale is its length; the slab and side walls are unit-long
+  // children of it.
+  engine::SceneObject* floor = parts::Child(*root, "Floor");
+  floor->GetTransform().SetLocalScale({1, 1, t.FloorLength});
+  section->m_Floor = &floor->GetTransform();
+  parts::SolidBox(*floor, "Slab", {0, -0.5f, 0.5f}, {t.FloorWidth, 1, 1}, floorLook);
+  const float wallX = t.FloorWidth * 0.5f + t.SideWallThickness * 0.5f;
+  for (float side : {-1.0f, 1.0f})
+    parts::SolidBox(*floor, side < 0 ? "LeftWall" : "RightWall",
+                    {side * wallX, t.SideWallHeight * 0.5f, 0.5f},
+                    {t.SideWallThickness, t.SideWallHeight, 1}, wallLook);
+
+  for (size_t i = 0; i < t.BridgeConnectionPointX.size(); ++i) {
+    engine::SceneObject* slot = parts::Child(*root, "BridgeConnectionPoint" + std::to_string(i),
+                                             {t.BridgeConnectionPointX[i], 0, t.FloorLength});
+    section->m_BridgeConnectionPointList.push_back(&slot->GetTransform());
+  }
+
+  // The start strip closes the floor's far end except at the bridges; the end
+  // strip, moved to the section's end, closes the way back from the next
+  // section.
+  section->m_BridgeStartCollider = BuildStrip(*root, "BridgeStartCollider", t, t.FloorLength);
+  section->m_BridgeEndCollider = BuildStrip(*root, "BridgeEndCollider", t, t.FloorLength);
+
+  engine::SceneObject* start = parts::Child(*root, "StartCollider", {0, 0, -t.ColliderLength});
+  parts::SolidBox(*start, "Body", {0, t.ColliderHeight * 0.5f, t.ColliderLength * 0.5f},
+                  {t.FloorWidth + 2 * t.SideWallThickness, t.ColliderHeight, t.ColliderLength},
+                  wallLook);
+  section->m_StartCollider = start;
+
+  engine::SceneObject* generatorObject =
+      parts::Child(*root, "MaterialGenerator", {0, t.MaterialHeight, t.FloorLength * 0.5f});
+  auto* generator = generatorObject->AddComponent<StageMaterialGenerator>();
+  generator->m_InstanceNum = {t.Grid.m_MaterialColumns, t.Grid.m_MaterialRows};
+  generator->m_InstanceOffset = t.Grid.m_MaterialInstanceOffset;
+  section->m_StageMaterialGenerator = generator;
+  return root;
+}
+
+engine::SceneObject* BuildGoal(engine::World& world, const GoalTuning& t) {
+  engine::SceneObject* root = world.CreateObject("Goal");
+  const auto floorLook = parts::Paint("GoalFloor", t.FloorColor);
+  const auto wallLook = parts::Paint("GoalWall", t.WallColor);
+  const auto lineLook = parts::Paint("GoalLine", t.LineColor);
+
+  parts::SolidBox(*root, "Floor", {0, -0.5f, t.FloorLength * 0.5f},
+                  {t.FloorWidth, 1, t.FloorLength}, floorLook);
+  const float wallX = t.FloorWidth * 0.5f + t.WallThickness * 0.5f;
+  for (float side : {-1.0f, 1.0f})
+    parts::SolidBox(*root, side < 0 ? "LeftWall" : "RightWall",
+                    {side * wallX, t.WallHeight * 0.5f, t.FloorLength * 0.5f},
+                    {t.WallThickness, t.WallHeight, t.FloorLength}, wallLook);
+  parts::SolidBox(*root, "BackWall",
+                  {0, t.WallHeight * 0.5f, t.FloorLength + t.WallThickness * 0.5f},
+                  {t.FloorWidth + 2 * t.WallThickness, t.WallHeight, t.WallThickness}, wallLook);
+
+  const float areaLength = t.AreaEnd - t.AreaStart;
+  engine::SceneObject* area =
+      parts::Child(*root, "GoalArea", {0, t.AreaHeight * 0.5f, t.AreaStart + areaLength * 0.5f});
+  parts::AddBoxCollider(*area, {t.FloorWidth, t.AreaHeight, areaLength}, Vec3(0), true);
+  auto* goalArea = area->AddComponent<StageSectionGoalArea>();
+  engine::SceneObject* line = parts::Child(*root, "GoalLine", {0, 0.01f, t.AreaStart});
+  parts::AddShape(*line, engine::PrimitiveShape::Box, {t.FloorWidth, 0.02f, 0.3f}, lineLook);
+
+  auto* goal = root->AddComponent<StageSectionGoal>();
+  goal->m_GoalArea = goalArea;
+  goal->m_Point = &parts::Child(*root, "Point", t.Point)->GetTransform();
+  return root;
+}
+}  // namespace
+
+void RegisterSectionTemplates() {
+  const SectionTuning section = LoadSection();
+  const GoalTuning goal = LoadGoal();
+  const auto pieceLook = parts::Paint("SectionStrip", section.WallColor);
+  engine::Templates::Register(std::string(kColliderPieceTemplate), [pieceLook](engine::World& w) {
+    return BuildColliderPiece(w, pieceLook);
+  });
+  engine::Templates::Register(std::string(kSectionTemplate),
+                              [section](engine::World& w) { return BuildSection(w, section); });
+  engine::Templates::Register(std::string(kGoalTemplate),
+                              [goal](engine::World& w) { return BuildGoal(w, goal); });
+}
+
+}  // namespace content

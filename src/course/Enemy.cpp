@@ -1,0 +1,105 @@
+#include "course/Enemy.h"
+
+#include "course/CourseFeedback.h"
+#include "course/EnemyBreakArea.h"
+#include "course/IStageEnemyBreakAcquirer.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "motion/ObjectPopup.h"
+#include "settings/StepDataTable.h"
+#include "tops/SpinningTopScaler.h"
+#include "ui/UIFollowUpLabel.h"
+#include "ui/UIFollowUpLabelManager.h"
+
+void Enemy::Awake() {
+  // The bridge may call Init before the enemy woke (it is built inside a
+  // template); the set-up must come first either way, so that the scaler keeps
+  // the template size as its default.
+  if (m_IsSetUp) return;
+  m_IsSetUp = true;
+  if (m_Scaler) m_Scaler->Init();
+  if (m_BlowOffStaging) m_BlowOffStaging->Init();
+  if (m_KnockBackStaging) m_KnockBackStaging->Init();
+}
+
+void Enemy::Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection* stageSection) {
+  Awake();
+  m_StageSection = stageSection;
+  m_BridgePasser = bridgePasser;
+  m_DestructibleStep = step;
+
+  if (m_BreakArea && !m_BreakAreaRef) {
+    m_BreakAreaRef.Reset(m_BreakArea);
+    m_EnterHandle = m_BreakArea->ApproachEnterEvent.Add(
+        [this](IStageEnemyBreakAcquirer& acquirer) { OnApproachEnter(acquirer); });
+    m_StayHandle = m_BreakArea->ApproachStayEvent.Add(
+        [this](IStageEnemyBreakAcquirer& acquirer) { OnApproachStay(acquirer); });
+  }
+
+  const StepDataTable::Data* row = nullptr;
+  StepDataTable* table = StepDataTable::Instance();
+  if (m_Scaler && table && table->TryGetDataFromLevel(step, row))
+    m_Scaler->SetScale(row->SizeMagnification);
+
+  TakeLabel();
+}
+
+void Enemy::TakeLabel() {
+  UIFollowUpLabelManager* manager = UIFollowUpLabelManager::Instance();
+  UIFollowUpLabel* label = nullptr;
+  if (!manager || !manager->TryGetLabel(label)) return;
+  m_UiLevelLabel.Reset(label);
+  const engine::Rgba32 white{255, 255, 255, 255};
+  const engine::Rgba32 black{0, 0, 0, 255};
+  std::vector<UIFollowUpLabel::TextSettingsData> settings;
+  settings.emplace_back(
+      36.0f, white, 0.3f, black, [] { return std::string(); }, nullptr, nullptr, nullptr, nullptr);
+  settings.emplace_back(
+      36.0f, white, 0.3f, black, [this] { return fmt::format("Lv.{0}", m_DestructibleStep); },
+      nullptr, nullptr, nullptr, nullptr);
+  label->Init(manager->Camera(), m_LevelLabelPoint, std::move(settings), 0.0f);
+  label->SetIsFollowUpActive(true);
+}
+
+void Enemy::Update() {
+  if (m_IsDestroyed && !(m_BlowOffStaging && m_BlowOffStaging->IsPopup())) {
+    Owner().SetActive(false);
+  }
+  if (m_RotRoot) m_RotRoot->Rotate({0, m_RotSpeed * GetWorld().GetTime().DeltaTime(), 0});
+}
+
+void Enemy::OnApproachEnter(IStageEnemyBreakAcquirer& acquirer) {
+  if (!m_IsDestroyed && acquirer.IsStageEnemyBreakAvailable(*this)) return;
+  if (m_KnockBackStaging && !m_KnockBackStaging->IsPopup()) m_KnockBackStaging->StartPopup();
+}
+
+void Enemy::OnApproachStay(IStageEnemyBreakAcquirer& acquirer) {
+  if (m_IsDestroyed || !acquirer.IsStageEnemyBreakAvailable(*this)) return;
+  acquirer.OnStageEnemyBreakAcquisition(*this);
+  if (UIFollowUpLabel* label = m_UiLevelLabel.Get()) {
+    if (UIFollowUpLabelManager* manager = UIFollowUpLabelManager::Instance())
+      manager->Release(label);
+    m_UiLevelLabel.Reset();
+  }
+  if (m_BlowOffStaging) {
+    if (engine::Random::Range(0, 2) == 1) {
+      auto stop = m_BlowOffStaging->StopTransData();
+      stop.Pos.x = -stop.Pos.x;
+      m_BlowOffStaging->SetStopTransData(stop);
+    }
+    m_BlowOffStaging->StartPopup();
+  }
+  if (m_BlockArea) m_BlockArea->SetActive(false);
+  if (EnemyBreakArea* area = m_BreakAreaRef.Get()) area->Owner().SetActive(false);
+  m_IsDestroyed = true;
+  CourseFeedback::EnemyKnockedOff(m_EffectPlayPoint ? m_EffectPlayPoint->Position()
+                                                    : GetTransform().Position());
+}
+
+void Enemy::OnDestroy() {
+  if (EnemyBreakArea* area = m_BreakAreaRef.Get()) {
+    area->ApproachEnterEvent.Remove(m_EnterHandle);
+    area->ApproachStayEvent.Remove(m_StayHandle);
+  }
+}

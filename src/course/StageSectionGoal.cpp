@@ -1,0 +1,21 @@
+#include "course/StageSectionGoal.h"
+
+#include "course/StageSectionGoalArea.h"
+#include "tops/SpinningTopBase.h"
+
+void StageSectionGoal::Awake() {
+  if (!m_GoalArea) return;
+  m_GoalAreaRef.Reset(m_GoalArea);
+  m_HitHandle =
+      m_GoalArea->OnHitEvent.Add([this](SpinningTop::SpinningTopBase& top) { OnHit(top); });
+}
+
+void StageSectionGoal::OnDestroy() {
+  if (StageSectionGoalArea* area = m_GoalAreaRef.Get()) area->OnHitEvent.Remove(m_HitHandle);
+}
+
+void StageSectionGoal::OnHit(SpinningTop::SpinningTopBase& top) {
+  if (m_IsGoal) return;
+  m_GoalSpinningTop.Reset(&top);
+  m_IsGoal = true;
+}
