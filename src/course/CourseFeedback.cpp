@@ -1,5 +1,7 @@
 #include "course/CourseFeedback.h"
 
+#include "feedback/AudioManagment/AudioManager.h"
+#include "feedback/AudioManagment/SEParam.h"
 #include "feedback/Effect/EffectManager.h"
 #include "feedback/Effect/EffectPlayer.h"
 #include "feedback/EffectManagment/EffectManager.h"
@@ -12,25 +14,23 @@ void PlayCommon(EffectParam::EffectType type, const engine::Vec3& pos) {
     manager->PlayEffect(type, pos, nullptr, 0);
 }
 
-// TODO(course): play through the audio manager once it is in the tree.
-void PlaySound(int seType) {
-  (void)seType;
+using SEType = Common::AudioManagment::SEParam::SEType;
+
+void PlaySound(SEType type) {
+  if (auto* audio = Common::AudioManagment::AudioManager::Instance()) audio->PlaySE(type);
 }
-constexpr int kSeWallBreak = 3;
-constexpr int kSeMaterialGetting = 4;
-constexpr int kSeSpinningTopCollide = 5;
 }  // namespace
 
 void MaterialTaken(const engine::Vec3& pos) {
   PlayCommon(EffectParam::EffectType::MaterialGetting, pos);
-  PlaySound(kSeMaterialGetting);
+  PlaySound(SEType::MaterialGetting);
 }
 
 engine::Ref<Effect::EffectPlayer> WallSmashed(const engine::Vec3& effectPos,
                                               const engine::Vec3& shatterPos,
                                               const engine::Rgba32& color) {
   PlayCommon(EffectParam::EffectType::BridgeObjectBreak, effectPos);
-  PlaySound(kSeWallBreak);
+  PlaySound(SEType::WallBreak);
   auto* manager = Effect::EffectManager::Instance();
   Effect::EffectPlayer* shatter =
       manager ? manager->Play(Effect::EffectType::WallBreak, shatterPos, nullptr) : nullptr;
@@ -40,7 +40,7 @@ engine::Ref<Effect::EffectPlayer> WallSmashed(const engine::Vec3& effectPos,
 
 void EnemyKnockedOff(const engine::Vec3& pos) {
   PlayCommon(EffectParam::EffectType::BridgeObjectBreak, pos);
-  PlaySound(kSeSpinningTopCollide);
+  PlaySound(SEType::SpinningTopCollide);
 }
 
 void StopQuietly(Effect::EffectPlayer& player) {
