@@ -1,0 +1,217 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+
+#include "analytics/EventSender.h"
+#include "course/Stage.h"
+#include "course/StageMaterialManager.h"
+#include "course/StageSectionGoal.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/World.h"
+#include "flow/CameraManager.h"
+#include "flow/GameParam.h"
+#include "flow/SaveDataManager.h"
+#include "flow/StagingBase.h"
+#include "settings/PowerDataTable.h"
+#include "settings/StepDataTable.h"
+#include "tops/SpinningTopBase.h"
+#include "ui/FadeManager.h"
+#include "ui/UIFollowUpLabelManager.h"
+#include "ui/UIGame.h"
+#include "ui/UIResult.h"
+#include "ui/UITitle.h"
+
+using Common::SaveManagment::SaveDataManager;
+
+void GameManager::Start() {
+  StateFuncManager<int>::StateTable table{
+      {S(GameState::None), nullptr},
+      {S(GameState::Init), [this] { return Init(); }},
+      {S(GameState::SaveDataLoad), [this] { return SaveDataLoad(); }},
+      {S(GameState::DataLoad), [this] { return DataLoad(); }},
+      {S(GameState::StageCreate), [this] { return StageCreate(); }},
+      {S(GameState::FadeIn), [this] { return FadeIn(); }},
+      {S(GameState::FadeInWait), [this] { return FadeInWait(); }},
+      {S(GameState::Title), [this] { return Title(); }},
+      {S(GameState::TitleWait), [this] { return TitleWait(); }},
+      {S(GameState::Game), [this] { return Game(); }},
+      {S(GameState::GameWait), [this] { return GameWait(); }},
+      {S(GameState::ResultStaging), [this] { return ResultStaging(); }},
+      {S(GameState::ResultStagingWait), [this] { return ResultStagingWait(); }},
+      {S(GameState::Result), [this] { return Result(); }},
+      {S(GameState::ResultWait), [this] { return ResultWait(); }},
+      {S(GameState::Reset), [this] { return Reset(); }},
+      {S(GameState::Exit), [this] { return Exit(); }},
+  };
+  m_State = std::make_unique<StateFuncManager<int>>(S(GameState::None), std::move(table));
+  m_State->ChangeState(S(GameState::Init));
+}
+
+void GameManager::Update() {
+  if (!m_State) return;
+  m_State->Update();
+  m_CurrentState = static_cast<GameState>(m_State->CurrentState());
+}
+
+void GameManager::SetCameraTarget(engine::Transform* target) {
+  CameraManager* cameras = CameraManager::Instance();
+  engine::VirtualCamera* vcam = cameras ? cameras->CurrentVirtualCamera() : nullptr;
+  if (!vcam) return;
+  vcam->SetFollow(target);
+  vcam->SetLookAt(target);
+}
+
+bool GameManager::PlayerWon() const {
+  const Stage* stage = m_Stage.Get();
+  const StageSectionGoal* goal = stage ? stage->StageSectionGoal() : nullptr;
+  const SpinningTop::SpinningTopBase* top = goal ? goal->GoalSpinningTop() : nullptr;
+  return top && top->BridgePasser() == GameDefine::BridgePasser::Player;
+}
+
+GameManager::State GameManager::Init() {
+  if (auto* title = m_UiTitle.Get()) title->Hide();
+  if (auto* game = m_UiGame.Get()) game->Hide();
+  if (auto* result = m_UiResult.Get()) result->Hide();
+  if (auto* staging = m_ResultStaging.Get()) staging->Revert();
+  if (auto* materials = StageMaterialManager::Instance()) materials->UsagePermission = true;
+  return S(GameState::SaveDataLoad);
+}
+
+GameManager::State GameManager::SaveDataLoad() {
+  SaveDataManager* saves = SaveDataManager::Instance();
+  if (!saves) return S(GameState::SaveDataLoad);
+  if (!saves->IsLoaded()) saves->LoadSaveData();
+  return saves->IsLoading() ? S(GameState::SaveDataLoad) : S(GameState::DataLoad);
+}
+
+GameManager::State GameManager::DataLoad() {
+  const PowerDataTable* power = PowerDataTable::Instance();
+  const StepDataTable* step = StepDataTable::Instance();
+  if (!power || !step || !power->IsLoadComplete() || !step->IsLoadComplete())
+    return S(GameState::DataLoad);
+  GameParam* p = GameParam::Instance();
+  SaveDataManager* saves = SaveDataManager::Instance();
+  SaveData* s = saves ? saves->SaveData() : nullptr;
+  if (!p || !s) return S(GameState::DataLoad);
+  p->SetStageMax(m_StageSettingsDataList ? m_StageSettingsDataList->StageMax() : 0);
+  if (saves->IsNewData()) s->stage_id = p->CurrentStage();
+  if (p->IsDebugStage()) {
+    s->stage_id = p->CurrentStage();
+    p->SetIsDebugStage(false);
+  } else {
+    p->SetCurrentStage(std::min(s->stage_id, p->StageMax()));
+  }
+  return S(GameState::StageCreate);
+}
+
+GameManager::State GameManager::StageCreate() {
+  const StageSettings::StageSettingsData* data = nullptr;
+  GameParam* p = GameParam::Instance();
+  if (!m_StageSettingsDataList || !p ||
+      !m_StageSettingsDataList->TryGetStageSettingsData(p->CurrentStage(), data))
+    return S(GameState::Exit);
+  m_CurrentStageSettingsData = data;
+  Stage* stage = m_Stage.Get();
+  if (!stage) return S(GameState::Exit);
+  stage->Create(*data);
+  const auto& tops = stage->SpinningTopDic();
+  if (auto it = tops.find(GameDefine::BridgePasser::Player); it != tops.end() && it->second)
+    SetCameraTarget(&it->second->GetTransform());
+  if (auto* game = m_UiGame.Get()) game->Init();
+  return S(GameState::FadeIn);
+}
+
+GameManager::State GameManager::FadeIn() {
+  FadeManager* fade = FadeManager::Instance();
+  if (!fade) return S(GameState::FadeIn);
+  fade->StartFade(0);
+  return fade->IsFading() ? S(GameState::FadeInWait) : S(GameState::FadeIn);
+}
+
+GameManager::State GameManager::FadeInWait() {
+  FadeManager* fade = FadeManager::Instance();
+  return fade && fade->IsFading() ? S(GameState::FadeInWait) : S(GameState::Title);
+}
+
+GameManager::State GameManager::Title() {
+  if (auto* labels = UIFollowUpLabelManager::Instance()) {
+    labels->ActiveLabelsSort();
+    labels->ActiveLabelsForceFollowUp();
+  }
+  if (auto* title = m_UiTitle.Get()) title->Show();
+  return S(GameState::TitleWait);
+}
+
+GameManager::State GameManager::TitleWait() {
+  UITitle* title = m_UiTitle.Get();
+  if (!title || !title->IsClicked() || title->IsWaiting()) return S(GameState::TitleWait);
+  title->Hide();
+  return S(GameState::Game);
+}
+
+GameManager::State GameManager::Game() {
+  if (auto* game = m_UiGame.Get()) game->Show();
+  if (auto* stage = m_Stage.Get()) stage->SetActiveSpinnings(true);
+  return S(GameState::GameWait);
+}
+
+GameManager::State GameManager::GameWait() {
+  const Stage* stage = m_Stage.Get();
+  const StageSectionGoal* goal = stage ? stage->StageSectionGoal() : nullptr;
+  return goal && goal->IsGoal() ? S(GameState::ResultStaging) : S(GameState::GameWait);
+}
+
+GameManager::State GameManager::ResultStaging() {
+  if (auto* stage = m_Stage.Get()) stage->SetActiveSpinnings(false);
+  if (auto* game = m_UiGame.Get()) game->Hide();
+  if (!PlayerWon()) return S(GameState::Result);
+  if (auto* staging = m_ResultStaging.Get()) staging->StartStaging();
+  return S(GameState::ResultStagingWait);
+}
+
+GameManager::State GameManager::ResultStagingWait() {
+  const StagingBase* staging = m_ResultStaging.Get();
+  return staging && staging->InStaging() ? S(GameState::ResultStagingWait) : S(GameState::Result);
+}
+
+GameManager::State GameManager::Result() {
+  const bool won = PlayerWon();
+  GameParam* p = GameParam::Instance();
+  SaveDataManager* saves = SaveDataManager::Instance();
+  SaveData* s = saves ? saves->SaveData() : nullptr;
+  if (!p || !s) return S(GameState::ResultWait);
+  if (won) s->WriteStageClear(p->CurrentStage(), p->StageMax(), 0);
+  s->stage_id = p->CurrentStage();
+  Analytics::EventSender& sender = Analytics::EventSender::Instance();
+  if (won && sender.IsReady() && !s->once && s->isFirstClear) {
+    sender.SendLevelClear(0, 0);
+    s->once = true;
+  }
+  if (auto* result = m_UiResult.Get())
+    result->Show(won ? UIResult::ResultType::Win : UIResult::ResultType::Lose);
+  if (won) {
+    p->NextStage();
+    s->stage_id = p->CurrentStage();
+  }
+  saves->SaveCurrentProgress();
+  return S(GameState::ResultWait);
+}
+
+GameManager::State GameManager::ResultWait() {
+  const UIResult* result = m_UiResult.Get();
+  if (!result || !result->IsClicked() || result->IsWaiting()) return S(GameState::ResultWait);
+  return S(GameState::Reset);
+}
+
+GameManager::State GameManager::Reset() {
+  FadeManager* fade = FadeManager::Instance();
+  if (!fade) return S(GameState::Reset);
+  fade->StartFade(1);
+  if (fade->IsFading()) return S(GameState::Reset);
+  GetWorld().LoadScene(GetWorld().ActiveSceneName());
+  return S(GameState::Exit);
+}
+
+GameManager::State GameManager::Exit() {
+  return S(GameState::Exit);
+}

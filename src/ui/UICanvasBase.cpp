@@ -1,0 +1,30 @@
+#include "ui/UICanvasBase.h"
+
+namespace {
+constexpr float kLeaveFadeSeconds = 1.0f;
+}
+
+bool UICanvasBase::IsWaiting() const {
+  const auto* changer = CanvasGroupAlphaChanger();
+  return changer && changer->IsFading();
+}
+
+void UICanvasBase::Show() {
+  if (auto* changer = CanvasGroupAlphaChanger()) {
+    changer->SetAlpha(1);
+    if (auto* group = changer->CanvasGroup()) group->SetBlocksRaycasts(true);
+  }
+  DoShow();
+}
+
+void UICanvasBase::Hide() {
+  if (auto* changer = CanvasGroupAlphaChanger()) {
+    changer->SetAlpha(0);
+    if (auto* group = changer->CanvasGroup()) group->SetBlocksRaycasts(false);
+  }
+  DoHide();
+}
+
+void UICanvasBase::FadeOut() {
+  if (auto* changer = CanvasGroupAlphaChanger()) changer->StartFade(0, kLeaveFadeSeconds);
+}

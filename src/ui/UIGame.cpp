@@ -1,0 +1,7 @@
+#include "ui/UIGame.h"
+
+#include "flow/GameManager.h"
+
+void UIGame::Init() {
+  (void)GameManager::Instance();
+}

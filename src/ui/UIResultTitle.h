@@ -1,0 +1,23 @@
+#pragma once
+// A result screen's title: plays a motion and a colour sequence and reports once when both
+// have finished.
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "motion/RepetitiveAffectedObjectTransform.h"
+#include "ui/UIGraphicColorChanger.h"
+
+class UIResultTitle : public engine::Behaviour {
+ public:
+  // Authored; neither sequence may loop, or the end never comes.
+  engine::Ref<RepetitiveAffectedObjectTransform> _repetitiveAffectedObjectTransform;
+  engine::Ref<UIGraphicColorChanger> _uiGraphicColorChanger;
+
+  bool _isShow = false;
+  bool _isEnd = false;
+  engine::Event<> EndEvent;
+
+  void Init();
+  void Show();
+
+  void Update() override;
+};
