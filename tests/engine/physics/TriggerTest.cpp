@@ -38,6 +38,21 @@ TEST(PhysicsTrigger, EnterOnceStayEveryStepExitOnceToTheTriggersOwnObject) {
   EXPECT_EQ(ballLog->enters + ballLog->stays + ballLog->exits, 0);
 }
 
+TEST(PhysicsTrigger, StayGoesOnWhileTheBodyInsideSleeps) {
+  PhysicsContext ctx;
+  ctx.physics->SetSleepTime(0.1f);
+  ctx.Floor();
+  SceneObject* zone = ctx.Box("Material", Vec3(0, 0.5f, 0), Vec3(2), {.trigger = true});
+  auto* log = zone->AddComponent<ContactRecorder>();
+  SceneObject* ball = ctx.Sphere("Top", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  ctx.Simulate(1);
+  ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+  const int before = log->stays;
+  ctx.Steps(10);
+  EXPECT_EQ(log->stays, before + 10);
+  EXPECT_EQ(log->exits, 0);
+}
+
 TEST(PhysicsTrigger, TouchingWithoutOverlapIsNotAnEnter) {
   PhysicsContext ctx;
   SceneObject* zone = ctx.Box("Zone", Vec3(0), Vec3(2), {.trigger = true});

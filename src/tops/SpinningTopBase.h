@@ -1,0 +1,77 @@
+#pragma once
+// What both racers share: which racer it is, its body and colliders, the visible spin, driving at
+// a wanted velocity under a speed cap, and the blow-off that throws it away from something and
+// lasts until the body has come to rest. Steering, growth and fights live in the subclasses.
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
+#include "flow/GameDefine.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class SceneObject;
+class Transform;
+}  // namespace engine
+class Stage;
+
+namespace SpinningTop {
+
+class SpinningTopParamBase;
+
+class SpinningTopBase : public engine::Behaviour {
+ public:
+  // Authored on the template.
+  GameDefine::BridgePasser m_BridgePasser = GameDefine::BridgePasser::Player;
+  engine::Rigidbody* m_Rigid = nullptr;
+  engine::Transform* m_RotRoot = nullptr;  // carries the visible body; spun about its own up
+  std::vector<engine::Collider*> m_ColliderList;
+
+  // The visible spin runs while true; each subclass turns it on at the end of its set-up.
+  bool IsRotateActive = false;
+
+  GameDefine::BridgePasser BridgePasser() const { return m_BridgePasser; }
+  const std::vector<engine::Collider*>& ColliderList() const { return m_ColliderList; }
+  ::Stage* Stage() const { return m_Stage; }
+  // What the top was last blown away from; null before the first blow-off or once it is gone.
+  engine::Transform* BlowOffTarget() const;
+  bool IsBlowingAway() const { return m_IsBlowingAway; }
+  bool IsActive() const { return m_IsActive; }
+  virtual int CurrentStep() const = 0;
+
+  // Called once by the stage right after the top was placed.
+  void Init(::Stage* stage);
+  // Starts or stops the top's racing.
+  virtual void SetActive(bool isActive) = 0;
+
+ protected:
+  virtual void SetCurrentStep(int step) = 0;
+  virtual void _Update() = 0;
+  virtual void _FixedUpdate() = 0;
+  virtual void _Init() = 0;
+
+  void SetIsActive(bool isActive) { m_IsActive = isActive; }
+  void SetBaseParam(const SpinningTopParamBase* param) { m_Param = param; }
+  // Pushes the body toward `move` (y included) and caps the resulting speed.
+  void SetMove(const engine::Vec3& move, float maxMoveSpeed);
+  // Throws the top away from `target` with a velocity change of `power` along the away direction,
+  // axes of `overrideDirection` that are not 0 replacing it. `centralPoint` gets the midpoint.
+  void BlowOff(engine::Transform& target, float power, engine::Vec3& centralPoint,
+               std::optional<engine::Vec3> overrideDirection = std::nullopt);
+
+  void Update() override;
+  void FixedUpdate() override;
+
+  const SpinningTopParamBase* m_Param = nullptr;
+
+ private:
+  ::Stage* m_Stage = nullptr;
+  engine::Ref<engine::SceneObject> m_BlowOffTarget;
+  bool m_IsBlowingAway = false;
+  bool m_IsActive = false;
+};
+
+}  // namespace SpinningTop
