@@ -9,6 +9,10 @@ struct GlFrameStats {
   int sprites = 0;
   int uiQuads = 0;
   int shadows = 0;
+  // CPU time gathering the scene, and issuing GL calls (with a software rasteriser this includes
+  // its vertex work); the UI pass counts as submission.
+  float cpuPrepareMs = 0;
+  float cpuSubmitMs = 0;
 };
 
 }  // namespace engine::gl

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -31,13 +32,17 @@ void GlRenderService::Render(World& world) {
   if (!ready_) return;
   glViewport(0, 0, Screen::Width(), Screen::Height());
 
+  using Clock = std::chrono::steady_clock;
+  Clock::duration prepare{}, submit{};
   cameras_.clear();
   for (int i = 0; i < Camera::AllCamerasCount(); ++i) {
     Camera* c = Camera::GetCamera(i);
     if (c && &c->GetWorld() == &world && c->IsActiveAndEnabled()) cameras_.push_back(c);
   }
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+  // Insertion sort: stable, and unlike std::stable_sort it needs no scratch buffer.
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->Depth() < cameras_[j - 1]->Depth(); --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
 
   glDepthMask(GL_TRUE);
   if (cameras_.empty()) {
@@ -53,10 +58,23 @@ void GlRenderService::Render(World& world) {
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    scene_.Draw(world, *cameras_[i], light_, textures_, frame_);
+    const auto t0 = Clock::now();
+    scene_.Prepare(world, *cameras_[i]);
+    const auto t1 = Clock::now();
+    scene_.Submit(light_, textures_, frame_);
+    prepare += t1 - t0;
+    submit += Clock::now() - t1;
   }
+  const auto u0 = Clock::now();
   ui_.Draw(world, textures_, text_.get(), frame_);
+  submit += Clock::now() - u0;
+  frame_.cpuPrepareMs = std::chrono::duration<float, std::milli>(prepare).count();
+  frame_.cpuSubmitMs = std::chrono::duration<float, std::milli>(submit).count();
   last_ = frame_;
+}
+
+void GlRenderService::WaitForGpu() {
+  glFinish();
 }
 
 }  // namespace engine::gl

@@ -36,6 +36,9 @@ class GlRenderService : public RenderService {
   const GlFrameStats& LastFrameStats() const { return last_; }
   int DrawCallsLastFrame() const { return last_.drawCalls; }
 
+  // Blocks until the GPU has finished every command so far (benchmarks, readbacks).
+  void WaitForGpu();
+
   LightSettings& Light() { return light_; }
   GlTextures& Textures() { return textures_; }
   SdfTextGeometryProvider* TextProvider() { return text_.get(); }

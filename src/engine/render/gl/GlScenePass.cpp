@@ -251,17 +251,38 @@ bool GlScenePass::Init() {
   return true;
 }
 
-void GlScenePass::UploadInstances(const void* data, size_t bytes, unsigned buffer,
-                                  size_t& capacity) {
+void GlScenePass::Upload(const void* data, size_t bytes, unsigned buffer, size_t& capacity) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphan the old storage so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  }
+  // Fresh storage each frame, so the driver need not wait for last frame's draws; it only
+  // grows, so steady frames reuse one size.
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlScenePass::Frustum::From(const Mat4& m) {
+  // Rows of the view-projection combined (clip space -w..w on every axis).
+  for (int i = 0; i < 3; ++i) {
+    for (int sign = 0; sign < 2; ++sign) {
+      Vec4 p;
+      for (int c = 0; c < 4; ++c) p[c] = m[c][3] + (sign ? -m[c][i] : m[c][i]);
+      const float len = glm::length(Vec3(p));
+      planes[i * 2 + sign] = len > 0 ? p / len : p;
+    }
+  }
+}
+
+bool GlScenePass::Frustum::Outside(const Vec3& centre, float radius) const {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+  return false;
+}
+
+bool GlScenePass::Culled(const Mat4& model) const {
+  // The unit mesh lies in [-0.5, 0.5]^3, so half the summed axis lengths bounds it.
+  const float radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) +
+                               glm::length(Vec3(model[2])));
+  return frustum_.Outside(Vec3(model[3]), radius);
 }
 
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
@@ -272,12 +293,14 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
     const MaterialPtr& material = r->SharedMaterial();
     Instance inst;
     inst.model = r->ModelMatrix();
+    if (Culled(inst.model)) continue;
     inst.color = r->DrawColor();
     inst.lit = (!material || material->Lit()) ? 1.0f : 0.0f;
     const int shape = static_cast<int>(r->Shape());
     if ((material && material->Transparent()) || inst.color.a < 0.999f) {
       const Vec3 p(inst.model[3]);
-      transparent_.push_back({glm::dot(p - eye, forward), shape, inst});
+      transparent_.push_back(
+          {glm::dot(p - eye, forward), shape, static_cast<int>(transparent_.size()), inst});
     } else {
       opaque_[shape].push_back(inst);
     }
@@ -304,7 +327,8 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
         inst.lit = 1.0f;
         const int shape = static_cast<int>(*s.renderMesh);
         if (c.a < 0.999f)
-          transparent_.push_back({glm::dot(p - eye, forward), shape, inst});
+          transparent_.push_back(
+              {glm::dot(p - eye, forward), shape, static_cast<int>(transparent_.size()), inst});
         else
           opaque_[shape].push_back(inst);
       } else {
@@ -333,10 +357,7 @@ void GlScenePass::CollectShadows(const World& world) {
       }
     }
     const Vec3 at = caster->GetTransform().Position();
-    if (lo.x > hi.x) {
-      // No meshes: a small blob right under the object.
-      lo = hi = at;
-    }
+    if (lo.x > hi.x) lo = hi = at;  // no meshes: a small blob right under the object
     const float radius = caster->Radius() > 0
                              ? caster->Radius()
                              : std::max(0.05f, 0.55f * std::max(hi.x - lo.x, hi.z - lo.z));
@@ -345,127 +366,23 @@ void GlScenePass::CollectShadows(const World& world) {
   }
 }
 
-void GlScenePass::DrawInstances(int shape, const Instance* data, int count, GlFrameStats& stats) {
-  if (count <= 0) return;
-  UploadInstances(data, sizeof(Instance) * static_cast<size_t>(count), instanceVbo_,
-                  instanceCapacity_);
-  const MeshGpu& gpu = meshes_[shape];
-  glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (int c = 0; c < 4; ++c)
-    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, model) + c * sizeof(Vec4)));
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                        reinterpret_cast<void*>(offsetof(Instance, color)));
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                        reinterpret_cast<void*>(offsetof(Instance, lit)));
-  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
-  ++stats.drawCalls;
-  stats.meshInstances += count;
-}
-
-void GlScenePass::Draw(const World& world, const Camera& camera, const LightSettings& light,
-                       GlTextures& textures, GlFrameStats& stats) {
-  const Transform& ct = camera.GetTransform();
-  const Vec3 eye = ct.Position();
-  const Vec3 forward = ct.Forward();
-  const Mat4 viewProj = camera.ViewProjection();
-  CollectMeshes(world, eye, forward);
-  CollectParticles(world, eye, forward);
-  CollectShadows(world);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  // Meshes wind clockwise seen from outside.
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
-
-  meshProgram_.Use();
-  glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-  const Vec3 dir = glm::normalize(light.direction);
-  glUniform3f(meshLightDir_, dir.x, dir.y, dir.z);
-  glUniform3f(meshLightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
-              light.color.b * light.intensity);
-  glUniform3f(meshAmbient_, light.ambient.r, light.ambient.g, light.ambient.b);
-  for (int s = 0; s < kShapeCount; ++s)
-    DrawInstances(s, opaque_[s].data(), static_cast<int>(opaque_[s].size()), stats);
-
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-
-  if (!shadows_.empty()) {
-    blobProgram_.Use();
-    glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
-    UploadInstances(shadows_.data(), shadows_.size() * sizeof(Billboard), billboardVbo_,
-                    billboardCapacity_);
-    glBindVertexArray(quadVao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows_.size()));
-    ++stats.drawCalls;
-    stats.shadows += static_cast<int>(shadows_.size());
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
-  // Transparent meshes back to front, neighbours of one shape in one draw.
-  if (!transparent_.empty()) {
-    std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
-    meshProgram_.Use();
-    glEnable(GL_CULL_FACE);
-    for (size_t i = 0; i < transparent_.size();) {
-      run_.clear();
-      const int shape = transparent_[i].shape;
-      while (i < transparent_.size() && transparent_[i].shape == shape)
-        run_.push_back(transparent_[i++].instance);
-      DrawInstances(shape, run_.data(), static_cast<int>(run_.size()), stats);
-    }
-    glDisable(GL_CULL_FACE);
-  }
-
-  DrawSprites(world, camera, textures, stats);
-
-  if (!particles_.empty()) {
-    particleProgram_.Use();
-    glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    const Vec3 right = ct.Right(), up = ct.Up();
-    glUniform3f(particleRight_, right.x, right.y, right.z);
-    glUniform3f(particleUp_, up.x, up.y, up.z);
-    UploadInstances(particles_.data(), particles_.size() * sizeof(Billboard), billboardVbo_,
-                    billboardCapacity_);
-    glBindVertexArray(quadVao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
-    ++stats.drawCalls;
-    stats.particles += static_cast<int>(particles_.size());
-  }
-
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
-}
-
-void GlScenePass::DrawSprites(const World& world, const Camera& camera, GlTextures& textures,
-                              GlFrameStats& stats) {
+void GlScenePass::CollectSprites(const World& world, const Vec3& eye, const Vec3& forward) {
   spriteOrder_.clear();
-  const Transform& ct = camera.GetTransform();
-  const Vec3 eye = ct.Position(), forward = ct.Forward();
+  spriteVertices_.clear();
   for (SpriteRenderer* r : RenderList<SpriteRenderer>::All()) {
     if (!InWorld(r, world) || !r->GetSprite()) continue;
     const float depth = glm::dot(r->GetTransform().Position() - eye, forward);
-    spriteOrder_.push_back({r, r->SortingOrder(), depth, r->GetSprite()->textureId});
+    spriteOrder_.push_back({r, r->SortingOrder(), depth, r->GetSprite()->textureId,
+                            static_cast<int>(spriteOrder_.size())});
   }
   if (spriteOrder_.empty()) return;
   // Lower orders first; within an order, far ones first so near ones blend over them.
-  std::stable_sort(spriteOrder_.begin(), spriteOrder_.end(),
-                   [](const SpriteQuad& a, const SpriteQuad& b) {
-                     if (a.order != b.order) return a.order < b.order;
-                     return a.depth > b.depth;
-                   });
-  spriteVertices_.clear();
+  // std::sort with the list position as the last key: stable without a scratch allocation.
+  std::sort(spriteOrder_.begin(), spriteOrder_.end(), [](const SpriteQuad& a, const SpriteQuad& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.seq < b.seq;
+  });
   for (const SpriteQuad& q : spriteOrder_) {
     const auto* r = static_cast<const SpriteRenderer*>(q.renderer);
     const Sprite& sprite = *r->GetSprite();
@@ -485,24 +402,155 @@ void GlScenePass::DrawSprites(const World& world, const Camera& camera, GlTextur
                                                    {p11, {u1, v1}, c},
                                                    {p01, {u0, v1}, c}});
   }
-  const Mat4 viewProj = camera.ViewProjection();
-  spriteProgram_.Use();
-  glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform1i(spriteTexture_, 0);
-  UploadInstances(spriteVertices_.data(), spriteVertices_.size() * sizeof(SpriteVertex), spriteVbo_,
-                  spriteCapacity_);
-  glBindVertexArray(spriteVao_);
-  glActiveTexture(GL_TEXTURE0);
-  // One draw per run of quads that share a texture.
-  for (size_t i = 0; i < spriteOrder_.size();) {
-    size_t j = i;
-    while (j < spriteOrder_.size() && spriteOrder_[j].texture == spriteOrder_[i].texture) ++j;
-    glBindTexture(GL_TEXTURE_2D, textures.Get(spriteOrder_[i].texture));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
-    ++stats.drawCalls;
-    i = j;
+}
+
+void GlScenePass::Prepare(const World& world, const Camera& camera) {
+  const Transform& ct = camera.GetTransform();
+  eye_ = ct.Position();
+  forward_ = ct.Forward();
+  right_ = ct.Right();
+  up_ = ct.Up();
+  viewProj_ = camera.ViewProjection();
+  frustum_.From(viewProj_);
+  CollectMeshes(world, eye_, forward_);
+  CollectParticles(world, eye_, forward_);
+  CollectShadows(world);
+  CollectSprites(world, eye_, forward_);
+
+  // Every mesh instance of the frame in one buffer: opaque ones by shape, then the
+  // transparent ones back to front, neighbours of one shape sharing a draw.
+  instances_.clear();
+  meshDraws_.clear();
+  for (int s = 0; s < kShapeCount; ++s) {
+    if (opaque_[s].empty()) continue;
+    meshDraws_.push_back(
+        {s, static_cast<int>(instances_.size()), static_cast<int>(opaque_[s].size()), false});
+    instances_.insert(instances_.end(), opaque_[s].begin(), opaque_[s].end());
   }
-  stats.sprites += static_cast<int>(spriteOrder_.size());
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Transparent& a, const Transparent& b) {
+              return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
+            });
+  for (const Transparent& t : transparent_) {
+    if (meshDraws_.empty() || !meshDraws_.back().transparent || meshDraws_.back().shape != t.shape)
+      meshDraws_.push_back({t.shape, static_cast<int>(instances_.size()), 0, true});
+    instances_.push_back(t.instance);
+    ++meshDraws_.back().count;
+  }
+  billboards_.clear();
+  billboards_.insert(billboards_.end(), shadows_.begin(), shadows_.end());
+  billboards_.insert(billboards_.end(), particles_.begin(), particles_.end());
+}
+
+void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
+  const MeshGpu& gpu = meshes_[d.shape];
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(
+        2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(Vec4)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, lit)));
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, d.count);
+  ++stats.drawCalls;
+  stats.meshInstances += d.count;
+}
+
+void GlScenePass::DrawBillboards(int first, int count, GlFrameStats& stats) {
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+  const size_t base = static_cast<size_t>(first) * sizeof(Billboard);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), reinterpret_cast<void*>(base));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                        reinterpret_cast<void*>(base + offsetof(Billboard, color)));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  ++stats.drawCalls;
+}
+
+void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Meshes wind clockwise seen from outside.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  if (!instances_.empty())
+    Upload(instances_.data(), instances_.size() * sizeof(Instance), instanceVbo_,
+           instanceCapacity_);
+  if (!billboards_.empty())
+    Upload(billboards_.data(), billboards_.size() * sizeof(Billboard), billboardVbo_,
+           billboardCapacity_);
+
+  meshProgram_.Use();
+  glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+  const Vec3 dir = glm::normalize(light.direction);
+  glUniform3f(meshLightDir_, dir.x, dir.y, dir.z);
+  glUniform3f(meshLightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
+              light.color.b * light.intensity);
+  glUniform3f(meshAmbient_, light.ambient.r, light.ambient.g, light.ambient.b);
+  size_t d = 0;
+  for (; d < meshDraws_.size() && !meshDraws_[d].transparent; ++d) DrawMeshes(meshDraws_[d], stats);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  if (!shadows_.empty()) {
+    glDisable(GL_CULL_FACE);
+    blobProgram_.Use();
+    glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    DrawBillboards(0, static_cast<int>(shadows_.size()), stats);
+    stats.shadows += static_cast<int>(shadows_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  if (d < meshDraws_.size()) {
+    glEnable(GL_CULL_FACE);
+    meshProgram_.Use();
+    for (; d < meshDraws_.size(); ++d) DrawMeshes(meshDraws_[d], stats);
+  }
+  glDisable(GL_CULL_FACE);
+
+  if (!spriteOrder_.empty()) {
+    spriteProgram_.Use();
+    glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform1i(spriteTexture_, 0);
+    Upload(spriteVertices_.data(), spriteVertices_.size() * sizeof(SpriteVertex), spriteVbo_,
+           spriteCapacity_);
+    glBindVertexArray(spriteVao_);
+    glActiveTexture(GL_TEXTURE0);
+    // One draw per run of quads that share a texture.
+    for (size_t i = 0; i < spriteOrder_.size();) {
+      size_t j = i;
+      while (j < spriteOrder_.size() && spriteOrder_[j].texture == spriteOrder_[i].texture) ++j;
+      glBindTexture(GL_TEXTURE_2D, textures.Get(spriteOrder_[i].texture));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
+      ++stats.drawCalls;
+      i = j;
+    }
+    stats.sprites += static_cast<int>(spriteOrder_.size());
+  }
+
+  if (!particles_.empty()) {
+    particleProgram_.Use();
+    glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform3f(particleRight_, right_.x, right_.y, right_.z);
+    glUniform3f(particleUp_, up_.x, up_.y, up_.z);
+    DrawBillboards(static_cast<int>(shadows_.size()), static_cast<int>(particles_.size()), stats);
+    stats.particles += static_cast<int>(particles_.size());
+  }
+
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
 }
 
 }  // namespace engine::gl

@@ -36,8 +36,9 @@ class GlScenePass {
   GlScenePass& operator=(const GlScenePass&) = delete;
 
   bool Init();
-  void Draw(const World& world, const Camera& camera, const LightSettings& light,
-            GlTextures& textures, GlFrameStats& stats);
+  // Gathers and sorts what `camera` sees (no GL calls), then issues the draws.
+  void Prepare(const World& world, const Camera& camera);
+  void Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats);
 
  private:
   static constexpr int kShapeCount = 7;
@@ -54,6 +55,7 @@ class GlScenePass {
   struct Transparent {
     float depth;
     int shape;
+    int seq;
     Instance instance;
   };
   struct Billboard {
@@ -71,15 +73,28 @@ class GlScenePass {
     int order;
     float depth;
     int texture;
+    int seq;
   };
 
+  struct MeshDraw {
+    int shape;
+    int first;
+    int count;
+    bool transparent;
+  };
+  struct Frustum {
+    Vec4 planes[6];
+    void From(const Mat4& viewProj);
+    bool Outside(const Vec3& centre, float radius) const;
+  };
+  bool Culled(const Mat4& model) const;
   void CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectShadows(const World& world);
-  void DrawInstances(int shape, const Instance* data, int count, GlFrameStats& stats);
-  void DrawSprites(const World& world, const Camera& camera, GlTextures& textures,
-                   GlFrameStats& stats);
-  void UploadInstances(const void* data, size_t bytes, unsigned buffer, size_t& capacity);
+  void CollectSprites(const World& world, const Vec3& eye, const Vec3& forward);
+  void DrawMeshes(const MeshDraw& draw, GlFrameStats& stats);
+  void DrawBillboards(int first, int count, GlFrameStats& stats);
+  void Upload(const void* data, size_t bytes, unsigned buffer, size_t& capacity);
 
   std::array<MeshGpu, kShapeCount> meshes_{};
   unsigned instanceVbo_ = 0;
@@ -96,7 +111,12 @@ class GlScenePass {
 
   std::array<std::vector<Instance>, kShapeCount> opaque_;
   std::vector<Transparent> transparent_;
-  std::vector<Instance> run_;
+  std::vector<Instance> instances_;
+  std::vector<MeshDraw> meshDraws_;
+  std::vector<Billboard> billboards_;
+  Frustum frustum_{};
+  Mat4 viewProj_{1};
+  Vec3 eye_{0}, forward_{0, 0, 1}, right_{1, 0, 0}, up_{0, 1, 0};
   std::vector<Billboard> particles_;
   std::vector<Billboard> shadows_;
   std::vector<MeshRenderer*> casterMeshes_;
