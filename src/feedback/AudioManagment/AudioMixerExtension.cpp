@@ -7,10 +7,8 @@ namespace Common::AudioManagment {
 void AudioMixerExtension::SetLinearVolumeToMixerGroup(engine::AudioMixer& mixer,
                                                       const std::string& mixerGroupName,
                                                       float linearVolume) {
-  // A negative or NaN volume is silence, not a NaN in the mixer.
-  float db = linearVolume > 0 ? 20.0f * std::log10(linearVolume) : -INFINITY;
-  if (!std::isfinite(db) && db < 0) db = kMinDb;
-  if (std::isnan(db)) db = kMinDb;
+  // 0 would be minus infinity; a negative or NaN volume is silence too, not a NaN in the mixer.
+  const float db = linearVolume > 0 ? 20.0f * std::log10(linearVolume) : kMinDb;
   mixer.SetFloat(mixerGroupName, db);
 }
 

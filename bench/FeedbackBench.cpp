@@ -1,0 +1,86 @@
+// Feedback cost per frame: 20 effects kept playing (every one that ends is played again at once)
+// for 1,000 frames, with the shipped effect templates. Steady-state frames must not touch the
+// heap: effects are reused by both managers, particles live in preallocated arrays.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "content/EffectTemplates.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "feedback/Effect/EffectManager.h"
+#include "feedback/EffectManagment/EffectManager.h"
+#include "support/CountingAllocator.h"
+
+namespace {
+
+constexpr int kEffects = 20;
+constexpr int kWallBreaks = 4;  // through the effect-player pools; the rest are common effects
+
+struct Scene {
+  engine::World world;
+  Common::EffectManagment::EffectManager* common = nullptr;
+  Effect::EffectManager* players = nullptr;
+  std::array<engine::Ref<engine::Behaviour>, kEffects> slots;
+  std::array<engine::Transform*, 2> tops{};
+
+  Scene() {
+    content::RegisterEffectTemplates();
+    auto* managers = world.CreateObject("Managers");
+    common = content::AddEffectManager(*managers);
+    players = content::AddEffectPlayerManager(*managers);
+    tops[0] = &world.CreateObject("PlayerTop")->GetTransform();
+    tops[1] = &world.CreateObject("ComTop")->GetTransform();
+    // Labels: the follow-up labels of the tops and enemies join this scene here.
+  }
+
+  // Plays slot i again if its effect has ended.
+  void Refill(int i) {
+    engine::Behaviour* current = slots[i].Get();
+    if (current && current->Owner().ActiveSelf()) return;
+    const engine::Vec3 at(static_cast<float>(i % 5) * 2.0f, 0, static_cast<float>(i / 5) * 3.0f);
+    if (i < kWallBreaks) {
+      auto* p = players->Play(Effect::EffectType::WallBreak, at, nullptr);
+      if (p) p->SetColor({0.9f, 0.3f, 0.2f, 1});
+      slots[i].Reset(p);
+      return;
+    }
+    using T = EffectParam::EffectType;
+    constexpr std::array<T, 5> kTypes{T::MaterialGetting, T::BridgeObjectBreak,
+                                      T::SpinningTopCollide, T::SpinningTopPlayerLevelUp,
+                                      T::SpinningTopComLevelUp};
+    const T type = kTypes[i % kTypes.size()];
+    engine::Transform* parent = type == T::SpinningTopPlayerLevelUp ? tops[0]
+                                : type == T::SpinningTopComLevelUp  ? tops[1]
+                                                                    : nullptr;
+    slots[i].Reset(common->PlayEffect(type, at, parent, 0));
+  }
+  void Frame() {
+    for (int i = 0; i < kEffects; ++i) Refill(i);
+    world.RunFrame(1.0f / 60.0f);
+  }
+};
+
+void BM_EffectFrames(benchmark::State& state) {
+  constexpr int kFrames = 1000;
+  engine::log::SetConsoleEnabled(false);
+  Scene scene;
+  // Warm-up: every pool reaches the most effects of its type that ever overlap.
+  for (int i = 0; i < 600; ++i) scene.Frame();
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::AllocationCount();
+    for (int i = 0; i < kFrames; ++i) scene.Frame();
+    allocations += bench::AllocationCount() - before;
+  }
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
+}
+BENCHMARK(BM_EffectFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

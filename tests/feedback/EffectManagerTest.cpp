@@ -1,0 +1,167 @@
+#include "feedback/EffectManagment/EffectManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleEmitter.h"
+
+namespace {
+
+using Common::EffectManagment::Effect;
+using Common::EffectManagment::EffectManager;
+using Type = EffectParam::EffectType;
+
+// A one-burst emitter on the root that stops `life` seconds after it starts; `looping` keeps it
+// running until stopped.
+void RegisterFx(const std::string& path, float life, bool looping = false) {
+  engine::Templates::Register(path, [life, looping](engine::World& world) {
+    auto* root = world.CreateObject("Fx");
+    engine::ParticleSettings s;
+    s.duration = life;
+    s.looping = looping;
+    s.rateOverTime = 0;
+    s.bursts = {{0, 3}};
+    s.lifetimeMin = s.lifetimeMax = life;
+    root->AddComponent<engine::ParticleEmitter>(s);
+    return root;
+  });
+}
+
+class EffectManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterFx("Test/Fx/Short", 0.5f);
+    RegisterFx("Test/Fx/Looping", 0.5f, true);
+    auto param = std::make_shared<EffectParam>();
+    param->m_Effects = {{Type::MaterialGetting, "Test/Fx/Short"},
+                        {Type::SpinningTopCollide, "Test/Fx/Looping"},
+                        {Type::MaterialGetting, "Test/Fx/Looping"},  // shadowed: first wins
+                        {Type::BridgeObjectBreak, "Test/Fx/NotRegistered"}};
+    manager = world.CreateObject("EffectManager")->AddComponent<EffectManager>();
+    manager->m_EffectParam = param;
+  }
+  bool Active(Effect* e) { return e->Owner().ActiveSelf(); }
+
+  engine::World world;
+  EffectManager* manager = nullptr;
+};
+
+TEST_F(EffectManagerTest, TwoInOneFrameAreTwoObjectsThenReusedInCreationOrder) {
+  Effect* a = manager->PlayEffect(Type::MaterialGetting, {1, 0, 0}, nullptr, 0);
+  Effect* b = manager->PlayEffect(Type::MaterialGetting, {2, 0, 0}, nullptr, 0);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(manager->m_PoolEffect[Type::MaterialGetting].size(), 2u);
+  world.RunSeconds(0.7f);
+  EXPECT_FALSE(Active(a));
+  EXPECT_FALSE(Active(b));
+  EXPECT_EQ(manager->PlayEffect(Type::MaterialGetting, {0, 0, 0}, nullptr, 0), a);
+  EXPECT_EQ(manager->PlayEffect(Type::MaterialGetting, {0, 0, 0}, nullptr, 0), b);
+  EXPECT_EQ(manager->m_PoolEffect[Type::MaterialGetting].size(), 2u);
+  // A reused effect plays its emitter again and frees itself again.
+  EXPECT_TRUE(Active(a));
+  EXPECT_TRUE(a->GetComponent<engine::ParticleEmitter>()->IsPlaying());
+  world.RunSeconds(0.7f);
+  EXPECT_FALSE(Active(a));
+}
+
+TEST_F(EffectManagerTest, LifeTimeZeroWaitsForTheEmitterElseExpiresOnScaledTime) {
+  Effect* untilStopped = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  world.RunSeconds(0.45f);
+  EXPECT_TRUE(Active(untilStopped));
+  world.RunSeconds(0.2f);
+  EXPECT_FALSE(Active(untilStopped));  // its emitter stopped at 0.5 s
+
+  // 1.5 s of scaled time: the looping emitter still runs, the effect goes anyway. A paused game
+  // holds it.
+  Effect* timed = manager->PlayEffect(Type::SpinningTopCollide, {}, nullptr, 1.5f);
+  world.GetTime().SetTimeScale(0);
+  world.RunSeconds(2.0f);
+  EXPECT_TRUE(Active(timed));
+  world.GetTime().SetTimeScale(1);
+  int frames = 0;
+  while (Active(timed) && frames < 200) {
+    world.RunFrame(0.1f);
+    ++frames;
+  }
+  // The first frame reaching 1.5 s (0.1 s frames; float sums may need one more).
+  EXPECT_GE(timed->m_ElapsedTime, 1.5f);
+  EXPECT_LT(timed->m_ElapsedTime, 1.6f);
+  EXPECT_TRUE(frames == 15 || frames == 16) << frames;
+  EXPECT_TRUE(timed->GetComponent<engine::ParticleEmitter>()->IsStopped());  // switched off
+}
+
+TEST_F(EffectManagerTest, ReusedWithAnotherParentKeepsWorldPlacementThenMoves) {
+  auto* top = world.CreateObject("Top");
+  top->GetTransform().SetPosition({10, 0, 0});
+  top->GetTransform().SetLocalScale(engine::Vec3(2));
+  Effect* e = manager->PlayEffect(Type::MaterialGetting, {1, 2, 3}, nullptr, 0);
+  world.RunSeconds(0.7f);
+  ASSERT_FALSE(Active(e));
+  EXPECT_EQ(manager->PlayEffect(Type::MaterialGetting, {10, 1, 0}, &top->GetTransform(), 0), e);
+  EXPECT_EQ(e->GetTransform().Parent(), &top->GetTransform());
+  // Kept its world scale through the move under a scaled parent.
+  EXPECT_NEAR(e->GetTransform().LossyScale().x, 1.0f, 1e-5);
+  EXPECT_NEAR(e->GetTransform().Position().y, 1.0f, 1e-5);
+  EXPECT_NEAR(e->GetTransform().LocalPosition().y, 0.5f, 1e-5);
+}
+
+TEST_F(EffectManagerTest, NewEffectUnderParentKeepsTemplatePlacement) {
+  auto* top = world.CreateObject("Top");
+  top->GetTransform().SetPosition({5, 0, 0});
+  Effect* e = manager->PlayEffect(Type::MaterialGetting, {5, 1, 0}, &top->GetTransform(), 0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->GetTransform().Parent(), &top->GetTransform());
+  EXPECT_NEAR(e->GetTransform().LocalPosition().y, 1.0f, 1e-5);
+}
+
+TEST_F(EffectManagerTest, TypeWithoutTemplateLogsItsName) {
+  struct Case {
+    Type type;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Type::WallBreak, "エフェクト[WallBreak]が登録されていません。"},
+      {Type::None, "エフェクト[None]が登録されていません。"},
+      {static_cast<Type>(42), "エフェクト[42]が登録されていません。"},
+      // Listed but its template was never registered: just as missing.
+      {Type::BridgeObjectBreak, "エフェクト[BridgeObjectBreak]が登録されていません。"},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture logs;
+    EXPECT_EQ(manager->PlayEffect(c.type, {}, nullptr, 0), nullptr);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, c.line), 1) << c.line;
+  }
+  const size_t objects = world.ObjectCount();
+  manager->m_EffectParam = nullptr;  // no table at all
+  engine::LogCapture logs;
+  EXPECT_EQ(manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0), nullptr);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "MaterialGetting"));
+  EXPECT_EQ(world.ObjectCount(), objects);
+}
+
+TEST_F(EffectManagerTest, DestroyedEffectLeavesThePoolAndClearDestroysTheRest) {
+  Effect* a = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  Effect* b = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  world.Destroy(&a->Owner());
+  world.RunFrame(1.0f / 60);
+  ASSERT_EQ(manager->m_PoolEffect[Type::MaterialGetting].size(), 1u);
+  EXPECT_EQ(manager->m_PoolEffect[Type::MaterialGetting][0].Get(), b);
+  engine::Ref<Effect> kept(b);
+  manager->Clear();
+  EXPECT_TRUE(manager->m_PoolEffect.empty());
+  world.RunFrame(1.0f / 60);
+  EXPECT_FALSE(kept);
+}
+
+TEST_F(EffectManagerTest, EffectOutlivingItsManagerDiesQuietly) {
+  Effect* e = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  world.Destroy(&manager->Owner());
+  world.RunFrame(1.0f / 60);
+  world.Destroy(&e->Owner());
+  world.RunFrame(1.0f / 60);  // OnDestroy finds no manager
+}
+
+}  // namespace
