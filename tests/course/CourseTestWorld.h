@@ -61,7 +61,7 @@ class CourseWorld : public ::testing::Test {
   void SetUp() override {
     engine::log::SetConsoleEnabled(false);
     physics = world.AddService<engine::PhysicsWorld>();
-    content::RegisterMaterialTemplates();
+    content::RegisterCourseTemplates();
     engine::SceneObject* managerObject = world.CreateObject("StageMaterialManager");
     materials = content::AddStageMaterialManager(*managerObject);
     materials->UsagePermission = true;
