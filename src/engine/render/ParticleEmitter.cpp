@@ -47,9 +47,13 @@ float ParticleEmitter::NextFloat() {
   return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
 }
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::Seed() {
   rng_ = settings_.randomSeed ? settings_.randomSeed
                               : static_cast<uint32_t>(InstanceId() * 2654435761u) | 1u;
+}
+
+void ParticleEmitter::Awake() {
+  if (rng_ == 0) Seed();
   EnsureCapacity();
 }
 
@@ -93,6 +97,8 @@ void ParticleEmitter::Clear(bool withChildren) {
 
 void ParticleEmitter::PlaySelf() {
   if (emitting_) return;
+  // Played by a builder before it woke: still a proper random stream.
+  if (rng_ == 0) Seed();
   EnsureCapacity();
   playing_ = emitting_ = true;
   time_ = 0;

@@ -107,6 +107,7 @@ class ParticleEmitter : public Behaviour {
   void Update() override;
 
  private:
+  void Seed();
   void PlaySelf();
   void StopSelf(bool clear);
   void EnsureCapacity();

@@ -41,6 +41,7 @@ class AndroidVibrator : public VibratorDevice {
     if (!vibrator_ || !vibrate_) return false;
     if (!hasVibrator_) return true;
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    if (!env) return false;
     const bool has = env->CallBooleanMethod(vibrator_, hasVibrator_);
     return !Swallow(env) && has;
   }
@@ -48,6 +49,7 @@ class AndroidVibrator : public VibratorDevice {
   void Vibrate(int64_t milliseconds) override {
     if (!vibrator_ || !vibrate_) return;
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    if (!env) return;
     env->CallVoidMethod(vibrator_, vibrate_, static_cast<jlong>(milliseconds));
     Swallow(env);
   }
