@@ -187,6 +187,7 @@ TEST_F(FollowUpLabelTest, EachUpdateTypeFollowsAtItsOwnMoment) {
       {UIFollowUpLabel::UpdateType::Frame, 0.01f, true, false},
       {UIFollowUpLabel::UpdateType::LateFrame, 0.01f, true, true},
       {UIFollowUpLabel::UpdateType::PhysicsStep, 0.01f, false, false},
+      {UIFollowUpLabel::UpdateType::PhysicsStep, 0.02f, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

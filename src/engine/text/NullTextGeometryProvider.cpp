@@ -25,14 +25,15 @@ void NullTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& o
   const std::string& text = label.Text();
   int lines = text.empty() ? 0 : 1;
   int column = 0, widest = 0, characters = 0;
-  bool inTag = false;
-  for (unsigned char ch : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
     // UTF-8 continuation bytes belong to the character before them.
     if ((ch & 0xC0) == 0x80) continue;
-    if (label.RichText()) {
-      if (ch == '<') inTag = true;
-      if (inTag) {
-        if (ch == '>') inTag = false;
+    // A tag is style, not text; a '<' that never closes is shown as it is.
+    if (ch == '<' && label.RichText()) {
+      const size_t close = text.find('>', i + 1);
+      if (close != std::string::npos) {
+        i = close;
         continue;
       }
     }

@@ -23,11 +23,8 @@ TEST_F(RichTextLabelTest, HeadlessGeometryEstimatesTheVisibleText) {
     int lines;
     float width;  // at font size 20: 10 per character
   } cases[] = {
-      {"", true, 0, 0, 0},
-      {"Lv.12", true, 5, 1, 50},
-      {"<b>Lv</b>.3", true, 4, 1, 40},
-      {"<b>", false, 3, 1, 30},
-      {"ab\ncdef", true, 6, 2, 40},
+      {"", true, 0, 0, 0},        {"Lv.12", true, 5, 1, 50}, {"<b>Lv</b>.3", true, 4, 1, 40},
+      {"<b>", false, 3, 1, 30},   {"a<b", true, 3, 1, 30},   {"ab\ncdef", true, 6, 2, 40},
       {"レベル", true, 3, 1, 30},  // counted per character, not per byte
   };
   engine::RichTextLabel* label = MakeLabel();
