@@ -1,0 +1,92 @@
+#include "course/Stage.h"
+
+#include "course/StageSection.h"
+#include "course/StageSectionGoal.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "tops/SpinningTopBase.h"
+
+// TODO(course): the racers' own classes arrive separately; until then Player() and Com1() stay
+// null while the racer map is filled from the base class.
+#if __has_include("tops/SpinningTopPlayer.h") && __has_include("tops/SpinningTopCom.h")
+#include "tops/SpinningTopCom.h"
+#include "tops/SpinningTopPlayer.h"
+#define SPINRACE_STAGE_HAS_RACERS 1
+#endif
+
+namespace {
+// Instantiates a top's template under the stage and offsets it into place.
+SpinningTop::SpinningTopBase* PlaceTop(const std::string& templatePath, const engine::Vec3& offset,
+                                       engine::Transform& parent) {
+  engine::SceneObject* object = engine::Templates::Instantiate(templatePath, &parent);
+  if (!object) return nullptr;
+  object->GetTransform().Translate(offset);
+  auto* top = object->GetComponent<SpinningTop::SpinningTopBase>();
+  if (!top) engine::log::Error("Template {0}: no top on its root", templatePath);
+  return top;
+}
+
+void MoveToZ(engine::Transform& t, float z) {
+  const engine::Vec3 p = t.Position();
+  t.SetPosition({p.x, p.y, z});
+}
+}  // namespace
+
+void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
+  m_StageSettingsData = stageSettingsData;
+
+  SpinningTop::SpinningTopBase* player =
+      PlaceTop(m_StageSettingsData.PlayerData().PlayerTemplate(),
+               m_StageSettingsData.PlayerData().InstancePosOffset(), GetTransform());
+#ifdef SPINRACE_STAGE_HAS_RACERS
+  m_Player = dynamic_cast<SpinningTop::SpinningTopPlayer*>(player);
+#endif
+  if (player) {
+    player->Init(this);
+    m_SpinningTopDic.emplace(BridgePasser::Player, player);
+  }
+  SpinningTop::SpinningTopBase* com =
+      PlaceTop(m_StageSettingsData.Com1Data().ComTemplate(),
+               m_StageSettingsData.Com1Data().InstancePosOffset(), GetTransform());
+#ifdef SPINRACE_STAGE_HAS_RACERS
+  m_Com1 = dynamic_cast<SpinningTop::SpinningTopCom*>(com);
+#endif
+  if (com) {
+    com->Init(this);
+    m_SpinningTopDic.emplace(BridgePasser::Com1, com);
+  }
+
+  for (StageSection* section : m_StageSectionList) GetWorld().Destroy(&section->Owner());
+  m_StageSectionList.clear();
+
+  // Each section starts exactly where the previous one ends.
+  float z = 0;
+  const auto& sections = m_StageSettingsData.SectionDataList();
+  for (size_t i = 0; i < sections.size(); ++i) {
+    engine::SceneObject* object =
+        engine::Templates::Instantiate(m_StageSectionTemplate, &GetTransform());
+    auto* section = object ? object->GetComponent<StageSection>() : nullptr;
+    if (!section) {
+      if (object) GetWorld().Destroy(object);
+      continue;
+    }
+    MoveToZ(object->GetTransform(), z);
+    section->SetStage(this);
+    z = section->Create(sections[i], i == 0);
+    m_StageSectionList.push_back(section);
+  }
+
+  engine::SceneObject* goal =
+      engine::Templates::Instantiate(m_StageSectionGoalTemplate, &GetTransform());
+  if (goal) {
+    m_StageSectionGoal = goal->GetComponent<::StageSectionGoal>();
+    MoveToZ(goal->GetTransform(), z);
+  }
+}
+
+void Stage::SetActiveSpinnings(bool isActive) {
+  for (auto& [passer, top] : m_SpinningTopDic)
+    if (top) top->SetActive(isActive);
+}
