@@ -528,7 +528,8 @@ void PhysicsWorld::PreStep() {
     Transform& t = c.GetTransform();
     if (t.Version() != c.syncedVersion_) {
       c.syncedVersion_ = t.Version();
-      if (glm::abs(t.LossyScale()) != c.builtScale_) {
+      // A new world scale needs a new shape; a new parent may mean another body.
+      if (glm::abs(t.LossyScale()) != c.builtScale_ || FindBodyFor(c) != c.body_) {
         Reattach(c);
       } else if (c.body_) {
         UpdateOffset(c);
@@ -579,6 +580,8 @@ void PhysicsWorld::CollectContacts() {
       Collider* ca = ResolveCollider(a, pt.m_index0);
       Collider* cb = ResolveCollider(b, pt.m_index1);
       if (!ca || !cb || ca == cb) continue;
+      // Pieces of one body do not meet each other.
+      if (ca->body_ && ca->body_ == cb->body_) break;
       if (trigger) {
         if (ca->isTrigger_) triggerPairs_.push_back({ca->InstanceId(), cb->InstanceId(), ca, cb});
         if (cb->isTrigger_) triggerPairs_.push_back({cb->InstanceId(), ca->InstanceId(), cb, ca});

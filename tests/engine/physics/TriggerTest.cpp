@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsTestContext.h"
 
 namespace physics_test {
@@ -90,10 +92,31 @@ TEST(PhysicsTrigger, TriggerOnAChildOfAFallingBodyEntersAStaticTrigger) {
   SceneObject* top = ctx.Sphere("Top", Vec3(0, 6, 0), 0.5f, {.body = true});
   SceneObject* area = ctx.world.CreateObject("FightArea", &top->GetTransform());
   area->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  auto* areaLog = area->AddComponent<ContactRecorder>();
   ctx.Simulate(2);
   // Both the body's own sphere and the riding trigger entered.
   EXPECT_EQ(log->enters, 2);
   EXPECT_EQ(log->exits, 0);
+  // The riding trigger never reports the body it rides on.
+  for (const std::string& n : areaLog->named) EXPECT_EQ(n.find(":Top"), std::string::npos) << n;
+  EXPECT_NE(std::find(areaLog->named.begin(), areaLog->named.end(), "enter:Goal"),
+            areaLog->named.end());
+}
+
+TEST(PhysicsTrigger, ColliderReparentedUnderABodyJoinsIt) {
+  PhysicsContext ctx;
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0, 5, 0), 0.5f, {.body = true, .gravity = false});
+  SceneObject* piece = ctx.Box("Piece", Vec3(3, 5, 0), Vec3(0.5f), {.trigger = true});
+  ctx.Steps(1);
+  EXPECT_EQ(piece->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+  piece->GetTransform().SetParent(&ball->GetTransform(), true);
+  ctx.Steps(1);
+  EXPECT_EQ(piece->GetComponent<Collider>()->AttachedRigidbody(), ball->GetComponent<Rigidbody>());
+  ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 5));
+  ctx.Steps(10);
+  RaycastHit hit;
+  ASSERT_TRUE(ctx.physics->Raycast(Vec3(3, 10, 1), Vec3(0, -1, 0), 20, hit, true));
+  EXPECT_EQ(hit.collider, piece->GetComponent<Collider>());
 }
 
 TEST(PhysicsTrigger, DestroyedObjectMidOverlapGetsNoCallback) {
