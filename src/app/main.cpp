@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -90,9 +91,9 @@ int main(int argc, char** argv) {
 
   engine::World world;
   content::RegisterAll(world);
+  content::InstallServices(world);
   if (!options.inputScript.empty()) {
     auto* input = world.GetService<engine::InputService>();
-    if (!input) input = world.AddService<engine::InputService>();
     engine::ScriptedInputSource* script = input->Scripted();
     if (!script) {
       auto owned = std::make_unique<engine::ScriptedInputSource>();
@@ -101,5 +102,6 @@ int main(int argc, char** argv) {
     }
     if (!script->LoadFile(options.inputScript)) return 1;
   }
+  content::Boot(world);
   return RunHeadless(world, options);
 }

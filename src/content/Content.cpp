@@ -1,7 +1,19 @@
 #include "content/Content.h"
 
+#include "content/CourseTemplates.h"
+#include "content/EffectTemplates.h"
+#include "content/Scenes.h"
+#include "content/ScreenContent.h"
 #include "engine/core/World.h"
 
 namespace content {
-void RegisterAll(engine::World& world) { (void)world; }
+
+void RegisterAll(engine::World& world) {
+  RegisterEffectTemplates();
+  RegisterCourseTemplates();
+  RegisterUiTemplates();
+  RegisterStartupTemplate();
+  RegisterScenes(world);
+}
+
 }  // namespace content

@@ -1,0 +1,42 @@
+#include "content/Runtime.h"
+
+#include <memory>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/input/InputUiFeed.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/UiEventSystem.h"
+#include "flow/Startup.h"
+
+namespace content {
+namespace {
+// The UI feed must live as long as the world's services; it is owned by this small service.
+class UiFeedHolder : public engine::Service {
+ public:
+  explicit UiFeedHolder(engine::InputService& input) : feed(input) {}
+  engine::InputUiFeed feed;
+};
+}  // namespace
+
+void InstallServices(engine::World& world, const RuntimeOptions& options) {
+  // Order matters: input is polled before the UI reads it, physics steps in the fixed steps.
+  auto* input = world.AddService<engine::InputService>();
+  auto* feed = world.AddService<UiFeedHolder>(*input);
+  auto* ui = world.AddService<engine::UiEventSystem>(world);
+  ui->SetInputSource(&feed->feed);
+  world.AddService<engine::PhysicsWorld>();
+  world.AddService<engine::AudioService>(options.sound
+                                             ? engine::AudioService::CreateDeviceBackend()
+                                             : std::make_unique<engine::NullAudioBackend>());
+  world.AddService<engine::NullRenderService>();
+}
+
+void Boot(engine::World& world) {
+  Common::RuntimeInitializeOnLoad::Startup::Initialize();
+  world.LoadSceneImmediate(kBootScene);
+}
+
+}  // namespace content

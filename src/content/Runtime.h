@@ -1,0 +1,24 @@
+#pragma once
+// Puts the engine services into a world and boots the game the way the program does; tests use
+// the same entry points so that they run the real scenes.
+namespace engine {
+class World;
+}
+
+namespace content {
+
+struct RuntimeOptions {
+  // Sound through the device (SDL_mixer); otherwise the null backend.
+  bool sound = false;
+};
+
+// Physics, input (with the UI pointer feed), UI events, audio and a null renderer. The GL
+// renderer replaces the null one where a window exists.
+void InstallServices(engine::World& world, const RuntimeOptions& options = {});
+// Before the first scene: frame settings and the start-up managers; then the boot scene.
+void Boot(engine::World& world);
+
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr const char* kMainScene = "MainStage";
+
+}  // namespace content

@@ -1,0 +1,150 @@
+#include "content/Scenes.h"
+
+#include "analytics/AnalyticsSdkInitialize.h"
+#include "analytics/SocialSdkInitialize.h"
+#include "content/CourseTemplates.h"
+#include "content/EffectTemplates.h"
+#include "content/Runtime.h"
+#include "content/ScreenContent.h"
+#include "content/SoundContent.h"
+#include "content/UiBuilder.h"
+#include "course/Stage.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/sdk/AttributionSdkComponent.h"
+#include "engine/sdk/SdkSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/CameraManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameParam.h"
+#include "flow/Initialize.h"
+#include "flow/ResultStaging.h"
+#include "flow/SaveDataManager.h"
+#include "flow/Startup.h"
+#include "input/TouchController.h"
+#include "input/TouchParam.h"
+#include "settings/PowerDataTable.h"
+#include "settings/StageSettingsDataList.h"
+#include "settings/StepDataTable.h"
+#include "ui/FadeManager.h"
+#include "ui/ScreenFadeUI.h"
+#include "ui/UIFollowUpLabelManager.h"
+#include "ui/UIGame.h"
+#include "ui/UIResult.h"
+#include "ui/UITitle.h"
+
+namespace content {
+namespace {
+
+template <typename T>
+T* AddPersistent(engine::SceneObject& object) {
+  T* c = object.AddComponent<T>();
+  c->m_IsDontDestory = true;
+  return c;
+}
+
+// The managers that outlive every race: progress, tables, and the screen cover.
+engine::SceneObject* BuildStartup(engine::World& world) {
+  engine::SceneObject* root = world.CreateObject("Startup");
+  AddPersistent<Common::RuntimeInitializeOnLoad::Startup>(*root);
+  AddPersistent<GameParam>(*root);
+  AddPersistent<Common::SaveManagment::SaveDataManager>(*root);
+  AddPersistent<PowerDataTable>(*root);
+  AddPersistent<StepDataTable>(*root);
+  AddPersistent<FadeManager>(*root);
+
+  engine::Canvas* cover = ui::MakeCanvas(world, "FadeCanvas", 100);
+  cover->GetTransform().SetParent(&root->GetTransform(), false);
+  engine::RectTransform* panel = ui::MakeFullRect(world, "Cover", cover->Rect());
+  ui::AddPanel(*panel, {0.02f, 0.02f, 0.05f, 1}, true);
+  auto* group = panel->Owner().AddComponent<engine::CanvasGroup>();
+  auto* fadeUi = panel->Owner().AddComponent<ScreenFadeUI>();
+  fadeUi->m_CanvasGroup = group;
+  fadeUi->m_IsBlockTouch = true;
+  return root;
+}
+
+void BuildBoot(engine::World& world) {
+  engine::SdkSettings::Load("Sdk/SdkSettings");
+  engine::SceneObject* attribution = world.CreateObject("AttributionSdk");
+  attribution->AddComponent<engine::AttributionSdkComponent>();
+  engine::SceneObject* boot = world.CreateObject("Initialize");
+  auto* social = boot->AddComponent<SocialSdkInitialize>();
+  auto* analytics = boot->AddComponent<AnalyticsSdkInitialize>();
+  auto* init = boot->AddComponent<Initialize>();
+  init->m_socialSdkInitialize = social;
+  init->m_analyticsSdkInitialize = analytics;
+  init->m_AttributionObject = attribution;
+}
+
+engine::VirtualCamera* MakeVirtualCamera(engine::World& world, const char* name,
+                                         engine::Vec3 offset, engine::Vec3 lookOffset, float fov) {
+  auto* vcam = world.CreateObject(name)->AddComponent<engine::VirtualCamera>();
+  vcam->followOffset = offset;
+  vcam->lookAtOffset = lookOffset;
+  vcam->fieldOfView = fov;
+  return vcam;
+}
+
+void BuildMainStage(engine::World& world) {
+  // Camera: a rig on the main camera, a side and a back virtual camera.
+  engine::SceneObject* cameraObject = world.CreateObject("Main Camera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetFarClipPlane(400);
+  auto* rig = cameraObject->AddComponent<engine::CameraRig>();
+  rig->SetDefaultBlend({engine::CameraBlendStyle::EaseInOut, 0.8f});
+  auto* cameras = world.CreateObject("CameraManager")->AddComponent<CameraManager>();
+  cameras->_cameraRig = rig;
+  cameras->_defaultMode = CameraManager::CameraMode::Back;
+  cameras->_virtualCameraList.emplace_back(
+      MakeVirtualCamera(world, "SideCamera", {14, 9, 2}, {0, 0, 4}, 50));
+  cameras->_virtualCameraList.emplace_back(
+      MakeVirtualCamera(world, "BackCamera", {0, 11, -12}, {0, 0, 7}, 55));
+
+  // Managers that live and die with the race.
+  engine::SceneObject* managers = world.CreateObject("Managers");
+  AddStageMaterialManager(*managers);
+  AddEffectManager(*managers);
+  AddEffectPlayerManager(*managers);
+  AddAudioManager(*managers);
+  auto* touch = managers->AddComponent<Common::TouchManagment::TouchController>();
+  touch->SetTouchParam(Common::TouchManagment::TouchParam::Load("Input/TouchParam"));
+
+  engine::Canvas* labelCanvas = ui::MakeCanvas(world, "LabelCanvas", 5);
+  auto* labels = managers->AddComponent<UIFollowUpLabelManager>();
+  labels->m_UiFollowUpLabelTemplate = kLevelLabelTemplate;
+  labels->m_target = labelCanvas->Rect();
+  labels->m_Camera = camera;
+
+  // The course and the flow.
+  Stage* stage = AddStage(*world.CreateObject("Stage"));
+  auto* staging = world.CreateObject("ResultStaging")->AddComponent<ResultStaging>();
+  staging->m_Stage = stage;
+  const Screens screens = BuildScreens(world, cameraObject->GetTransform());
+  auto* game = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  game->m_StageSettingsDataList = StageSettings::StageSettingsDataList::Shipped();
+  game->m_Stage = stage;
+  game->m_UiTitle = screens.title;
+  game->m_UiGame = screens.game;
+  game->m_UiResult = screens.result;
+  game->m_ResultStaging = staging;
+}
+
+}  // namespace
+
+void RegisterStartupTemplate() {
+  engine::Templates::Register(Common::RuntimeInitializeOnLoad::Startup::kTemplatePath,
+                              BuildStartup);
+}
+
+void RegisterScenes(engine::World& world) {
+  world.RegisterScene(kBootScene, BuildBoot);
+  world.RegisterScene(kMainScene, BuildMainStage);
+}
+
+}  // namespace content

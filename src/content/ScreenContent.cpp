@@ -1,0 +1,180 @@
+#include "content/ScreenContent.h"
+
+#include <memory>
+#include <string>
+
+#include "content/EffectTemplates.h"
+#include "content/UiBuilder.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "feedback/ParticlePlayer.h"
+#include "motion/RepetitiveAffectedObjectTransform.h"
+#include "ui/ColorChangerSettingAsset.h"
+#include "ui/UICanvasGroupAlphaChanger.h"
+#include "ui/UIFollowUpLabel.h"
+#include "ui/UIGame.h"
+#include "ui/UIGraphicColorChanger.h"
+#include "ui/UIResult.h"
+#include "ui/UITitle.h"
+
+namespace content {
+namespace {
+using engine::RectTransform;
+using engine::Vec2;
+using engine::Vec3;
+using ui::Rgb;
+
+template <typename Screen>
+Screen* MakeScreen(engine::World& world, const char* name, RectTransform* canvas) {
+  RectTransform* rect = ui::MakeFullRect(world, name, canvas);
+  auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
+  auto* alpha = rect->Owner().AddComponent<UICanvasGroupAlphaChanger>();
+  alpha->_canvasGroup = group;
+  auto* screen = rect->Owner().AddComponent<Screen>();
+  screen->_canvasGroupAlphaChanger = alpha;
+  return screen;
+}
+
+RepetitiveAffectedObjectTransform::ValueData Step(Vec3 value, float seconds, bool start = false) {
+  RepetitiveAffectedObjectTransform::ValueData d;
+  d.m_Value = value;
+  d.m_TimeCurve = seconds > 0 ? engine::EaseCurve::EaseInOut(0, 0, seconds, 1)
+                              : engine::EaseCurve::Constant(0, 0, 1);
+  d.m_AsStartingData = start;
+  return d;
+}
+
+// A title that pops in: from nothing to slightly too big, then settles. Must not loop.
+RepetitiveAffectedObjectTransform* AddPopIn(RectTransform& rect) {
+  auto* pop = rect.Owner().AddComponent<RepetitiveAffectedObjectTransform>();
+  pop->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
+  pop->m_ValueDataList = {Step(Vec3(0.01f), 0, true), Step(Vec3(1.25f), 0.35f),
+                          Step(Vec3(1.0f), 0.2f)};
+  pop->m_IsLoop = false;
+  return pop;
+}
+
+UIGraphicColorChanger* AddColourSequence(engine::Graphic& graphic, engine::Rgba32 from,
+                                         std::vector<ColorInfo> steps, bool loop) {
+  auto* changer = graphic.Owner().AddComponent<UIGraphicColorChanger>();
+  changer->_graphic = &graphic;
+  changer->IsLoop = loop;
+  changer->SetColorInfo(std::make_shared<ColorChangerSettingAsset>(from, std::move(steps)));
+  return changer;
+}
+
+UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* text,
+                               engine::Rgba32 from, engine::Rgba32 to) {
+  RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
+  auto* label = ui::AddText(*rect, text, 110, from.ToColorF(), 0.25f);
+  auto* title = rect->Owner().AddComponent<UIResultTitle>();
+  title->_repetitiveAffectedObjectTransform = AddPopIn(*rect);
+  title->_uiGraphicColorChanger = AddColourSequence(
+      *label, from,
+      {ColorInfo(engine::Rgba32{255, 255, 255, 255}, 0.15f, 0.1f), ColorInfo(to, 0.3f, 0)}, false);
+  return title;
+}
+
+UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
+  auto* title = MakeScreen<UITitle>(world, "UITitle", canvas);
+  auto* root = title->Owner().GetComponent<RectTransform>();
+  // The whole screen is the start button: tap anywhere.
+  RectTransform* hit = ui::MakeFullRect(world, "StartButton", root);
+  ui::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
+  title->m_Button = hit->Owner().AddComponent<engine::Button>();
+  RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
+  ui::AddText(*name, "SPIN\nRACE", 104, Rgb(255, 214, 64), 0.3f);
+  RectTransform* hint = ui::MakeRect(world, "TapToStart", root, {0.5f, 0.26f}, {480, 70});
+  ui::AddText(*hint, "tap to start", 44, Rgb(255, 255, 255), 0.25f);
+  auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();
+  pulse->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
+  pulse->m_ValueDataList = {Step(Vec3(1.0f), 0, true), Step(Vec3(1.12f), 0.5f),
+                            Step(Vec3(1.0f), 0.5f)};
+  pulse->m_IsLoop = true;
+  pulse->m_ActiveOnAwake = true;
+  RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.17f}, {500, 50});
+  ui::AddText(*how, "drag to steer - grow - smash - win", 26, Rgb(220, 230, 255), 0.15f);
+  return title;
+}
+
+UIGame* BuildGame(engine::World& world, RectTransform* canvas) {
+  auto* game = MakeScreen<UIGame>(world, "UIGame", canvas);
+  auto* root = game->Owner().GetComponent<RectTransform>();
+  // The race screen lets every touch through to the steering.
+  game->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+  RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.95f}, {520, 44});
+  ui::AddText(*hint, "collect your colour, beat the rival to the goal", 24, Rgb(255, 255, 255),
+              0.15f);
+  return game;
+}
+
+UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& camera) {
+  auto* win = MakeScreen<UIWin>(world, "UIWin", canvas);
+  auto* root = win->Owner().GetComponent<RectTransform>();
+  RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
+  ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.35f}, true);
+  win->m_UiTitle = MakeResultTitle(world, root, "WIN!", {255, 200, 40, 255}, {255, 214, 64, 255});
+  win->m_Button =
+      ui::MakeButton(world, "NextButton", root, {0.5f, 0.24f}, {300, 96}, "NEXT", Rgb(40, 180, 90));
+  if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
+    fx->GetTransform().SetLocalPosition({0, 1.5f, 8});
+    if (auto* player = fx->GetComponent<ParticlePlayer>())
+      win->m_ParticlePlayerList.emplace_back(player);
+  }
+  return win;
+}
+
+UILose* BuildLose(engine::World& world, RectTransform* canvas) {
+  auto* lose = MakeScreen<UILose>(world, "UILose", canvas);
+  auto* root = lose->Owner().GetComponent<RectTransform>();
+  RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
+  auto* bgImage = ui::AddPanel(*bg, {0.1f, 0.02f, 0.05f, 0.45f}, true);
+  lose->m_Bg = AddColourSequence(
+      *bgImage, {40, 6, 14, 110},
+      {ColorInfo({90, 10, 30, 140}, 0.8f, 0.2f), ColorInfo({40, 6, 14, 110}, 0.8f, 0.2f)}, true);
+  lose->m_UiTitle =
+      MakeResultTitle(world, root, "LOSE...", {120, 170, 255, 255}, {150, 190, 255, 255});
+  lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.24f}, {300, 96}, "RETRY",
+                                  Rgb(220, 80, 60));
+  return lose;
+}
+
+engine::SceneObject* BuildLevelLabel(engine::World& world) {
+  RectTransform* rect = engine::RectTransform::Create(world, "LevelLabel");
+  rect->SetAnchors({0, 0}, {0, 0});
+  rect->SetSizeDelta({200, 80});
+  auto* label = rect->Owner().AddComponent<UIFollowUpLabel>();
+  label->m_MoveTime = 0.05f;
+  // Text 0: the level ("Lv.N"); text 1: the name ("Player") where the owner gives one.
+  RectTransform* level = ui::MakeRect(world, "Level", rect, {0.5f, 0.35f}, {200, 44});
+  label->m_TextList.emplace_back(ui::AddText(*level, "Lv.1", 34, {1, 1, 1, 1}, 0.25f));
+  RectTransform* name = ui::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
+  label->m_TextList.emplace_back(ui::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
+  return &rect->Owner();
+}
+
+}  // namespace
+
+Screens BuildScreens(engine::World& world, engine::Transform& camera) {
+  engine::Canvas* canvas = ui::MakeCanvas(world, "ScreenCanvas", 10);
+  RectTransform* root = canvas->Rect();
+  Screens screens;
+  screens.title = BuildTitle(world, root);
+  screens.game = BuildGame(world, root);
+  auto* result = world.CreateObject("UIResult")->AddComponent<UIResult>();
+  result->m_UiWin = BuildWin(world, root, camera);
+  result->m_UiLose = BuildLose(world, root);
+  screens.result = result;
+  return screens;
+}
+
+void RegisterUiTemplates() {
+  engine::Templates::Register(kLevelLabelTemplate, BuildLevelLabel);
+}
+
+}  // namespace content

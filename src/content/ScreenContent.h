@@ -1,0 +1,25 @@
+#pragma once
+// The title, in-race, win and lose screens of the main scene, and the level-label template.
+namespace engine {
+class Transform;
+class World;
+}  // namespace engine
+class UITitle;
+class UIGame;
+class UIResult;
+
+namespace content {
+
+struct Screens {
+  UITitle* title = nullptr;
+  UIGame* game = nullptr;
+  UIResult* result = nullptr;
+};
+
+// `camera` carries the win screen's celebration emitters, in front of the lens.
+Screens BuildScreens(engine::World& world, engine::Transform& camera);
+
+inline constexpr const char* kLevelLabelTemplate = "Prefabs/UI/LevelLabel";
+void RegisterUiTemplates();
+
+}  // namespace content
