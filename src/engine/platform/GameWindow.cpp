@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -75,7 +76,18 @@ GameWindow::~GameWindow() {
   if (native_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size())
+    return std::nullopt;
+  int64_t frame = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + colon, frame);
+  if (ec != std::errc() || end != text.data() + colon || frame <= 0) return std::nullopt;
+  return ScreenshotRequest{frame, std::string(text.substr(colon + 1))};
+}
+
 void GameWindow::RefreshDrawableSize() {
+  SDL_GetWindowSize(native_->window, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(native_->window, &drawableWidth_, &drawableHeight_);
   Screen::SetSize(drawableWidth_, drawableHeight_);
 }

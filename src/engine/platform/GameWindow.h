@@ -6,7 +6,9 @@
 // display, which is how tests and screenshot runs draw.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -14,6 +16,15 @@
 union SDL_Event;
 
 namespace engine {
+
+// "--screenshot FRAME:PATH": write frame FRAME (counting from 1) to PATH.
+struct ScreenshotRequest {
+  int64_t frame = 0;
+  std::string path;
+};
+// Null for anything but a positive frame number, a colon and a non-empty path (the path may hold
+// colons of its own).
+std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view text);
 
 struct WindowSettings {
   std::string title = "Spin Race";
@@ -52,6 +63,9 @@ class GameWindow {
   // Size of the drawable area in pixels (larger than the window size on high-DPI screens).
   int DrawableWidth() const { return drawableWidth_; }
   int DrawableHeight() const { return drawableHeight_; }
+  // Size in the units of mouse events (the input source maps them to drawable pixels).
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
 
  private:
   GameWindow() = default;
@@ -64,6 +78,8 @@ class GameWindow {
   bool quitRequested_ = false;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
   int swapInterval_ = -1;
   uint64_t lastPresentTicks_ = 0;
 };

@@ -2,6 +2,8 @@
 // can be made (SDL_VIDEODRIVER=offscreen needs Mesa's software renderer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -149,6 +151,29 @@ TEST_F(GlRenderTest, BoxAppearsWhereTheCameraProjectsIt) {
   EXPECT_EQ(render_->DrawCallsLastFrame(), 1);
 }
 
+TEST_F(GlRenderTest, MeshesOutsideTheViewAreNotDrawn) {
+  AddMesh(engine::PrimitiveShape::Sphere, Vec3(0, 0, -5), kRed);    // behind the camera
+  AddMesh(engine::PrimitiveShape::Sphere, Vec3(60, 0, 5), kRed);    // far to the right
+  AddMesh(engine::PrimitiveShape::Sphere, Vec3(0, 0, 2000), kRed);  // past the far plane
+  // A big box whose centre is off screen but whose side reaches into view.
+  AddMesh(engine::PrimitiveShape::Box, Vec3(6, 0, 5), kRed, Vec3(10, 1, 1));
+  Frame();
+  EXPECT_EQ(render_->LastFrameStats().meshInstances, 1);
+  EXPECT_TRUE(Near(At(width_ - 3, height_ / 2), ToRgb(kRed)));
+}
+
+TEST_F(GlRenderTest, PresentPacesFramesToTheTargetRate) {
+  world_->GetTime().SetVSyncCount(0);
+  world_->GetTime().SetTargetFrameRate(30);
+  window_->Present();  // starts the clock
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; ++i) window_->Present();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(seconds, 4 / 30.0 - 0.01);
+  EXPECT_LT(seconds, 4 / 30.0 + 0.1);
+}
+
 TEST_F(GlRenderTest, NearerMeshHidesFartherOneAndLightShadesFaces) {
   AddMesh(engine::PrimitiveShape::Sphere, Vec3(0, 0, 8), ColorF{0, 1, 0, 1}, Vec3(2));
   AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 4), kRed, Vec3(0.5f));
@@ -158,13 +183,19 @@ TEST_F(GlRenderTest, NearerMeshHidesFartherOneAndLightShadesFaces) {
   Frame();
   const Vec3 mid = camera_->WorldToScreenPoint(Vec3(0, 0, 4));
   EXPECT_TRUE(Near(At(int(mid.x), int(mid.y)), ToRgb(kRed)));
-  const Vec3 side = camera_->WorldToScreenPoint(Vec3(0.8f, 0, 8));
-  EXPECT_TRUE(Near(At(int(side.x), int(side.y)), ToRgb(ColorF{0, 1, 0, 1})));
-  const Vec3 face = camera_->WorldToScreenPoint(Vec3(-1.2f, 0, 4.5f));
-  const Rgb shaded = At(int(face.x), int(face.y));
-  EXPECT_GT(shaded.r, 100);
-  EXPECT_LT(shaded.r, 250);
-  EXPECT_EQ(shaded.r, shaded.g + (shaded.r - shaded.g));  // grey-ish white light, not tinted away
+  const Vec3 behind = camera_->WorldToScreenPoint(Vec3(0.8f, 0, 8));
+  EXPECT_TRUE(Near(At(int(behind.x), int(behind.y)), ToRgb(ColorF{0, 1, 0, 1})));
+  // Ambient plus the light's share by the angle between face and light, red channel.
+  const auto& light = render_->Light();
+  auto expected = [&](Vec3 normal) {
+    const float d = std::max(0.0f, glm::dot(normal, -glm::normalize(light.direction)));
+    return std::min(255, int((light.ambient.r + light.color.r * light.intensity * d) * 255));
+  };
+  const Vec3 front = camera_->WorldToScreenPoint(Vec3(-1.2f, 0, 4.5f));
+  EXPECT_NEAR(At(int(front.x), int(front.y)).r, expected(Vec3(0, 0, -1)), 8);
+  // The camera sees the box's +x side, turned away from the light: ambient only.
+  const Vec3 side = camera_->WorldToScreenPoint(Vec3(-0.7f, 0, 5.2f));
+  EXPECT_NEAR(At(int(side.x), int(side.y)).r, expected(Vec3(1, 0, 0)), 8);
 }
 
 TEST_F(GlRenderTest, BlobShadowDarkensTheGroundUnderACaster) {
