@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/CourseTemplateParts.h"
 #include "content/CourseTemplates.h"
@@ -14,11 +15,13 @@
 #include "course/IStageWallBreakAcquirer.h"
 #include "course/StageMaterialManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tops/SpinningTopBase.h"
 
 namespace course_test {
 
@@ -55,6 +58,44 @@ class FakeAcquirer : public engine::Behaviour,
     if (onAcquire) onAcquire();
   }
 };
+
+// A racer that only records what the stage asks of it.
+class FakeTop : public SpinningTop::SpinningTopBase {
+ public:
+  int step = 1;
+  int inits = 0;
+  std::vector<bool> activeCalls;
+  int CurrentStep() const override { return step; }
+  void SetActive(bool isActive) override {
+    activeCalls.push_back(isActive);
+    SetIsActive(isActive);
+  }
+
+ protected:
+  void SetCurrentStep(int s) override { step = s; }
+  void _Update() override {}
+  void _FixedUpdate() override {}
+  void _Init() override { ++inits; }
+};
+
+// "Test/PlayerTop" and "Test/ComTop": a floating ball of radius 0.5 with a FakeTop on it.
+inline void RegisterFakeTopTemplates() {
+  for (auto passer : {GameDefine::BridgePasser::Player, GameDefine::BridgePasser::Com1}) {
+    const bool player = passer == GameDefine::BridgePasser::Player;
+    engine::Templates::Register(player ? "Test/PlayerTop" : "Test/ComTop",
+                                [passer](engine::World& w) {
+                                  engine::SceneObject* root = w.CreateObject("FakeTop");
+                                  auto* body = root->AddComponent<engine::Rigidbody>();
+                                  body->SetUseGravity(false);
+                                  auto* ball = root->AddComponent<engine::SphereCollider>();
+                                  auto* top = root->AddComponent<FakeTop>();
+                                  top->m_BridgePasser = passer;
+                                  top->m_Rigid = body;
+                                  top->m_ColliderList = {ball};
+                                  return root;
+                                });
+  }
+}
 
 class CourseWorld : public ::testing::Test {
  protected:

@@ -1,0 +1,217 @@
+// The stage as a whole: racers placed and started, sections end to end, the goal behind them,
+// bridge gates that only the owner passes, and the goal deciding the winner once.
+#include <vector>
+
+#include "CourseTestWorld.h"
+#include "content/TemplateNames.h"
+#include "course/Stage.h"
+#include "course/StageBridge.h"
+#include "course/StageSection.h"
+#include "course/StageSectionGoal.h"
+#include "course/StageSectionGoalArea.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace course_test {
+namespace {
+using engine::Vec3;
+using BridgePasser = GameDefine::BridgePasser;
+
+StageSettings::BridgeData WallBridge(BridgePasser passer, int walls, float spacing) {
+  StageSettings::BridgeData data;
+  data.m_Type = StageSettings::BridgeData::BridgeType::Wall;
+  data.m_BridgePasser = passer;
+  data.m_WallTemplate = std::string(content::kWallTemplate);
+  data.m_WallInstanceInterval = spacing;
+  data.m_WallStepList.assign(static_cast<size_t>(walls), 1);
+  return data;
+}
+
+// Counts what enters the trigger it sits beside.
+class EnterProbe : public engine::Behaviour {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++enters; }
+};
+
+class StageTest : public CourseWorld {
+ protected:
+  void SetUp() override {
+    CourseWorld::SetUp();
+    RegisterFakeTopTemplates();
+    stage = content::AddStage(*world.CreateObject("Stage"));
+  }
+
+  StageSettings::StageSettingsData Settings(std::vector<StageSettings::SectionData> sections) {
+    StageSettings::StageSettingsData data;
+    data.m_PlayerData.m_PlayerTemplate = "Test/PlayerTop";
+    data.m_PlayerData.m_InstancePosOffset = {-3, 1, 5};
+    data.m_Com1Data.m_ComTemplate = "Test/ComTop";
+    data.m_Com1Data.m_InstancePosOffset = {3, 1, 5};
+    data.m_SectionDataList = std::move(sections);
+    return data;
+  }
+
+  FakeTop* Top(BridgePasser passer) {
+    return static_cast<FakeTop*>(stage->SpinningTopDic().at(passer));
+  }
+
+  Stage* stage = nullptr;
+};
+
+TEST_F(StageTest, SectionsFollowEachOtherAndTheGoalClosesTheCourse) {
+  // Floors of 10 and bridges without end room, so a bridge is as long as its walls' spacing.
+  engine::Templates::Register("Test/Bridge", [](engine::World&) {
+    engine::SceneObject* bridge = engine::Templates::Instantiate(content::kBridgeTemplate);
+    bridge->GetComponent<StageBridge>()->m_MaterialInstanceStartPointOffset = 0;
+    bridge->GetComponent<StageBridge>()->m_MaterialInstanceEndPointOffset = 0;
+    return bridge;
+  });
+  engine::Templates::Register("Test/Section", [](engine::World&) {
+    engine::SceneObject* root = engine::Templates::Instantiate(content::kSectionTemplate);
+    auto* section = root->GetComponent<StageSection>();
+    section->m_Floor->SetLocalScale({1, 1, 10});
+    section->m_BridgeTemplate = "Test/Bridge";
+    return root;
+  });
+  stage->m_StageSectionTemplate = "Test/Section";
+
+  std::vector<StageSettings::SectionData> sections(3);
+  sections[0].m_BridgeDataList = {WallBridge(BridgePasser::Player, 3, 2),
+                                  WallBridge(BridgePasser::Com1, 1, 2)};
+  sections[2].m_BridgeDataList = {WallBridge(BridgePasser::Player, 2, 2)};
+  stage->Create(Settings(sections));
+
+  ASSERT_EQ(stage->StageSectionList().size(), 3u);
+  const float starts[] = {0, 16, 26};
+  for (size_t i = 0; i < 3; ++i) {
+    StageSection* section = stage->StageSectionList()[i];
+    EXPECT_FLOAT_EQ(section->GetTransform().Position().z, starts[i]);
+    EXPECT_EQ(section->m_StartCollider->ActiveSelf(), i == 0);
+    EXPECT_EQ(section->Stage(), stage);
+  }
+  ASSERT_NE(stage->StageSectionGoal(), nullptr);
+  EXPECT_FLOAT_EQ(stage->StageSectionGoal()->GetTransform().Position().z, 40);
+  EXPECT_FALSE(stage->StageSectionGoal()->IsGoal());
+}
+
+TEST_F(StageTest, GoalWithoutSectionsStandsAtTheStart) {
+  stage->Create(Settings({}));
+  EXPECT_TRUE(stage->StageSectionList().empty());
+  ASSERT_NE(stage->StageSectionGoal(), nullptr);
+  EXPECT_FLOAT_EQ(stage->StageSectionGoal()->GetTransform().Position().z, 0);
+}
+
+TEST_F(StageTest, RacersArePlacedInitialisedAndStartedPlayerFirst) {
+  stage->Create(Settings({}));
+  ASSERT_EQ(stage->SpinningTopDic().size(), 2u);
+  EXPECT_EQ(stage->SpinningTopDic().begin()->first, BridgePasser::Player);
+  for (BridgePasser passer : {BridgePasser::Player, BridgePasser::Com1}) {
+    FakeTop* top = Top(passer);
+    EXPECT_EQ(top->inits, 1);
+    EXPECT_EQ(top->Stage(), stage);
+    EXPECT_EQ(top->GetTransform().Parent(), &stage->GetTransform());
+  }
+  EXPECT_EQ(Top(BridgePasser::Player)->GetTransform().Position(), Vec3(-3, 1, 5));
+  EXPECT_EQ(Top(BridgePasser::Com1)->GetTransform().Position(), Vec3(3, 1, 5));
+  stage->SetActiveSpinnings(true);
+  stage->SetActiveSpinnings(false);
+  EXPECT_EQ(Top(BridgePasser::Player)->activeCalls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Top(BridgePasser::Com1)->activeCalls, (std::vector<bool>{true, false}));
+}
+
+// Both tops drive straight at a bridge for a second: only its owner gets through the gate.
+TEST_F(StageTest, GatesLetOnlyTheOwnerThrough) {
+  StageSettings::SectionData section;
+  section.m_BridgeDataList = {WallBridge(BridgePasser::Player, 0, 0),
+                              WallBridge(BridgePasser::Com1, 0, 0)};
+  stage->Create(Settings({section}));
+  StageSection* first = stage->StageSectionList().at(0);
+  const float gateZ = first->BridgeList()[0]->GetTransform().Position().z;
+  struct Case {
+    BridgePasser racer, bridge;
+    bool passes;
+  };
+  const Case cases[] = {
+      {BridgePasser::Player, BridgePasser::Player, true},
+      {BridgePasser::Com1, BridgePasser::Player, false},
+      {BridgePasser::Player, BridgePasser::Com1, false},
+      {BridgePasser::Com1, BridgePasser::Com1, true},
+  };
+  for (const Case& c : cases) {
+    FakeTop* top = Top(c.racer);
+    FakeTop* other =
+        Top(c.racer == BridgePasser::Player ? BridgePasser::Com1 : BridgePasser::Player);
+    other->GetTransform().SetPosition({0, 1, -20});
+    other->m_Rigid->SetVelocity(Vec3(0));
+    const Vec3 start = *first->GetBridgeStartPoint(c.bridge) + Vec3(0, 1, -2);
+    top->GetTransform().SetPosition(start);
+    top->m_Rigid->SetVelocity({0, 0, 5});
+    Step(50);
+    const float z = top->GetTransform().Position().z;
+    if (c.passes)
+      EXPECT_GT(z, gateZ + 1) << static_cast<int>(c.racer) << " on " << static_cast<int>(c.bridge);
+    else
+      EXPECT_LT(z, gateZ) << static_cast<int>(c.racer) << " on " << static_cast<int>(c.bridge);
+    top->GetTransform().SetPosition({0, 1, -20});
+    top->m_Rigid->SetVelocity(Vec3(0));
+  }
+}
+
+TEST_F(StageTest, FirstTopIntoTheGoalAreaWins) {
+  stage->Create(Settings({}));
+  StageSectionGoal* goal = stage->StageSectionGoal();
+  const Vec3 area = goal->m_GoalArea->GetTransform().Position();
+  FakeTop* player = Top(BridgePasser::Player);
+  FakeTop* com = Top(BridgePasser::Com1);
+  com->GetTransform().SetPosition({3, 1, -10});
+
+  // A collider on a child of the top reaches into the area while the top itself stays out: the
+  // child's own object carries no top, so nothing is decided.
+  player->GetTransform().SetPosition(area - Vec3(0, 0, 5));
+  engine::SceneObject* part = world.CreateObject("Part", &player->GetTransform());
+  part->GetTransform().SetLocalPosition({0, 0, 5});
+  part->AddComponent<engine::BoxCollider>()->SetSize(Vec3(0.4f));
+  int hits = 0;
+  goal->m_GoalArea->OnHitEvent.Add([&](SpinningTop::SpinningTopBase&) { ++hits; });
+  auto* probe = goal->m_GoalArea->Owner().AddComponent<EnterProbe>();
+  Step(3);
+  EXPECT_EQ(probe->enters, 1);
+  EXPECT_FALSE(goal->IsGoal());
+  EXPECT_EQ(goal->GoalSpinningTop(), nullptr);
+  part->SetActive(false);
+  player->GetTransform().SetPosition({-3, 1, -10});
+  Step();
+
+  com->GetTransform().SetPosition(area + Vec3(2, 0, 0));
+  Step();
+  player->GetTransform().SetPosition(area + Vec3(-2, 0, 0));
+  Step(3);
+  EXPECT_TRUE(goal->IsGoal());
+  EXPECT_EQ(goal->GoalSpinningTop(), com);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST_F(StageTest, TopsArrivingInTheSameStepLeaveOneWinner) {
+  stage->Create(Settings({}));
+  StageSectionGoal* goal = stage->StageSectionGoal();
+  int hits = 0;
+  goal->m_GoalArea->OnHitEvent.Add([&](SpinningTop::SpinningTopBase&) { ++hits; });
+  const Vec3 area = goal->m_GoalArea->GetTransform().Position();
+  Top(BridgePasser::Player)->GetTransform().SetPosition(area + Vec3(-2, 0, 0));
+  Top(BridgePasser::Com1)->GetTransform().SetPosition(area + Vec3(2, 0, 0));
+  Step(3);
+  EXPECT_EQ(hits, 2);
+  ASSERT_TRUE(goal->IsGoal());
+  SpinningTop::SpinningTopBase* winner = goal->GoalSpinningTop();
+  ASSERT_NE(winner, nullptr);
+  Top(BridgePasser::Player)->GetTransform().SetPosition({-3, 1, -10});
+  Top(BridgePasser::Com1)->GetTransform().SetPosition({3, 1, -10});
+  Step(2);
+  Top(BridgePasser::Player)->GetTransform().SetPosition(area);
+  Step(2);
+  EXPECT_EQ(goal->GoalSpinningTop(), winner);
+}
+
+}  // namespace
+}  // namespace course_test
