@@ -33,15 +33,9 @@ bool SdfTextGeometryProvider::IsCurrent(const RichTextLabel& label) const {
   return it != builtAtClear_.end() && it->second == font_->ClearCount();
 }
 
-void SdfTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& out) {
-  if (!font_) {
-    fallback_.Build(label, out);
-    return;
-  }
-  out.quads.clear();
+TextGenerationSettings SdfTextGeometryProvider::SettingsFor(const RichTextLabel& label) {
   UiRect rect;
   if (const RectTransform* rt = label.Rect()) rect = rt->Rect();
-
   TextGenerationSettings settings;
   settings.fontSize = label.FontSize();
   settings.extents = {rect.width, rect.height};
@@ -50,7 +44,18 @@ void SdfTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& ou
   const int alignment = static_cast<int>(label.Alignment());
   settings.anchorX = AnchorX(alignment);
   settings.anchorY = AnchorY(alignment);
-  generator_.Populate(label.Text(), settings, *font_);
+  return settings;
+}
+
+void SdfTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& out) {
+  if (!font_) {
+    fallback_.Build(label, out);
+    return;
+  }
+  out.quads.clear();
+  UiRect rect;
+  if (const RectTransform* rt = label.Rect()) rect = rt->Rect();
+  generator_.Populate(label.Text(), SettingsFor(label), *font_);
 
   const float invW = 1.0f / static_cast<float>(font_->AtlasWidth());
   const float invH = 1.0f / static_cast<float>(font_->AtlasHeight());

@@ -29,6 +29,9 @@ class SdfTextGeometryProvider : public ITextGeometryProvider {
   // glyphs that are gone.
   bool IsCurrent(const RichTextLabel& label) const;
 
+  // How a label lays out: its font size, alignment and markup, wrapping to its rect's width.
+  // Text rules that measure a label (line-head breaking, ellipsis) use the same settings.
+  static TextGenerationSettings SettingsFor(const RichTextLabel& label);
   static TextAnchorX AnchorX(int alignment);
   static TextAnchorY AnchorY(int alignment);
 

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShadowCaster.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/text/SdfTextGeometryProvider.h"
@@ -281,6 +282,32 @@ TEST_F(GlRenderTest, LabelDrawsGlyphsInsideItsRectangle) {
   EXPECT_GT(white, 1500);
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(label->Geometry().quads.size(), 8u);  // one quad per visible glyph, none for the space
+}
+
+// A 2x2 texture whose top row is red and bottom row green must show the same way up in the
+// world (sprite renderer) and on a canvas (image).
+TEST_F(GlRenderTest, TexturedSpritesAndImagesShowTheirTopRowOnTop) {
+  const uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  const int id = render_->Textures().Create(rgba, 2, 2, false);
+  ASSERT_NE(id, 0);
+  auto sprite = engine::MakeSprite("rows", {200, 200}, id);  // 2x2 world units at 100 px/unit
+
+  engine::SceneObject* obj = world_->CreateObject("Sprite");
+  obj->GetTransform().SetPosition(Vec3(-1.5f, 0, 6));
+  obj->AddComponent<engine::SpriteRenderer>()->SetSprite(sprite);
+  engine::RectTransform* canvas = AddCanvas();
+  AddElement(canvas, {340, 100}, {100, 100})
+      ->Owner()
+      .AddComponent<engine::Image>()
+      ->SetSprite(sprite);
+  Frame();
+  const Vec3 top = camera_->WorldToScreenPoint(Vec3(-1.5f, 0.5f, 6));
+  const Vec3 bottom = camera_->WorldToScreenPoint(Vec3(-1.5f, -0.5f, 6));
+  EXPECT_TRUE(Near(At(int(top.x), int(top.y)), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(int(bottom.x), int(bottom.y)), Rgb{0, 255, 0}));
+  EXPECT_TRUE(Near(At(390, 175), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(390, 125), Rgb{0, 255, 0}));
+  EXPECT_EQ(render_->LastFrameStats().sprites, 1);
 }
 
 TEST_F(GlRenderTest, ScreenshotWritesAPng) {
