@@ -56,8 +56,9 @@ void Enemy::TakeLabel() {
   settings.emplace_back(
       36.0f, white, 0.3f, black, [] { return std::string(); }, nullptr, nullptr, nullptr, nullptr);
   settings.emplace_back(
-      36.0f, white, 0.3f, black, [this] { return fmt::format("Lv.{0}", m_DestructibleStep); },
-      nullptr, nullptr, nullptr, nullptr);
+      36.0f, white, 0.3f, black,
+      [step = m_DestructibleStep] { return fmt::format("Lv.{0}", step); }, nullptr, nullptr,
+      nullptr, nullptr);
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(settings), 0.0f);
   label->SetIsFollowUpActive(true);
 }
