@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsBackend.h"
@@ -22,6 +24,16 @@ void Collider::SetIsTrigger(bool trigger) {
 void Collider::SetCenter(const Vec3& center) {
   center_ = center;
   ShapeChanged();
+}
+
+void Collider::SetFriction(float friction) {
+  friction_ = std::max(friction, 0.0f);
+  if (physics_) physics_->ApplySurface(*this);
+}
+
+void Collider::SetBounciness(float bounciness) {
+  bounciness_ = std::clamp(bounciness, 0.0f, 1.0f);
+  if (physics_) physics_->ApplySurface(*this);
 }
 
 void Collider::ShapeChanged() {

@@ -26,6 +26,11 @@ class Collider : public Behaviour {
   // Offset of the volume in the object's local space.
   Vec3 Center() const { return center_; }
   void SetCenter(const Vec3& center);
+  // Surface response; two touching surfaces use the average of their values.
+  float Friction() const { return friction_; }
+  void SetFriction(float friction);
+  float Bounciness() const { return bounciness_; }
+  void SetBounciness(float bounciness);
   // The body this collider moves with; null for a static collider or while disabled.
   Rigidbody* AttachedRigidbody() const { return body_; }
   // True while the collider takes part in the simulation.
@@ -46,6 +51,8 @@ class Collider : public Behaviour {
 
   bool isTrigger_ = false;
   Vec3 center_{0};
+  float friction_ = 0.6f;
+  float bounciness_ = 0;
 
   // Simulation state, owned by PhysicsWorld while registered.
   PhysicsWorld* physics_ = nullptr;

@@ -24,6 +24,13 @@ void CountingFree(void* p) {
   std::free(p);
 }
 
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
 // Solid contacts closer than this count as touching; resting contacts hover around zero.
 constexpr float kTouchSlop = 0.01f;
 
@@ -75,6 +82,8 @@ uint64_t PhysicsWorld::BackendAllocationCount() {
 PhysicsWorld::PhysicsWorld() {
   static const bool installed = [] {
     btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    gCalculateCombinedFrictionCallback = AverageFriction;
+    gCalculateCombinedRestitutionCallback = AverageRestitution;
     return true;
   }();
   (void)installed;
@@ -167,6 +176,8 @@ void PhysicsWorld::Attach(Collider& c) {
     o.setCollisionShape(c.shape_.get());
     o.setUserPointer(&c);
     o.setUserIndex(kOwnerCollider);
+    o.setFriction(c.friction_);
+    o.setRestitution(c.bounciness_);
     int group, mask;
     if (rb) {
       o.setWorldTransform(rb->body_->getWorldTransform() *
@@ -322,9 +333,30 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
   int mask = kinematic ? (kGroupAll ^ kGroupStatic ^ kGroupKinematic) : kGroupAll;
   // A body without solid colliders is simulated but touches nothing.
   if (n == 0) mask = 0;
+  // One surface per body: the average over its solid colliders.
+  float friction = 0, restitution = 0;
+  int solids = 0;
+  for (const Collider* c : rb.colliders_) {
+    if (c->object_) continue;
+    friction += c->friction_;
+    restitution += c->bounciness_;
+    ++solids;
+  }
+  body.setFriction(solids ? friction / solids : 0.6f);
+  body.setRestitution(solids ? restitution / solids : 0.0f);
+
   world.addRigidBody(&body, group, mask);
   rb.ApplySettings();
   body.activate(true);
+}
+
+void PhysicsWorld::ApplySurface(Collider& c) {
+  if (c.object_) {
+    c.object_->setFriction(c.friction_);
+    c.object_->setRestitution(c.bounciness_);
+  } else if (c.body_) {
+    RefreshBody(*c.body_);
+  }
 }
 
 // ---- ignored pairs ----

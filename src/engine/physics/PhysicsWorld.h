@@ -88,6 +88,7 @@ class PhysicsWorld : public Service {
   void AddBody(Rigidbody& rb);
   void RemoveBody(Rigidbody& rb);
   void RefreshBody(Rigidbody& rb);
+  void ApplySurface(Collider& c);
   Rigidbody* FindBodyFor(const Collider& c) const;
   void UpdateOffset(Collider& c);
   void ApplyIgnores(Collider& c);

@@ -127,6 +127,31 @@ TEST(PhysicsBody, DragSlowsByTheAuthoredRate) {
   EXPECT_NEAR(rb->Velocity().x, 10 / (1 + 0.02f * 2), 1e-3f);
 }
 
+TEST(PhysicsBody, SlidingStopsAfterTheDistanceOfTheAveragedFriction) {
+  struct Case {
+    float floorFriction, boxFriction;
+    float distance;  // v^2 / (2 * mu * g) with mu the average of both
+  };
+  const Case cases[] = {
+      {0.6f, 0.6f, 25 / (2 * 0.6f * 9.81f)},
+      {0.2f, 1.0f, 25 / (2 * 0.6f * 9.81f)},
+      {0.4f, 0.4f, 25 / (2 * 0.4f * 9.81f)},
+  };
+  for (const Case& c : cases) {
+    PhysicsContext ctx;
+    ctx.Floor()->GetComponent<Collider>()->SetFriction(c.floorFriction);
+    SceneObject* box = ctx.Box("Box", Vec3(0, 0.5f, 0), Vec3(1), {.body = true});
+    box->GetComponent<Collider>()->SetFriction(c.boxFriction);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetConstraints(kFreezeRotation);
+    ctx.Steps(5);
+    rb->SetVelocity(Vec3(5, 0, 0));
+    ctx.Simulate(3);
+    EXPECT_NEAR(box->GetTransform().Position().x, c.distance, c.distance * 0.1f)
+        << c.floorFriction << " / " << c.boxFriction;
+  }
+}
+
 TEST(PhysicsBody, TransformMovedFromCodeTeleportsTheBody) {
   PhysicsContext ctx;
   ctx.physics->SetSleepTime(0.1f);
