@@ -208,7 +208,7 @@ void PhysicsWorld::Detach(Collider& c) {
   if (rb) std::erase(rb->colliders_, &c);
   if (c.object_) {
     // Bodies resting on a piece that goes away must not stay asleep in the air.
-    if (!c.isTrigger_) WakeTouching(c.object_.get());
+    if (c.object_->hasContactResponse()) WakeTouching(c.object_.get());
     backend_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
   } else if (rb) {

@@ -262,5 +262,24 @@ TEST(PhysicsBody, DisabledColliderLeavesTheWorld) {
   EXPECT_LT(ball->GetTransform().Position().y, -0.5f);
 }
 
+TEST(PhysicsBody, ColliderChangedWhileLiveTakesEffectAtOnce) {
+  PhysicsContext ctx;
+  SceneObject* floor = ctx.Floor();
+  auto* box = floor->GetComponent<BoxCollider>();
+  SceneObject* ball = ctx.Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  ctx.Simulate(0.5f);
+  box->SetCenter(Vec3(0, -2, 0));  // the floor's top drops to y = -2
+  ctx.Simulate(1.5f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, -1.5f, 0.03f);
+  box->SetSize(Vec3(40, 3, 40));  // and grows back up to y = -1 around the ball's centre
+  ctx.Simulate(1);
+  EXPECT_GT(ball->GetTransform().Position().y, -1.5f);
+  auto* log = floor->AddComponent<ContactRecorder>();
+  box->SetIsTrigger(true);
+  ctx.Simulate(1);
+  EXPECT_LT(ball->GetTransform().Position().y, -3.0f);
+  EXPECT_EQ(log->enters, 1);
+}
+
 }  // namespace
 }  // namespace physics_test
