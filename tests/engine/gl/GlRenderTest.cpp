@@ -271,15 +271,18 @@ TEST_F(GlRenderTest, LabelDrawsGlyphsInsideItsRectangle) {
   label->SetFontSize(60);
   label->SetColor(ColorF{1, 1, 1, 1});
   label->SetOutlineWidth(0.5f);
+  label->SetOutlineColor(ColorF{0, 1, 0, 1});
   Frame();
-  int white = 0, outside = 0;
+  int inked = 0, outside = 0, outline = 0;
   for (int y = 380; y < 540; ++y)
     for (int x = 20; x < 520; ++x) {
       const bool inRect = x >= 40 && x < 500 && y >= 400 && y < 520;
       const Rgb c = At(x, y);
-      if (!Near(c, ToRgb(kBackground), 30)) (inRect ? white : outside) += 1;
+      if (!Near(c, ToRgb(kBackground), 30)) (inRect ? inked : outside) += 1;
+      outline += Near(c, Rgb{0, 255, 0}, 30);
     }
-  EXPECT_GT(white, 1500);
+  EXPECT_GT(inked, 1500);
+  EXPECT_GT(outline, 300);  // the band around each glyph takes the outline colour
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(label->Geometry().quads.size(), 8u);  // one quad per visible glyph, none for the space
 }
