@@ -1,6 +1,7 @@
 // A race-sized frame drawn offscreen at 540x960: ~300 mesh renderers of every shape, two shadow
 // casters, a particle burst and a few UI elements. Reports the CPU time of submitting the frame
-// and its draw calls; a second benchmark waits for the software rasteriser too.
+// and its draw calls (round_shapes:0 draws boxes only); a second benchmark waits for the
+// software rasteriser too.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,7 +33,9 @@ struct Scene {
   std::vector<engine::Transform*> spinning;
 };
 
-std::unique_ptr<Scene> BuildScene() {
+// `roundShapes` false: boxes only, which shows how much of the frame is the software
+// rasteriser's geometry work on the round shapes' triangles.
+std::unique_ptr<Scene> BuildScene(bool roundShapes) {
   engine::log::SetConsoleEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   auto scene = std::make_unique<Scene>();
@@ -55,7 +58,8 @@ std::unique_ptr<Scene> BuildScene() {
   std::vector<engine::MaterialPtr> materials;
   for (const auto& c : colours) materials.push_back(std::make_shared<engine::Material>("m", c));
   for (int i = 0; i < 300; ++i) {
-    const auto shape = static_cast<engine::PrimitiveShape>(i % 7);
+    const auto shape =
+        roundShapes ? static_cast<engine::PrimitiveShape>(i % 7) : engine::PrimitiveShape::Box;
     engine::SceneObject* obj = world.CreateObject("Piece");
     obj->GetTransform().SetPosition(Vec3((i % 10) - 4.5f, 0.3f, (i / 10) * 1.5f));
     auto* r =
@@ -103,7 +107,7 @@ void Spin(Scene& scene, float& angle) {
 }
 
 void BM_RenderSubmit(benchmark::State& state) {
-  auto scene = BuildScene();
+  auto scene = BuildScene(state.range(0) != 0);
   if (!scene) {
     state.SkipWithError("no offscreen GL context");
     return;
@@ -130,10 +134,10 @@ void BM_RenderSubmit(benchmark::State& state) {
   state.counters["mesh_instances"] = stats.meshInstances;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
-BENCHMARK(BM_RenderSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSubmit)->ArgName("round_shapes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameFinished(benchmark::State& state) {
-  auto scene = BuildScene();
+  auto scene = BuildScene(true);
   if (!scene) {
     state.SkipWithError("no offscreen GL context");
     return;

@@ -7,9 +7,16 @@
 namespace engine::gl {
 namespace {
 
+// Phone builds define SPINRACE_GLES; the shader bodies are the same.
+#ifdef SPINRACE_GLES
+constexpr const char* kHeader =
+    "#version 300 es\n"
+    "precision highp float;\n";
+#else
 constexpr const char* kHeader =
     "#version 330 core\n"
     "precision highp float;\n";
+#endif
 
 GLuint Compile(const char* name, GLenum type, const char* body) {
   const GLuint shader = glCreateShader(type);
