@@ -21,6 +21,12 @@ std::string EscapeKey(std::string_view key) {
   return out;
 }
 
+// "string", or "an array of 2" where the count is what is wrong.
+std::string Shape(const nlohmann::json& value) {
+  if (value.is_array()) return "an array of " + std::to_string(value.size());
+  return value.type_name();
+}
+
 std::string StripExceptionPrefix(const char* what) {
   std::string_view text(what);
   if (!text.empty() && text.front() == '[') {
@@ -188,7 +194,7 @@ void JsonReader::Read(std::string_view key, engine::Vec3& out) const {
   const JsonReader v = Child(key);
   if (v.value_.is_null()) return;
   if (!v.value_.is_array() || v.value_.size() != 3) {
-    v.Fault("expected [x, y, z], found " + std::string(v.value_.type_name()));
+    v.Fault("expected [x, y, z], found " + Shape(v.value_));
     return;
   }
   engine::Vec3 result(0.0f);
@@ -212,8 +218,7 @@ void JsonReader::Read(std::string_view key, std::vector<int32_t>& out) const {
 void JsonReader::Read(std::string_view key, std::vector<engine::Rgba32>& out) const {
   ReadList(key, out, [](const JsonReader& e, engine::Rgba32& colour) {
     if (!e.value_.is_array() || (e.value_.size() != 3 && e.value_.size() != 4)) {
-      e.Fault("expected [r, g, b, a] with channels 0 to 255, found " +
-              std::string(e.value_.type_name()));
+      e.Fault("expected [r, g, b, a] with channels 0 to 255, found " + Shape(e.value_));
       return;
     }
     uint8_t channels[4] = {0, 0, 0, 255};

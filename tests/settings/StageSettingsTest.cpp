@@ -140,7 +140,7 @@ TEST(StageFileTest, EveryFaultIsNamedByItsPlace) {
                        "(known: Player, Com1)",
                        "/SectionDataList/0/BridgeDataList/0/WallInstanceInterval: expected a "
                        "number, found string",
-                       "/PlayerData/InstancePosOffset: expected [x, y, z], found array",
+                       "/PlayerData/InstancePosOffset: expected [x, y, z], found an array of 2",
                    }));
 }
 
