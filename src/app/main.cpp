@@ -1,6 +1,7 @@
 // Spin Race: command line, then the headless driver (or, where there is a display, the window).
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/gl/GlRenderService.h"
 #include "settings/StageValidator.h"
 
 namespace {
@@ -26,6 +30,7 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string inputScript;
+  std::vector<std::string> screenshots;
 };
 
 // The installed assets sit beside the binary's share folder; a source build uses the tree.
@@ -49,6 +54,46 @@ int RunHeadless(engine::World& world, const Options& options) {
   return 0;
 }
 
+// The window loop: real frame times, SDL input, the GL renderer. Screenshot runs step a fixed
+// 1/60 s so that the pictures repeat.
+int RunWindowed(engine::World& world, const Options& options,
+                std::unique_ptr<engine::GameWindow> window) {
+  std::vector<engine::ScreenshotRequest> shots;
+  for (const auto& text : options.screenshots) {
+    if (auto shot = engine::ParseScreenshotRequest(text)) {
+      shots.push_back(*shot);
+    } else {
+      engine::log::Error("--screenshot {0}: expected FRAME:PATH", text);
+      return 2;
+    }
+  }
+  auto* render = world.AddService<engine::gl::GlRenderService>();
+  if (!render->Ready()) return 1;
+  auto* input = world.GetService<engine::InputService>();
+  if (input && options.inputScript.empty()) {
+    auto sdl = std::make_unique<engine::SdlInputSource>();
+    sdl->SetDesktop(true);
+    engine::SdlInputSource* source = sdl.get();
+    window->SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
+    input->SetSource(std::move(sdl));
+  }
+  content::Boot(world);
+  const bool fixedStep = !shots.empty();
+  auto last = std::chrono::steady_clock::now();
+  while (window->PumpEvents()) {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+    last = now;
+    world.RunFrame(dt);
+    const int64_t frame = world.GetTime().FrameCount();
+    for (const auto& shot : shots)
+      if (shot.frame == frame) window->Screenshot(shot.path);
+    window->Present();
+    if (options.frames >= 0 && frame >= options.frames) break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +109,9 @@ int main(int argc, char** argv) {
   app.add_option("--input-script", options.inputScript,
                  "Play touches and mouse actions from a JSON script (docs/INPUT_SCRIPT.md)")
       ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", options.screenshots,
+                 "Write frame FRAME as a PNG to PATH (FRAME:PATH, repeatable; needs a window or "
+                 "SDL_VIDEODRIVER=offscreen)");
   std::string validateDir;
   auto* validate = app.add_option("--validate", validateDir,
                                   "Check the stage data of DIR (default: the assets), then exit")
@@ -91,7 +139,16 @@ int main(int argc, char** argv) {
 
   engine::World world;
   content::RegisterAll(world);
-  content::InstallServices(world);
+  // A window where there is a display (or an offscreen GL context), headless otherwise.
+  std::unique_ptr<engine::GameWindow> window;
+  if (!options.headless) {
+    window = engine::GameWindow::Open();
+    if (!window) engine::log::Warning("No window could be opened; running headless");
+  }
+  content::RuntimeOptions runtime;
+  runtime.sound = window != nullptr;
+  runtime.nullRender = window == nullptr;
+  content::InstallServices(world, runtime);
   if (!options.inputScript.empty()) {
     auto* input = world.GetService<engine::InputService>();
     engine::ScriptedInputSource* script = input->Scripted();
@@ -102,6 +159,7 @@ int main(int argc, char** argv) {
     }
     if (!script->LoadFile(options.inputScript)) return 1;
   }
+  if (window) return RunWindowed(world, options, std::move(window));
   content::Boot(world);
   return RunHeadless(world, options);
 }

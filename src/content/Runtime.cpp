@@ -31,7 +31,7 @@ void InstallServices(engine::World& world, const RuntimeOptions& options) {
   world.AddService<engine::AudioService>(options.sound
                                              ? engine::AudioService::CreateDeviceBackend()
                                              : std::make_unique<engine::NullAudioBackend>());
-  world.AddService<engine::NullRenderService>();
+  if (options.nullRender) world.AddService<engine::NullRenderService>();
 }
 
 void Boot(engine::World& world) {

@@ -10,6 +10,8 @@ namespace content {
 struct RuntimeOptions {
   // Sound through the device (SDL_mixer); otherwise the null backend.
   bool sound = false;
+  // A null renderer; off when the caller adds the GL renderer of a window itself.
+  bool nullRender = true;
 };
 
 // Physics, input (with the UI pointer feed), UI events, audio and a null renderer. The GL

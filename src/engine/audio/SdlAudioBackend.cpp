@@ -27,11 +27,11 @@ struct SdlAudioBackend::Chunk {
 
 SdlAudioBackend::SdlAudioBackend() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Error("Audio: SDL audio init failed: {0}", SDL_GetError());
+    log::Warning("Audio: SDL audio init failed: {0}", SDL_GetError());
     return;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    log::Error("Audio: Mix_OpenAudio failed: {0}", Mix_GetError());
+    log::Warning("Audio: Mix_OpenAudio failed: {0}", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
