@@ -8,16 +8,12 @@
 #include "engine/core/World.h"
 #include "tops/SpinningTopBase.h"
 
-// TODO(course): the racers' own classes arrive separately; until then Player() and Com1() stay
-// null while the racer map is filled from the base class.
-#if __has_include("tops/SpinningTopPlayer.h") && __has_include("tops/SpinningTopCom.h")
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopPlayer.h"
-#define SPINRACE_STAGE_HAS_RACERS 1
-#endif
 
 namespace {
-// Instantiates a top's template under the stage and offsets it into place.
+// Instantiates a top's template under the stage and offsets it into place. The racer map takes
+// any top; Player and Com1 are the racers' own classes when the templates carry them.
 SpinningTop::SpinningTopBase* PlaceTop(const std::string& templatePath, const engine::Vec3& offset,
                                        engine::Transform& parent) {
   engine::SceneObject* object = engine::Templates::Instantiate(templatePath, &parent);
@@ -40,9 +36,7 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
   SpinningTop::SpinningTopBase* player =
       PlaceTop(m_StageSettingsData.PlayerData().PlayerTemplate(),
                m_StageSettingsData.PlayerData().InstancePosOffset(), GetTransform());
-#ifdef SPINRACE_STAGE_HAS_RACERS
   m_Player = dynamic_cast<SpinningTop::SpinningTopPlayer*>(player);
-#endif
   if (player) {
     player->Init(this);
     m_SpinningTopDic.emplace(BridgePasser::Player, player);
@@ -50,9 +44,7 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
   SpinningTop::SpinningTopBase* com =
       PlaceTop(m_StageSettingsData.Com1Data().ComTemplate(),
                m_StageSettingsData.Com1Data().InstancePosOffset(), GetTransform());
-#ifdef SPINRACE_STAGE_HAS_RACERS
   m_Com1 = dynamic_cast<SpinningTop::SpinningTopCom*>(com);
-#endif
   if (com) {
     com->Init(this);
     m_SpinningTopDic.emplace(BridgePasser::Com1, com);

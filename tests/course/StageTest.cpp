@@ -11,6 +11,7 @@
 #include "course/StageSectionGoalArea.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "settings/StageSettingsDataList.h"
 
 namespace course_test {
 namespace {
@@ -211,6 +212,61 @@ TEST_F(StageTest, TopsArrivingInTheSameStepLeaveOneWinner) {
   Top(BridgePasser::Player)->GetTransform().SetPosition(area);
   Step(2);
   EXPECT_EQ(goal->GoalSpinningTop(), winner);
+}
+
+}  // namespace
+}  // namespace course_test
+
+namespace course_test {
+namespace {
+
+// Every shipped stage builds without a complaint into a course a top can roll on: floors and
+// bridge decks hold a ball dropped on them.
+TEST_F(StageTest, ShippedStagesBuildCoursesThatHoldATop) {
+  engine::Templates::Register(std::string(content::kPlayerTopTemplate), [](engine::World&) {
+    return engine::Templates::Instantiate("Test/PlayerTop");
+  });
+  engine::Templates::Register(std::string(content::kComTopTemplate), [](engine::World&) {
+    return engine::Templates::Instantiate("Test/ComTop");
+  });
+  const auto stages = StageSettings::StageSettingsDataList::Shipped();
+  ASSERT_TRUE(stages);
+  ASSERT_GT(stages->StageMax(), 0);
+  for (int id = 1; id <= stages->StageMax(); ++id) {
+    const StageSettings::StageSettingsData* data = nullptr;
+    ASSERT_TRUE(stages->TryGetStageSettingsData(id, data));
+    Stage* built = content::AddStage(*world.CreateObject("ShippedStage"));
+    built->Create(*data);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << "stage " << id;
+    ASSERT_EQ(built->StageSectionList().size(), data->SectionDataList().size());
+
+    std::vector<engine::SceneObject*> balls;
+    std::vector<Vec3> drops;
+    float z = 0;
+    for (StageSection* section : built->StageSectionList()) {
+      EXPECT_FLOAT_EQ(section->GetTransform().Position().z, z) << "stage " << id;
+      drops.push_back(section->GetTransform().Position() +
+                      Vec3(0, 1, section->m_Floor->LocalScale().z * 0.5f));
+      for (StageBridge* bridge : section->BridgeList())
+        drops.push_back(bridge->GetTransform().Position() + Vec3(0, 1, 1.5f));
+      z = section->Length();
+    }
+    EXPECT_FLOAT_EQ(built->StageSectionGoal()->GetTransform().Position().z, z);
+    for (const Vec3& drop : drops) {
+      engine::SceneObject* ball = world.CreateObject("Ball");
+      ball->GetTransform().SetPosition(drop);
+      ball->AddComponent<engine::Rigidbody>();
+      ball->AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
+      balls.push_back(ball);
+    }
+    Step(60);
+    for (size_t i = 0; i < balls.size(); ++i)
+      EXPECT_NEAR(balls[i]->GetTransform().Position().y, 0.4f, 0.05f)
+          << "stage " << id << " drop " << i;
+    for (engine::SceneObject* ball : balls) world.Destroy(ball);
+    world.Destroy(&built->Owner());
+    Step();
+  }
 }
 
 }  // namespace
