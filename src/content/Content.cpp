@@ -4,6 +4,7 @@
 #include "content/EffectTemplates.h"
 #include "content/Scenes.h"
 #include "content/ScreenContent.h"
+#include "content/TopTemplates.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -11,6 +12,7 @@ namespace content {
 void RegisterAll(engine::World& world) {
   RegisterEffectTemplates();
   RegisterCourseTemplates();
+  RegisterTopTemplates();
   RegisterUiTemplates();
   RegisterStartupTemplate();
   RegisterScenes(world);

@@ -1,0 +1,69 @@
+// The computer racing alone on every shipped stage: it has to gather, cross each of its bridges
+// and reach the goal area within three minutes of race time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "course/StageSection.h"
+#include "course/StageSectionGoal.h"
+#include "engine/core/Log.h"
+#include "support/RaceScene.h"
+
+namespace {
+using race_test::RaceScene;
+using State = SpinningTop::SpinningTopCom::ActionState;
+
+constexpr float kTimeLimit = 180;
+
+class ComRouteStages : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { engine::log::SetConsoleEnabled(false); }
+  engine::LogCapture logs;
+};
+
+TEST_P(ComRouteStages, ReachesTheGoalAlone) {
+  const int stageNumber = GetParam();
+  RaceScene scene(static_cast<uint64_t>(stageNumber));
+  ASSERT_TRUE(scene.CreateStage(stageNumber));
+  ASSERT_NE(scene.com, nullptr);
+  ASSERT_NE(scene.player, nullptr);
+  // The player's top leaves the race so that nothing but the course stands in the way.
+  scene.player->Owner().SetActive(false);
+  scene.com->SetActive(true);
+
+  StageSectionGoal* goal = scene.stage->StageSectionGoal();
+  ASSERT_NE(goal, nullptr);
+  const int sections = static_cast<int>(scene.stage->StageSectionList().size());
+  int lastSection = 0;
+  float sectionEnteredAt = 0;
+  float time = 0;
+  while (time < kTimeLimit && !goal->IsGoal()) {
+    scene.Frames(1);
+    time += RaceScene::kFrame;
+    if (scene.com->CurrentSectionNum() != lastSection) {
+      lastSection = scene.com->CurrentSectionNum();
+      sectionEnteredAt = time;
+    }
+  }
+  const auto where = [&] {
+    const engine::Vec3 p = scene.com->GetTransform().Position();
+    return "stage " + std::to_string(stageNumber) + ", stuck in section " +
+           std::to_string(scene.com->CurrentSectionNum() + 1) + " of " + std::to_string(sections) +
+           " since " + std::to_string(sectionEnteredAt) + " s, state " +
+           std::to_string(static_cast<int>(scene.com->CurrentActionState())) + ", level " +
+           std::to_string(scene.com->CurrentStep()) + " (needs " +
+           std::to_string(scene.com->RequiredStep()) + "), stock " +
+           std::to_string(scene.com->TotalMaterialNum()) + ", at (" + std::to_string(p.x) + ", " +
+           std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+  };
+  ASSERT_TRUE(goal->IsGoal()) << where();
+  EXPECT_EQ(goal->GoalSpinningTop(), scene.com);
+  EXPECT_EQ(scene.com->CurrentSectionNum(), sections - 1);
+  RecordProperty("seconds", std::to_string(time));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ComRouteStages,
+                         ::testing::Range(1, RaceScene::ShippedStageCount() + 1),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+
+}  // namespace
