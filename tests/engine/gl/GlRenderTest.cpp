@@ -166,7 +166,9 @@ TEST_F(GlRenderTest, MeshesOutsideTheViewAreNotDrawn) {
 TEST_F(GlRenderTest, PresentPacesFramesToTheTargetRate) {
   world_->GetTime().SetVSyncCount(0);
   world_->GetTime().SetTargetFrameRate(30);
-  window_->Present();  // starts the clock
+  // The first present may catch up on a late frame; the second one is on the beat.
+  window_->Present();
+  window_->Present();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 4; ++i) window_->Present();
   const double seconds =

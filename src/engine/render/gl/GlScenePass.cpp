@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "engine/render/ShadowCaster.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlTextures.h"
+#include "engine/render/gl/MeshSimplifier.h"
 
 namespace engine::gl {
 namespace {
@@ -143,6 +145,19 @@ ColorF Multiply(const ColorF& a, const ColorF& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Grid cells of the coarse copy; 0 = the shape is cheap enough as it is.
+int CoarseCells(PrimitiveShape shape) {
+  switch (shape) {
+    case PrimitiveShape::Sphere:
+    case PrimitiveShape::Capsule:
+      return 5;
+    case PrimitiveShape::Torus:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
 template <typename T>
 bool InWorld(const T* c, const World& world) {
   return &c->GetWorld() == &world && c->IsActiveAndEnabled();
@@ -182,8 +197,12 @@ bool GlScenePass::Init() {
   spriteTexture_ = spriteProgram_.Uniform("uTexture");
 
   glGenBuffers(1, &instanceVbo_);
-  for (int s = 0; s < kShapeCount; ++s) {
-    const Mesh& mesh = UnitMesh(static_cast<PrimitiveShape>(s));
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const auto shape = static_cast<PrimitiveShape>(slot % kShapeCount);
+    const int cells = slot >= kShapeCount ? CoarseCells(shape) : 0;
+    if (slot >= kShapeCount && cells == 0) continue;  // no coarse copy of this shape
+    const Mesh coarse = cells ? SimplifyByClustering(UnitMesh(shape), cells) : Mesh{};
+    const Mesh& mesh = cells ? coarse : UnitMesh(shape);
     std::vector<float> interleaved;
     interleaved.reserve(mesh.positions.size() * 6);
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -191,7 +210,7 @@ bool GlScenePass::Init() {
       const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
       interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     }
-    MeshGpu& gpu = meshes_[s];
+    MeshGpu& gpu = meshes_[slot];
     gpu.indexCount = static_cast<int>(mesh.indices.size());
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
@@ -278,11 +297,18 @@ bool GlScenePass::Frustum::Outside(const Vec3& centre, float radius) const {
   return false;
 }
 
-bool GlScenePass::Culled(const Mat4& model) const {
+int GlScenePass::Slot(PrimitiveShape shape, const Mat4& model) const {
   // The unit mesh lies in [-0.5, 0.5]^3, so half the summed axis lengths bounds it.
   const float radius = 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) +
                                glm::length(Vec3(model[2])));
-  return frustum_.Outside(Vec3(model[3]), radius);
+  const Vec3 centre(model[3]);
+  if (frustum_.Outside(centre, radius)) return -1;
+  const int s = static_cast<int>(shape);
+  if (!meshes_[s + kShapeCount].vao) return s;
+  // Far and small: the coarse copy once it covers fewer pixels than it has detail for.
+  const float depth = glm::dot(centre - eye_, forward_);
+  const bool small = depth > radius && 2.0f * radius * pixelsPerUnit_ < kCoarsePixels * depth;
+  return small ? s + kShapeCount : s;
 }
 
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
@@ -293,16 +319,16 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
     const MaterialPtr& material = r->SharedMaterial();
     Instance inst;
     inst.model = r->ModelMatrix();
-    if (Culled(inst.model)) continue;
+    const int slot = Slot(r->Shape(), inst.model);
+    if (slot < 0) continue;
     inst.color = r->DrawColor();
     inst.lit = (!material || material->Lit()) ? 1.0f : 0.0f;
-    const int shape = static_cast<int>(r->Shape());
     if ((material && material->Transparent()) || inst.color.a < 0.999f) {
       const Vec3 p(inst.model[3]);
       transparent_.push_back(
-          {glm::dot(p - eye, forward), shape, static_cast<int>(transparent_.size()), inst});
+          {glm::dot(p - eye, forward), slot, static_cast<int>(transparent_.size()), inst});
     } else {
-      opaque_[shape].push_back(inst);
+      opaque_[slot].push_back(inst);
     }
   }
 }
@@ -325,12 +351,13 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
         inst.model[3] = Vec4(p, 1.0f);
         inst.color = c;
         inst.lit = 1.0f;
-        const int shape = static_cast<int>(*s.renderMesh);
+        const int slot = Slot(*s.renderMesh, inst.model);
+        if (slot < 0) continue;
         if (c.a < 0.999f)
           transparent_.push_back(
-              {glm::dot(p - eye, forward), shape, static_cast<int>(transparent_.size()), inst});
+              {glm::dot(p - eye, forward), slot, static_cast<int>(transparent_.size()), inst});
         else
-          opaque_[shape].push_back(inst);
+          opaque_[slot].push_back(inst);
       } else {
         particles_.push_back({p, sizes[i], c});
       }
@@ -412,6 +439,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   up_ = ct.Up();
   viewProj_ = camera.ViewProjection();
   frustum_.From(viewProj_);
+  pixelsPerUnit_ = camera.PixelHeight() / (2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f));
   CollectMeshes(world, eye_, forward_);
   CollectParticles(world, eye_, forward_);
   CollectShadows(world);
@@ -421,7 +449,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   // transparent ones back to front, neighbours of one shape sharing a draw.
   instances_.clear();
   meshDraws_.clear();
-  for (int s = 0; s < kShapeCount; ++s) {
+  for (int s = 0; s < kSlotCount; ++s) {
     if (opaque_[s].empty()) continue;
     meshDraws_.push_back(
         {s, static_cast<int>(instances_.size()), static_cast<int>(opaque_[s].size()), false});
@@ -432,8 +460,8 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
               return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
             });
   for (const Transparent& t : transparent_) {
-    if (meshDraws_.empty() || !meshDraws_.back().transparent || meshDraws_.back().shape != t.shape)
-      meshDraws_.push_back({t.shape, static_cast<int>(instances_.size()), 0, true});
+    if (meshDraws_.empty() || !meshDraws_.back().transparent || meshDraws_.back().slot != t.slot)
+      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true});
     instances_.push_back(t.instance);
     ++meshDraws_.back().count;
   }
@@ -443,7 +471,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
 }
 
 void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
-  const MeshGpu& gpu = meshes_[d.shape];
+  const MeshGpu& gpu = meshes_[d.slot];
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);

@@ -42,6 +42,10 @@ class GlScenePass {
 
  private:
   static constexpr int kShapeCount = 7;
+  // Mesh slots: each shape at full detail, then coarse copies of the round ones.
+  static constexpr int kSlotCount = 2 * kShapeCount;
+  // Below this projected diameter in pixels a round shape draws its coarse copy.
+  static constexpr float kCoarsePixels = 60.0f;
   struct MeshGpu {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
@@ -54,7 +58,7 @@ class GlScenePass {
   };
   struct Transparent {
     float depth;
-    int shape;
+    int slot;
     int seq;
     Instance instance;
   };
@@ -77,7 +81,7 @@ class GlScenePass {
   };
 
   struct MeshDraw {
-    int shape;
+    int slot;
     int first;
     int count;
     bool transparent;
@@ -87,7 +91,8 @@ class GlScenePass {
     void From(const Mat4& viewProj);
     bool Outside(const Vec3& centre, float radius) const;
   };
-  bool Culled(const Mat4& model) const;
+  // The mesh slot to draw `model` with; -1 when it is outside the view.
+  int Slot(PrimitiveShape shape, const Mat4& model) const;
   void CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectShadows(const World& world);
@@ -96,7 +101,7 @@ class GlScenePass {
   void DrawBillboards(int first, int count, GlFrameStats& stats);
   void Upload(const void* data, size_t bytes, unsigned buffer, size_t& capacity);
 
-  std::array<MeshGpu, kShapeCount> meshes_{};
+  std::array<MeshGpu, kSlotCount> meshes_{};
   unsigned instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0, billboardVbo_ = 0;
@@ -109,13 +114,14 @@ class GlScenePass {
   int particleViewProj_ = -1, particleRight_ = -1, particleUp_ = -1;
   int spriteViewProj_ = -1, spriteTexture_ = -1;
 
-  std::array<std::vector<Instance>, kShapeCount> opaque_;
+  std::array<std::vector<Instance>, kSlotCount> opaque_;
   std::vector<Transparent> transparent_;
   std::vector<Instance> instances_;
   std::vector<MeshDraw> meshDraws_;
   std::vector<Billboard> billboards_;
   Frustum frustum_{};
   Mat4 viewProj_{1};
+  float pixelsPerUnit_ = 1;
   Vec3 eye_{0}, forward_{0, 0, 1}, right_{1, 0, 0}, up_{0, 1, 0};
   std::vector<Billboard> particles_;
   std::vector<Billboard> shadows_;
