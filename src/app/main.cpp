@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/RaceRunner.h"
 #include "content/Content.h"
 #include "content/Runtime.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,10 @@ struct Options {
   std::string assetsDir;
   std::string inputScript;
   std::vector<std::string> screenshots;
+  bool autoplay = false;
+  int races = 1;
+  std::optional<int> stage;
+  int memoryEvery = 0;
 };
 
 // The installed assets sit beside the binary's share folder; a source build uses the tree.
@@ -112,6 +117,17 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshots,
                  "Write frame FRAME as a PNG to PATH (FRAME:PATH, repeatable; needs a window or "
                  "SDL_VIDEODRIVER=offscreen)");
+  app.add_flag("--autoplay", options.autoplay,
+               "The bot plays whole races headless, one line per race and a summary");
+  app.add_option("--races", options.races, "With --autoplay: races to play (default 1)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--stage", options.stage,
+                 "Play stage N first, as the debug menu's stage chooser does (overrides the save "
+                 "once)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--memory-every", options.memoryEvery,
+                 "With --autoplay: print peak memory after every N-th race")
+      ->check(CLI::NonNegativeNumber);
   std::string validateDir;
   auto* validate = app.add_option("--validate", validateDir,
                                   "Check the stage data of DIR (default: the assets), then exit")
@@ -141,7 +157,7 @@ int main(int argc, char** argv) {
   content::RegisterAll(world);
   // A window where there is a display (or an offscreen GL context), headless otherwise.
   std::unique_ptr<engine::GameWindow> window;
-  if (!options.headless) {
+  if (!options.headless && !options.autoplay) {
     window = engine::GameWindow::Open();
     if (!window) engine::log::Warning("No window could be opened; running headless");
   }
@@ -160,6 +176,15 @@ int main(int argc, char** argv) {
     if (!script->LoadFile(options.inputScript)) return 1;
   }
   if (window) return RunWindowed(world, options, std::move(window));
+  if (options.autoplay) {
+    autoplay::RunnerOptions race;
+    race.races = options.races;
+    race.seed = options.seed.value_or(1);
+    race.debugStage = options.stage;
+    race.memoryEvery = options.memoryEvery;
+    return autoplay::RaceRunner(world, race).RunAll(stdout);
+  }
   content::Boot(world);
+  if (options.stage) autoplay::ChooseDebugStage(*options.stage);
   return RunHeadless(world, options);
 }
