@@ -1,0 +1,235 @@
+// The player's top in a built stage, steered by a virtual finger: speed from the drag, the lean,
+// growing on its materials, smashing a weaker wall and bouncing off a stronger enemy.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "course/IBridgeObject.h"
+#include "course/StageBridge.h"
+#include "course/StageCommonMaterial.h"
+#include "course/StageMaterialGenerator.h"
+#include "course/StageSection.h"
+#include "engine/physics/Rigidbody.h"
+#include "feedback/AudioManagment/AudioManager.h"
+#include "motion/ObjectTilt.h"
+#include "support/RaceFixture.h"
+#include "tops/SpinningTopGrowth.h"
+#include "tops/SpinningTopPlayerParam.h"
+#include "tops/SpinningTopScaler.h"
+
+namespace {
+using engine::Vec2;
+using engine::Vec3;
+using BridgePasser = GameDefine::BridgePasser;
+using SpinningTop::SpinningTopPlayer;
+using State = SpinningTop::SpinningTopPlayer::ActionState;
+
+const Vec2 kFingerStart{270, 300};
+
+class PlayerTopTest : public race_test::RaceFixture {
+ protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    ASSERT_TRUE(Scene().CreateStage(1));
+    player = Scene().player;
+    ASSERT_NE(player, nullptr);
+    // The computer's top stays out of the way.
+    Scene().com->Owner().SetActive(false);
+    player->SetActive(true);
+    Frames(2);
+  }
+
+  // Holds the finger `drag` pixels away from where it went down.
+  void Drag(Vec2 drag) {
+    auto* finger = Scene().finger;
+    if (!finger->IsPressed()) {
+      finger->PressAt(kFingerStart);
+      Frames(1);
+    }
+    finger->MoveTo(kFingerStart + drag);
+  }
+  void Lift() { Scene().finger->Release(); }
+
+  // Steers at full drag toward `target` until `done` holds; false on timeout.
+  bool SteerTo(std::function<Vec3()> target, std::function<bool()> done, float seconds = 20) {
+    for (int frame = 0; frame < seconds / race_test::RaceScene::kFrame; ++frame) {
+      if (done()) return true;
+      const Vec3 d = target() - player->GetTransform().Position();
+      const Vec2 flat{d.x, d.z};
+      const float length = glm::length(flat);
+      Drag(length > 0 ? flat / length * 200.0f : Vec2(0, 0));
+      Frames(1);
+    }
+    return done();
+  }
+
+  StageSection* Section(int i) { return Scene().stage->StageSectionList().at(i); }
+  StageBridge* PlayerBridge(int section) {
+    for (StageBridge* b : Section(section)->BridgeList())
+      if (b->BridgeData().BridgePasser() == BridgePasser::Player) return b;
+    return nullptr;
+  }
+  int Materials(int section, BridgePasser passer) {
+    const auto& lists = Section(section)->m_StageMaterialGenerator->StageMaterialListDic();
+    auto it = lists.find(passer);
+    return it == lists.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  // The lean's direction on the ground: where the model's up axis points.
+  Vec3 LeanDirection() {
+    const Vec3 up = player->m_ObjectTilt->GetTransform().Rotation() * Vec3(0, 1, 0);
+    return {up.x, 0, up.z};
+  }
+
+  SpinningTopPlayer* player = nullptr;
+};
+
+// The wanted velocity scales with the drag up to the full-input range.
+TEST_F(PlayerTopTest, DragLengthSetsSpeed) {
+  auto param = std::make_shared<SpinningTop::SpinningTopPlayerParam>();
+  param->m_MoveSpeed = 10;
+  param->m_InputRangeMax = 200;
+  param->m_MoveForceMultiplier = 1;
+  param->m_MaxMoveSpeed = 20;
+  player->m_PlayerParam = param;
+  struct Case {
+    Vec2 drag;
+    Vec3 move;
+  };
+  for (const Case& c :
+       {Case{{60, 80}, {3, 0, 4}}, Case{{300, 400}, {6, 0, 8}}, Case{{-100, 0}, {-5, 0, 0}}}) {
+    Drag(c.drag);
+    Frames(3);
+    EXPECT_EQ(player->CurrentActionState(), State::Move);
+    const Vec3 m = player->MoveVelocity();
+    EXPECT_NEAR(m.x, c.move.x, 1e-4f) << c.drag.x << "," << c.drag.y;
+    EXPECT_NEAR(m.z, c.move.z, 1e-4f) << c.drag.x << "," << c.drag.y;
+    EXPECT_EQ(m.y, 0);
+  }
+  // The body follows the wanted velocity on the ground.
+  const Vec3 v = player->m_Rigid->Velocity();
+  EXPECT_NEAR(v.x, -5, 0.3f);
+  EXPECT_NEAR(v.z, 0, 0.3f);
+
+  // Lifting the finger stops the drive on the following frames.
+  Lift();
+  Frames(3);
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+  EXPECT_EQ(player->MoveVelocity(), Vec3(0));
+  Frames(30);
+  EXPECT_LT(glm::length(player->m_Rigid->Velocity()), 0.2f);
+
+  // Stopped racing: no steering any more.
+  player->SetActive(false);
+  Drag({0, 200});
+  Frames(10);
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+}
+
+// The model leans toward where it is steered, and follows a change of steering.
+TEST_F(PlayerTopTest, LeanFollowsTheSteering) {
+  Drag({200, 0});
+  Frames(20);
+  Vec3 lean = LeanDirection();
+  EXPECT_GT(lean.x, 0.1f);
+  EXPECT_NEAR(lean.z, 0, 0.02f);
+
+  Drag({0, 200});
+  Frames(5);
+  lean = LeanDirection();
+  EXPECT_GT(lean.z, 0.1f);
+  EXPECT_NEAR(lean.x, 0, 0.02f);
+
+  Drag({-200, 0});
+  Frames(5);
+  EXPECT_LT(LeanDirection().x, -0.1f);
+
+  // Let go: upright again once the return has eased out.
+  Lift();
+  Frames(30);
+  EXPECT_LT(glm::length(LeanDirection()), 1e-3f);
+}
+
+// Collects its own materials up to the second level, then smashes its level-1 wall and pays for
+// it: the cost re-appears as materials in the wall's section.
+TEST_F(PlayerTopTest, GrowsOnItsMaterialsAndSmashesALowerWall) {
+  const float startScale = player->m_Scaler->CurrentScale().x;
+  const int comMaterials = Materials(0, BridgePasser::Com1);
+  int target = -1;
+  Vec3 targetPos(0);
+  const auto pickTarget = [&] {
+    if (target != player->TotalMaterialNum()) {
+      target = player->TotalMaterialNum();
+      auto pos = Section(0)->GetRandomMaterialPos(BridgePasser::Player);
+      if (pos) targetPos = *pos;
+    }
+    return targetPos;
+  };
+  ASSERT_TRUE(SteerTo(
+      pickTarget, [&] { return player->CurrentStep() >= 2; }, 40))
+      << "level " << player->CurrentStep() << ", stock " << player->TotalMaterialNum();
+  EXPECT_GT(player->m_Scaler->CurrentScale().x, startScale);
+  // The computer's materials lie where they were.
+  EXPECT_EQ(Materials(0, BridgePasser::Com1), comMaterials);
+
+  StageBridge* bridge = PlayerBridge(0);
+  ASSERT_NE(bridge, nullptr);
+  ASSERT_FALSE(bridge->ObjectList().empty());
+  IBridgeObject* wall = bridge->ObjectList().front();
+  ASSERT_EQ(wall->DestructibleStep(), 1);
+  const Vec3 start = *Section(0)->GetBridgeStartPoint(BridgePasser::Player);
+  // Line up before the bridge, then straight across.
+  ASSERT_TRUE(SteerTo([&] { return start - Vec3(0, 0, 3); },
+                      [&] {
+                        return glm::distance(player->GetTransform().Position(),
+                                             start - Vec3(0, 0, 3)) < 0.5f;
+                      }));
+  const int stock = player->TotalMaterialNum();
+  const int level = player->CurrentStep();
+  const int lying = Materials(0, BridgePasser::Player);
+  ASSERT_TRUE(
+      SteerTo([&] { return start + Vec3(0, 0, 20); }, [&] { return wall->IsDestroyed(); }, 10))
+      << "z " << player->GetTransform().Position().z;
+  const int cost = SpinningTop::SpinningTopGrowth::CumulativeStock(1);
+  EXPECT_EQ(player->TotalMaterialNum(), stock - cost);
+  EXPECT_LE(player->CurrentStep(), level);
+  EXPECT_EQ(Materials(0, BridgePasser::Player), lying + cost);
+}
+
+// An enemy of its colour with a level not below its own throws it back; once at rest it stands
+// again with its level untouched.
+TEST_F(PlayerTopTest, StrongerEnemyKnocksItBack) {
+  StageBridge* bridge = PlayerBridge(1);
+  ASSERT_NE(bridge, nullptr);
+  ASSERT_EQ(bridge->ObjectList().front()->DestructibleStep(), 2);
+  const Vec3 start = *Section(1)->GetBridgeStartPoint(BridgePasser::Player);
+  player->GetTransform().SetPosition(start - Vec3(0, 0, 2));
+  Frames(2);
+  auto* audio = Common::AudioManagment::AudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+
+  bool knocked = false;
+  float backward = 0;
+  SteerTo([&] { return start + Vec3(0, 0, 20); },
+          [&] {
+            if (player->CurrentActionState() == State::EnemyBlowOff && !knocked) {
+              knocked = true;
+              backward = player->m_Rigid->Velocity().z;
+            }
+            return knocked;
+          },
+          10);
+  ASSERT_TRUE(knocked);
+  EXPECT_LT(backward, -1);
+  EXPECT_TRUE(player->IsBlowingAway());
+  EXPECT_EQ(audio->PlayingCount(Common::AudioManagment::SEParam::SEType::SpinningTopCollide), 1);
+  EXPECT_FALSE(bridge->ObjectList().front()->IsDestroyed());
+  EXPECT_EQ(player->CurrentStep(), 1);
+
+  // Not driven while flying; standing again once at rest.
+  Lift();
+  Frames(150);
+  EXPECT_FALSE(player->IsBlowingAway());
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+}
+
+}  // namespace
