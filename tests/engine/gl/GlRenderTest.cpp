@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShadowCaster.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureStore.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/text/SdfTextGeometryProvider.h"
@@ -293,7 +294,8 @@ TEST_F(GlRenderTest, LabelDrawsGlyphsInsideItsRectangle) {
 // world (sprite renderer) and on a canvas (image).
 TEST_F(GlRenderTest, TexturedSpritesAndImagesShowTheirTopRowOnTop) {
   const uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
-  const int id = render_->Textures().Create(rgba, 2, 2, false);
+  const int id =
+      engine::TextureStore::Create("rows", 2, 2, std::vector<uint8_t>(rgba, rgba + 16), false);
   ASSERT_NE(id, 0);
   auto sprite = engine::MakeSprite("rows", {200, 200}, id);  // 2x2 world units at 100 px/unit
 
@@ -313,6 +315,12 @@ TEST_F(GlRenderTest, TexturedSpritesAndImagesShowTheirTopRowOnTop) {
   EXPECT_TRUE(Near(At(390, 175), ToRgb(kRed)));
   EXPECT_TRUE(Near(At(390, 125), Rgb{0, 255, 0}));
   EXPECT_EQ(render_->LastFrameStats().sprites, 1);
+
+  // Changed pixels are uploaded again.
+  ASSERT_TRUE(engine::TextureStore::Update(id, 1, 1, {255, 255, 255, 255}));
+  Frame();
+  EXPECT_TRUE(Near(At(390, 125), Rgb{255, 255, 255}));
+  engine::TextureStore::Destroy(id);
 }
 
 TEST_F(GlRenderTest, ScreenshotWritesAPng) {

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/TextureStore.h"
 #include "engine/text/Font.h"
 
 namespace engine::gl {
 
 GlTextures::~GlTextures() {
-  for (auto& [id, tex] : textures_) glDeleteTextures(1, &tex);
+  for (auto& [id, up] : textures_) glDeleteTextures(1, &up.texture);
   for (auto& [font, entry] : atlases_) glDeleteTextures(1, &entry.texture);
   if (white_) glDeleteTextures(1, &white_);
 }
@@ -24,40 +25,43 @@ void GlTextures::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-unsigned GlTextures::Get(int id) const {
+unsigned GlTextures::Get(int id) {
   if (id == 0) return white_;
+  const TextureData* data = TextureStore::Find(id);
   auto it = textures_.find(id);
-  return it == textures_.end() ? white_ : it->second;
-}
-
-int GlTextures::Create(const uint8_t* rgba, int width, int height, bool smooth) {
-  if (!rgba || width <= 0 || height <= 0) return 0;
-  unsigned tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
+  if (!data) {
+    // Destroyed in the store: let the GL copy go too.
+    if (it != textures_.end()) {
+      glDeleteTextures(1, &it->second.texture);
+      textures_.erase(it);
+    }
+    return white_;
+  }
+  if (it != textures_.end() && it->second.version == data->version) return it->second.texture;
+  Uploaded& up = textures_[id];
+  if (!up.texture) glGenTextures(1, &up.texture);
+  glBindTexture(GL_TEXTURE_2D, up.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // GL's first row is the bottom one; texture coordinates count from the bottom too.
-  std::vector<uint8_t> flipped(static_cast<size_t>(width) * height * 4);
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::copy_n(rgba + (height - 1 - y) * row, row, flipped.data() + y * row);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.data());
-  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  const int w = data->width, h = data->height;
+  flipped_.resize(static_cast<size_t>(w) * h * 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(data->rgba.data() + (h - 1 - y) * row, row, flipped_.data() + y * row);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped_.data());
+  const GLint filter = data->smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const int id = nextId_++;
-  textures_[id] = tex;
-  return id;
+  up.version = data->version;
+  return up.texture;
 }
 
-void GlTextures::Destroy(int id) {
-  auto it = textures_.find(id);
-  if (it == textures_.end()) return;
-  glDeleteTextures(1, &it->second);
-  textures_.erase(it);
+int GlTextures::Create(const uint8_t* rgba, int width, int height, bool smooth) {
+  if (!rgba || width <= 0 || height <= 0) return 0;
+  std::vector<uint8_t> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
+  return TextureStore::Create("", width, height, std::move(pixels), smooth);
 }
 
 unsigned GlTextures::FontAtlas(const Font& font) {
