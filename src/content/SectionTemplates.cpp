@@ -31,6 +31,8 @@ struct SectionTuning {
   float BridgeWidth = 3;
   float ColliderHeight = 2;
   float ColliderLength = 1;
+  // Low enough to leave the racers in sight of the camera behind them.
+  float StartColliderHeight = 1;
   float MaterialHeight = 0.5f;
   engine::ColorF FloorColor{0.85f, 0.87f, 0.9f, 1};
   engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
@@ -68,6 +70,7 @@ SectionTuning LoadSection() {
     in.Read("BridgeWidth", t.BridgeWidth);
     in.Read("ColliderHeight", t.ColliderHeight);
     in.Read("ColliderLength", t.ColliderLength);
+    in.Read("StartColliderHeight", t.StartColliderHeight);
     in.Read("MaterialHeight", t.MaterialHeight);
     parts::ReadColor(in, "FloorColor", t.FloorColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
@@ -159,8 +162,8 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   section->m_BridgeEndCollider = BuildStrip(*root, "BridgeEndCollider", t, t.FloorLength);
 
   engine::SceneObject* start = parts::Child(*root, "StartCollider", {0, 0, -t.ColliderLength});
-  parts::SolidBox(*start, "Body", {0, t.ColliderHeight * 0.5f, t.ColliderLength * 0.5f},
-                  {t.FloorWidth + 2 * t.SideWallThickness, t.ColliderHeight, t.ColliderLength},
+  parts::SolidBox(*start, "Body", {0, t.StartColliderHeight * 0.5f, t.ColliderLength * 0.5f},
+                  {t.FloorWidth + 2 * t.SideWallThickness, t.StartColliderHeight, t.ColliderLength},
                   wallLook);
   section->m_StartCollider = start;
 

@@ -82,18 +82,19 @@ class FakeTop : public SpinningTop::SpinningTopBase {
 inline void RegisterFakeTopTemplates() {
   for (auto passer : {GameDefine::BridgePasser::Player, GameDefine::BridgePasser::Com1}) {
     const bool player = passer == GameDefine::BridgePasser::Player;
-    engine::Templates::Register(player ? "Test/PlayerTop" : "Test/ComTop",
-                                [passer](engine::World& w) {
-                                  engine::SceneObject* root = w.CreateObject("FakeTop");
-                                  auto* body = root->AddComponent<engine::Rigidbody>();
-                                  body->SetUseGravity(false);
-                                  auto* ball = root->AddComponent<engine::SphereCollider>();
-                                  auto* top = root->AddComponent<FakeTop>();
-                                  top->m_BridgePasser = passer;
-                                  top->m_Rigid = body;
-                                  top->m_ColliderList = {ball};
-                                  return root;
-                                });
+    engine::Templates::Register(
+        player ? "Test/PlayerTop" : "Test/ComTop", [passer](engine::World& w) {
+          engine::SceneObject* root = w.CreateObject("FakeTop");
+          auto* body = root->AddComponent<engine::Rigidbody>();
+          body->SetUseGravity(false);
+          body->SetCollisionDetection(engine::CollisionDetectionMode::Continuous);
+          auto* ball = root->AddComponent<engine::SphereCollider>();
+          auto* top = root->AddComponent<FakeTop>();
+          top->m_BridgePasser = passer;
+          top->m_Rigid = body;
+          top->m_ColliderList = {ball};
+          return root;
+        });
   }
 }
 
