@@ -29,8 +29,10 @@ TextAnchorY SdfTextGeometryProvider::AnchorY(int alignment) {
 
 bool SdfTextGeometryProvider::IsCurrent(const RichTextLabel& label) const {
   if (!font_) return true;
-  auto it = builtAtClear_.find(&label);
-  return it != builtAtClear_.end() && it->second == font_->ClearCount();
+  auto it = built_.find(&label);
+  if (it == built_.end() || it->second.clearCount != font_->ClearCount()) return false;
+  const RectTransform* rt = label.Rect();
+  return (rt ? rt->Size() : Vec2(0)) == it->second.size;
 }
 
 TextGenerationSettings SdfTextGeometryProvider::SettingsFor(const RichTextLabel& label) {
@@ -78,7 +80,7 @@ void SdfTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& ou
   out.size = generator_.PreferredSize();
   out.lineCount = generator_.LineCount();
   out.characterCount = characters;
-  builtAtClear_[&label] = font_->ClearCount();
+  built_[&label] = {font_->ClearCount(), {rect.width, rect.height}};
 }
 
 }  // namespace engine

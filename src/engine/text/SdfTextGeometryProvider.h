@@ -25,8 +25,9 @@ class SdfTextGeometryProvider : public ITextGeometryProvider {
   void Build(const RichTextLabel& label, TextGeometry& out) override;
 
   const std::shared_ptr<Font>& GetFont() const { return font_; }
-  // False when the atlas was cleared after the label's geometry was built; its quads point at
-  // glyphs that are gone.
+  // False when the label's geometry is out of date although the label did not change: the atlas
+  // was cleared since (its quads point at glyphs that are gone), or its rectangle was resized
+  // (the lines wrap elsewhere).
   bool IsCurrent(const RichTextLabel& label) const;
 
   // How a label lays out: its font size, alignment and markup, wrapping to its rect's width.
@@ -39,7 +40,11 @@ class SdfTextGeometryProvider : public ITextGeometryProvider {
   std::shared_ptr<Font> font_;
   NullTextGeometryProvider fallback_;
   TextGenerator generator_;
-  std::unordered_map<const RichTextLabel*, uint64_t> builtAtClear_;
+  struct Built {
+    uint64_t clearCount = 0;
+    Vec2 size{0, 0};
+  };
+  std::unordered_map<const RichTextLabel*, Built> built_;
 };
 
 }  // namespace engine

@@ -173,6 +173,8 @@ void GlUiPass::Draw(const World& world, GlTextures& textures, SdfTextGeometryPro
   batches_.clear();
   Canvas::CollectRootCanvases(world, canvases_);
   for (Canvas* canvas : canvases_) {
+    // A resized window re-lays the canvas before it draws (a no-op when the size is unchanged).
+    canvas->RefreshScreenSize();
     graphics_.clear();
     canvas->CollectGraphics(graphics_);
     for (Graphic* g : graphics_) AddGraphic(*g, textures, text);
