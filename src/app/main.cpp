@@ -20,6 +20,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/gl/GlRenderService.h"
+#include "settings/StageSettingsDataList.h"
 #include "settings/StageValidator.h"
 
 namespace {
@@ -176,6 +177,14 @@ int main(int argc, char** argv) {
     if (!script->LoadFile(options.inputScript)) return 1;
   }
   if (window) return RunWindowed(world, options, std::move(window));
+  if (options.stage) {
+    const auto stages = StageSettings::StageSettingsDataList::Shipped();
+    const int stageMax = stages ? stages->StageMax() : 0;
+    if (*options.stage > stageMax) {
+      engine::log::Error("--stage {0}: there are {1} stages", *options.stage, stageMax);
+      return 2;
+    }
+  }
   if (options.autoplay) {
     autoplay::RunnerOptions race;
     race.races = options.races;

@@ -156,7 +156,7 @@ void AutoPlayer::TapButtonAt(Vec2 screen) {
 
 void AutoPlayer::ThinkRace(Stage& stage) {
   SpinningTop::SpinningTopPlayer* top = stage.Player();
-  if (!top) return;
+  if (!top || !m_Settings.steer) return;
   if (m_Frame < m_LapseUntil) {
     LetGo();
     return;

@@ -30,6 +30,8 @@ struct AutoPlayerSettings {
   // 1: reacts every frame, full drag, no lapses; 0: slow, noisy and distracted.
   float skill = 0.75f;
   uint64_t seed = 1;
+  // False: taps the buttons but never steers, so the top stays where it starts.
+  bool steer = true;
   // Screen point the steering drag starts from; unset: the middle of the screen.
   std::optional<engine::Vec2> dragAnchor;
 };

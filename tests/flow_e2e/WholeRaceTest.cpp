@@ -1,0 +1,138 @@
+// Whole races through the real scenes, reloads and save file: what a race leaves behind on disk
+// and which stage the next one plays.
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "flow/GameManager.h"
+#include "flow/GameParam.h"
+#include "flow_e2e/RaceWorld.h"
+#include "ui/UIResult.h"
+
+namespace {
+using namespace race_test;
+using autoplay::RaceRecord;
+using BridgePasser = GameDefine::BridgePasser;
+using GameState = GameManager::GameState;
+
+class WholeRaceTest : public FreshDataDir {};
+
+TEST_F(WholeRaceTest, WonFirstStageWritesTheSaveForStageTwo) {
+  Game game(Winner());
+  const RaceRecord race = game.runner->RunRace();
+  ASSERT_EQ(race.winner, BridgePasser::Player) << race.Line();
+  EXPECT_EQ(race.stage, 1);
+  EXPECT_EQ(SaveText(),
+            R"({"stage_id":2,"stage_clear_count":1,"stage_data":[{"stageId":1,"clear_count":1,)"
+            R"("high_score":0}],"once":false,"isFirstClear":false})");
+  EXPECT_TRUE(Events().empty());
+  // The reload brought a fresh flow that plays the next stage.
+  EXPECT_EQ(game.runner->RunRace().stage, 2);
+}
+
+TEST_F(WholeRaceTest, StandingStillLosesShowsTheLoseScreenAndKeepsTheStage) {
+  Game game(Idle());
+  game.runner->Boot();
+  // Play up to the result screen and look at it before anything is tapped away.
+  bool sawLose = false;
+  for (int i = 0; i < 60 * 180 && !sawLose; ++i) {
+    game.runner->Step();
+    GameManager* flow = game.runner->Game();
+    if (!flow || flow->CurrentState() != GameState::ResultWait) continue;
+    const UIResult* result = flow->m_UiResult.Get();
+    ASSERT_NE(result, nullptr);
+    const auto* lose = result->m_UiLose->Owner().GetComponent<engine::CanvasGroup>();
+    const auto* win = result->m_UiWin->Owner().GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(lose->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(win->Alpha(), 0.0f);
+    sawLose = true;
+  }
+  ASSERT_TRUE(sawLose);
+  const RaceRecord race = game.runner->RunRace();
+  ASSERT_EQ(race.winner, BridgePasser::Com1) << race.Line();
+  EXPECT_EQ(race.playerLevel, 1);
+  EXPECT_EQ(SaveText(), R"({"stage_id":1,"stage_clear_count":0,"stage_data":[],"once":false,)"
+                        R"("isFirstClear":false})");
+  EXPECT_EQ(game.runner->RunRace().stage, 1);
+}
+
+TEST_F(WholeRaceTest, SavedStageBeyondTheLastResumesAtTheLast) {
+  WriteSave(R"({"stage_id":99,"stage_clear_count":3,"stage_data":[],"once":false,)"
+            R"("isFirstClear":false})");
+  Game game(Idle());
+  const RaceRecord race = game.runner->RunRace();
+  ASSERT_TRUE(race.Finished()) << race.Line();
+  const int last = GameParam::Instance()->StageMax();
+  EXPECT_EQ(last, 7);
+  EXPECT_EQ(race.stage, last);
+  // A lost race writes the stage it played.
+  EXPECT_NE(SaveText().find(R"("stage_id":7,)"), std::string::npos) << SaveText();
+}
+
+TEST_F(WholeRaceTest, DebugStageOverridesTheSaveOnce) {
+  WriteSave(R"({"stage_id":3,"stage_clear_count":2,"stage_data":[],"once":false,)"
+            R"("isFirstClear":false})");
+  autoplay::RunnerOptions options = Idle(2);
+  options.debugStage = 5;
+  Game game(options);
+  const RaceRecord first = game.runner->RunRace();
+  ASSERT_TRUE(first.Finished()) << first.Line();
+  EXPECT_EQ(first.stage, 5);
+  EXPECT_FALSE(GameParam::Instance()->IsDebugStage());
+  EXPECT_NE(SaveText().find(R"("stage_id":5,)"), std::string::npos) << SaveText();
+
+  // The choice is spent: the next race follows the save again, which now says 5; moving the
+  // save shows that the debug choice is not what decides any more.
+  GameParam::Instance()->SetCurrentStage(2);
+  const RaceRecord second = game.runner->RunRace();
+  EXPECT_EQ(second.stage, 5);
+}
+
+TEST_F(WholeRaceTest, FirstWinOfTheLastStageSendsTheLevelEventOnceToBoth) {
+  autoplay::RunnerOptions options = Winner();
+  options.debugStage = 7;
+  auto game = std::make_unique<Game>(options);
+  const RaceRecord race = game->runner->RunRace();
+  ASSERT_EQ(race.winner, BridgePasser::Player) << race.Line();
+  ASSERT_EQ(race.stage, 7);
+  const auto events = Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["sdk"], "social");
+  EXPECT_EQ(events[0]["event"], "fb_mobile_level_achieved");
+  EXPECT_EQ(events[0]["params"], nlohmann::json({{"fb_level", "0"}}));
+  EXPECT_EQ(events[1]["sdk"], "attribution");
+  EXPECT_EQ(events[1]["event"], "af_level_achieved");
+  EXPECT_EQ(events[1]["params"], nlohmann::json({{"af_level", "0"}, {"af_score", "0"}}));
+  const std::string save = SaveText();
+  EXPECT_NE(save.find(R"("once":true,"isFirstClear":true})"), std::string::npos) << save;
+
+  // The last stage won again, in this run and in a later one on the same save: nothing more.
+  autoplay::ChooseDebugStage(7);
+  const RaceRecord again = game->runner->RunRace();
+  ASSERT_EQ(again.winner, BridgePasser::Player) << again.Line();
+  ASSERT_EQ(again.stage, 7);
+  EXPECT_EQ(Events().size(), 2u);
+
+  game.reset();  // one program run ends, another starts on the same save
+  Game later(options);
+  const RaceRecord third = later.runner->RunRace();
+  ASSERT_EQ(third.winner, BridgePasser::Player) << third.Line();
+  EXPECT_EQ(Events().size(), 2u);
+}
+
+TEST_F(WholeRaceTest, SameSeedGivesTheSameRaces) {
+  auto lines = [this] {
+    fs::remove(dir / "savedata.json");
+    autoplay::RunnerOptions options;
+    options.races = 4;
+    options.seed = 11;
+    Game game(options);
+    std::vector<std::string> out;
+    for (int i = 0; i < options.races; ++i) out.push_back(game.runner->RunRace().Line());
+    return out;
+  };
+  const auto first = lines();
+  EXPECT_EQ(first, lines());
+  for (const auto& line : first) EXPECT_NE(line.find("winner"), std::string::npos) << line;
+}
+
+}  // namespace
