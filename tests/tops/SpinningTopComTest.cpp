@@ -1,0 +1,173 @@
+// The computer's route decisions in a built stage: standing while inactive, heading for its
+// bridge, being sent back by what it cannot beat, resuming after a fight, and finishing.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "course/IBridgeObject.h"
+#include "course/StageBridge.h"
+#include "course/StageCommonMaterial.h"
+#include "course/StageSection.h"
+#include "engine/physics/Rigidbody.h"
+#include "motion/ObjectTilt.h"
+#include "settings/StageSettingsDataList.h"
+#include "support/RaceFixture.h"
+
+namespace {
+using engine::Vec3;
+using BridgePasser = GameDefine::BridgePasser;
+using State = SpinningTop::SpinningTopCom::ActionState;
+
+class ComTopTest : public race_test::RaceFixture {
+ protected:
+  // Stage 1 as shipped, changed by `edit` before it is built.
+  template <typename Edit>
+  void Build(Edit&& edit) {
+    const StageSettings::StageSettingsData* shipped = nullptr;
+    ASSERT_TRUE(
+        StageSettings::StageSettingsDataList::Shipped()->TryGetStageSettingsData(1, shipped));
+    StageSettings::StageSettingsData data = *shipped;
+    edit(data);
+    Scene().CreateStage(data);
+    com = Scene().com;
+    ASSERT_NE(com, nullptr);
+    Scene().player->Owner().SetActive(false);
+  }
+  void Build() {
+    Build([](StageSettings::StageSettingsData&) {});
+  }
+  StageSection* Section(int i) { return Scene().stage->StageSectionList().at(i); }
+  Vec3 BridgeStart(int section) {
+    return *Section(section)->GetBridgeStartPoint(BridgePasser::Com1);
+  }
+  IBridgeObject* LeadObstacle(int section) {
+    for (StageBridge* b : Section(section)->BridgeList())
+      if (b->BridgeData().BridgePasser() == BridgePasser::Com1) return b->ObjectList().front();
+    return nullptr;
+  }
+  void Feed(int n) {
+    StageCommonMaterial* m = nullptr;
+    ASSERT_TRUE(Scene().materials->TryGetCommonMaterial(m));
+    m->GetTransform().SetPosition({0, -50, 0});
+    for (int i = 0; i < n; ++i) com->OnStageCommonMaterialAcquisition(*m);
+    Scene().materials->CommonRelease(*m);
+  }
+  // Runs until the computer is in `state` (true) or the time is up (false).
+  bool RunUntil(State state, float seconds) {
+    for (int i = 0; i < seconds / race_test::RaceScene::kFrame; ++i) {
+      if (com->CurrentActionState() == state) return true;
+      Frames(1);
+    }
+    return com->CurrentActionState() == state;
+  }
+
+  SpinningTop::SpinningTopCom* com = nullptr;
+};
+
+TEST_F(ComTopTest, InactiveItWaitsUprightInItsGathering) {
+  Build();
+  const Vec3 start = com->GetTransform().Position();
+  Seconds(2);
+  EXPECT_EQ(com->CurrentActionState(), State::MaterialGather);
+  EXPECT_LT(glm::distance(com->GetTransform().Position(), start), 0.05f);
+  EXPECT_EQ(com->m_ObjectTilt->GetTransform().LocalEulerAngles(), Vec3(0));
+  EXPECT_FALSE(com->MaterialPos().has_value());
+}
+
+TEST_F(ComTopTest, WithoutMaterialsItHeadsForThePointBeforeItsBridge) {
+  Build([](StageSettings::StageSettingsData& d) {
+    d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
+  });
+  com->SetActive(true);
+  Frames(3);
+  EXPECT_EQ(com->CurrentActionState(), State::MoveBridgeStartPoint);
+  ASSERT_TRUE(com->BridgeStartPos().has_value());
+  EXPECT_EQ(*com->BridgeStartPos(), BridgeStart(0) - Vec3(0, 0, 3));
+  // Level 1 cannot beat the level-1 wall and there is nothing to grow on: it tries the bridge,
+  // and the wall sends it back to the point before it.
+  ASSERT_TRUE(RunUntil(State::MoveBridgeEndPoint, 10));
+  ASSERT_TRUE(RunUntil(State::MoveBridgeStartPoint, 10));
+  EXPECT_FALSE(LeadObstacle(0)->IsDestroyed());
+  EXPECT_EQ(com->CurrentSectionNum(), 0);
+}
+
+TEST_F(ComTopTest, GathersUntilItBeatsItsWallThenCrosses) {
+  Build();
+  const int wallLevel = LeadObstacle(0)->DestructibleStep();
+  com->SetActive(true);
+  ASSERT_TRUE(RunUntil(State::MoveBridgeEndPoint, 60));
+  EXPECT_GT(com->CurrentStep(), wallLevel);
+  // The lean follows where it rolls.
+  Frames(10);
+  const Vec3 up = com->m_ObjectTilt->GetTransform().Rotation() * Vec3(0, 1, 0);
+  EXPECT_GT(up.z, 0.05f);
+  ASSERT_TRUE(RunUntil(State::MaterialGather, 30));
+  EXPECT_TRUE(LeadObstacle(0)->IsDestroyed());
+  EXPECT_EQ(com->CurrentSectionNum(), 1);
+}
+
+TEST_F(ComTopTest, AtTheHighestLevelItStopsGathering) {
+  Build();
+  Feed(100);
+  ASSERT_EQ(com->CurrentStep(), Scene().steps->MaxLevel());
+  com->SetActive(true);
+  Frames(3);
+  EXPECT_EQ(com->CurrentActionState(), State::MoveBridgeStartPoint);
+}
+
+// Knocked back by an enemy of its bridge it cannot beat: once at rest it goes back to the point
+// before the bridge and decides again there.
+TEST_F(ComTopTest, EnemyKnockBackSendsItBackBeforeTheBridge) {
+  Build([](StageSettings::StageSettingsData& d) {
+    // A level-2 enemy on its first bridge, and nothing to grow on before it.
+    d.m_SectionDataList[0].m_BridgeDataList[1] = d.m_SectionDataList[1].m_BridgeDataList[0];
+    d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
+  });
+  ASSERT_EQ(LeadObstacle(0)->DestructibleStep(), 2);
+  com->SetActive(true);
+  ASSERT_TRUE(RunUntil(State::EnemyFight, 20));
+  EXPECT_TRUE(com->IsBlowingAway());
+  EXPECT_LT(com->m_Rigid->Velocity().z, -1);
+  ASSERT_TRUE(RunUntil(State::MoveBridgeStartPoint, 10));
+  EXPECT_FALSE(com->IsBlowingAway());
+  EXPECT_EQ(com->CurrentStep(), 1);
+  EXPECT_FALSE(LeadObstacle(0)->IsDestroyed());
+}
+
+// A fight while crossing: once at rest it crosses again toward a freshly computed end point.
+TEST_F(ComTopTest, FightWhileCrossingResumesTheCrossing) {
+  Build();
+  Feed(4);
+  com->SetActive(true);
+  ASSERT_TRUE(RunUntil(State::MoveBridgeEndPoint, 30));
+  // The player's top stands on the computer's bridge, in its way.
+  SpinningTop::SpinningTopPlayer* player = Scene().player;
+  player->Owner().SetActive(true);
+  player->GetTransform().SetPosition(com->GetTransform().Position() + Vec3(0, 0, 2.5f));
+  ASSERT_TRUE(RunUntil(State::SpinningTopFight, 5));
+  ASSERT_TRUE(RunUntil(State::MoveBridgeEndPoint, 10));
+  EXPECT_FALSE(com->IsBlowingAway());
+  Frames(1);
+  ASSERT_TRUE(com->BridgeEndPos().has_value());
+  const Vec3 start = BridgeStart(0);
+  const float length = Section(0)->GetBridgeLength(BridgePasser::Com1);
+  EXPECT_EQ(*com->BridgeEndPos(), Vec3(start.x, start.y, start.z + length + 3));
+}
+
+// A section with no bridge of its colour: straight on toward the next section.
+TEST_F(ComTopTest, WithoutABridgeOfItsOwnItHeadsForTheNextSection) {
+  Build([](StageSettings::StageSettingsData& d) {
+    auto& entries = d.m_SectionDataList[0].m_BridgeDataList;
+    entries.erase(entries.begin() + 1);
+  });
+  ASSERT_FALSE(Section(0)->GetBridgeStartPoint(BridgePasser::Com1).has_value());
+  Feed(100);
+  com->SetActive(true);
+  ASSERT_TRUE(RunUntil(State::MoveBridgeEndPoint, 2));
+  Frames(1);
+  ASSERT_TRUE(com->BridgeEndPos().has_value());
+  const Vec3 next = Section(1)->GetTransform().Position();
+  EXPECT_EQ(*com->BridgeEndPos(), next + Vec3(0, 0, 3));
+}
+
+}  // namespace
