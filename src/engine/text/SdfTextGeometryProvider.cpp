@@ -1,5 +1,6 @@
 #include "engine/text/SdfTextGeometryProvider.h"
 
+#include "engine/core/Log.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/ui/RectTransform.h"
 
@@ -64,7 +65,15 @@ void SdfTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& ou
   int characters = 0;
   for (const PlacedGlyph& g : generator_.Glyphs()) {
     ++characters;
-    if (!font_->TryAddCharacter(g.codePoint)) continue;
+    if (!font_->TryAddCharacter(g.codePoint)) {
+      // Once per fill: whoever owns the labels clears the atlas and sets their texts again.
+      if (warnedAtClear_ != font_->ClearCount() + 1) {
+        warnedAtClear_ = font_->ClearCount() + 1;
+        log::Warning("Text: the glyph atlas of \"{0}\" is full; characters are left out",
+                     font_->Name());
+      }
+      continue;
+    }
     const AtlasGlyph* a = font_->FindGlyph(g.codePoint);
     if (!a || a->width == 0) continue;
     const float s = g.fontSize / static_cast<float>(font_->SampleSize());

@@ -45,6 +45,8 @@ class SdfTextGeometryProvider : public ITextGeometryProvider {
     Vec2 size{0, 0};
   };
   std::unordered_map<const RichTextLabel*, Built> built_;
+  // ClearCount() + 1 of the fill already warned about; 0 = none.
+  uint64_t warnedAtClear_ = 0;
 };
 
 }  // namespace engine

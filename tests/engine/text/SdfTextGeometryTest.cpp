@@ -70,6 +70,32 @@ TEST_F(SdfTextGeometryTest, ClearedAtlasOrResizedRectMakesGeometryStale) {
   EXPECT_EQ(label_->Geometry().quads.size(), 4u);
 }
 
+TEST(SdfTextGeometryFullAtlasTest, FullAtlasLeavesGlyphsOutAndWarnsOnce) {
+  engine::log::SetConsoleEnabled(false);
+  engine::FontAtlasSettings tiny;
+  tiny.atlasWidth = tiny.atlasHeight = 64;
+  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
+  auto font = files.empty() ? nullptr : engine::Font::Load(files, tiny);
+  if (!font) GTEST_SKIP() << "no font found";
+  engine::SdfTextGeometryProvider provider(font);
+  engine::ITextGeometryProvider::SetCurrent(&provider);
+  engine::World world;
+  auto* rect = engine::RectTransform::Create(world, "Label");
+  rect->SetSizeDelta({900, 100});
+  auto* label = rect->Owner().AddComponent<engine::RichTextLabel>();
+  label->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  engine::LogCapture log;
+  label->ForceMeshUpdate();
+  label->ForceMeshUpdate();
+  EXPECT_GT(label->Geometry().quads.size(), 0u);
+  EXPECT_LT(label->Geometry().quads.size(), 26u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "glyph atlas"), 1);
+  font->ClearAtlas();  // a new fill may warn again
+  label->ForceMeshUpdate();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "glyph atlas"), 2);
+  engine::ITextGeometryProvider::SetCurrent(nullptr);
+}
+
 TEST_F(SdfTextGeometryTest, ColourTagsTintTheirGlyphs) {
   label_->SetText("a<color=#00FF00>b</color>c");
   label_->ForceMeshUpdate();
