@@ -2,10 +2,12 @@
 // deferred destruction and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -21,6 +23,7 @@ class Probe : public engine::Behaviour {
   void Start() override { Log("Start"); }
   void FixedUpdate() override {
     if (logFixed) Log("FixedUpdate");
+    if (onFixed) onFixed();
   }
   void Update() override {
     Log("Update");
@@ -30,12 +33,28 @@ class Probe : public engine::Behaviour {
   void OnDisable() override { Log("OnDisable"); }
   void OnDestroy() override { Log("OnDestroy"); }
   std::function<void()> onUpdate;
+  std::function<void()> onFixed;
   bool logFixed = false;
 
  private:
   void Log(const char* what) { g_calls.push_back(tag_ + "." + what); }
   std::string tag_;
 };
+
+class ProbeService : public engine::Service {
+ public:
+  void BeginFrame(World&) override { g_calls.push_back("svc.BeginFrame"); }
+  void FixedStep(World&, float) override { g_calls.push_back("svc.FixedStep"); }
+  void Render(World&) override { g_calls.push_back("svc.Render"); }
+  void EndFrame(World& w) override { g_calls.push_back("svc.EndFrame " + w.ActiveSceneName()); }
+};
+
+engine::Routine Ticks(std::string tag) {
+  while (true) {
+    g_calls.push_back(tag);
+    co_await engine::NextFrame{};
+  }
+}
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -60,6 +79,42 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateAndUpdate) {
   EXPECT_EQ(Take(), (Calls{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
   world.RunFrame(0.01f);  // not enough for a fixed step
   EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate"}));
+}
+
+// One frame with every stage busy: input, a fixed step that creates a component, a routine,
+// a destroy and a scene load requested in Update.
+TEST_F(LifecycleTest, OneFrameRunsEveryStageInLoopOrder) {
+  world.AddService<ProbeService>();
+  world.RegisterScene("One", [](World& w) { w.CreateObject("a")->AddComponent<Probe>("a"); });
+  world.RegisterScene("Two", [](World& w) { w.CreateObject("two")->AddComponent<Probe>("two"); });
+  world.LoadSceneImmediate("One");
+  auto* a = world.FindObjectOfType<Probe>();
+  auto* keeper = world.CreateObject("keeper");
+  keeper->AddComponent<Probe>("k");
+  auto* doomed = keeper->AddComponent<Probe>("d");
+  world.DontDestroyOnLoad(keeper);
+  world.RunFrame(0.01f);  // everything started, no fixed step yet
+  a->StartRoutine(Ticks("a.routine"));
+  a->logFixed = true;
+  a->onFixed = [&] {
+    auto* b = world.CreateObject("b");
+    world.DontDestroyOnLoad(b);
+    b->AddComponent<Probe>("b");
+    a->onFixed = nullptr;
+  };
+  a->onUpdate = [&] {
+    world.Destroy(doomed);
+    world.LoadScene("Two");
+    a->onUpdate = nullptr;
+  };
+  Take();
+  world.RunFrame(0.02f);  // 0.01 carried + 0.02: one fixed step
+  EXPECT_EQ(Take(), (Calls{"svc.BeginFrame",  "a.FixedUpdate", "b.Awake",      "b.OnEnable",
+                           "svc.FixedStep",   "b.Start",       "a.Update",     "k.Update",
+                           "b.Update",        "a.routine",     "a.LateUpdate", "k.LateUpdate",
+                           "b.LateUpdate",    "svc.Render",    "d.OnDisable",  "d.OnDestroy",
+                           "a.OnDisable",     "a.OnDestroy",   "two.Awake",    "two.OnEnable",
+                           "svc.EndFrame Two"}));
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
