@@ -1,6 +1,7 @@
 // Feedback cost per frame: 20 effects kept playing (every one that ends is played again at once)
-// for 1,000 frames, with the shipped effect templates. Steady-state frames must not touch the
-// heap: effects are reused by both managers, particles live in preallocated arrays.
+// for 1,000 frames, with the shipped effect templates, alone and under 200 level labels that
+// follow moving anchors. Steady-state frames must not touch the heap: effects are reused by both
+// managers, particles live in preallocated arrays, labels rebuild in place.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "feedback/Effect/EffectManager.h"
 #include "feedback/EffectManagment/EffectManager.h"
 #include "support/CountingAllocator.h"
+#include "support/LabelCrowd.h"
 
 namespace {
 
@@ -24,14 +26,16 @@ struct Scene {
   std::array<engine::Ref<engine::Behaviour>, kEffects> slots;
   std::array<engine::Transform*, 2> tops{};
 
-  Scene() {
+  bool labelsReady = true;
+
+  explicit Scene(int labels) {
     content::RegisterEffectTemplates();
     auto* managers = world.CreateObject("Managers");
     common = content::AddEffectManager(*managers);
     players = content::AddEffectPlayerManager(*managers);
     tops[0] = &world.CreateObject("PlayerTop")->GetTransform();
     tops[1] = &world.CreateObject("ComTop")->GetTransform();
-    // Labels: the follow-up labels of the tops and enemies join this scene here.
+    if (labels > 0) labelsReady = bench::AddLabelCrowd(world, labels);
   }
 
   // Plays slot i again if its effect has ended.
@@ -64,7 +68,11 @@ struct Scene {
 void BM_EffectFrames(benchmark::State& state) {
   constexpr int kFrames = 1000;
   engine::log::SetConsoleEnabled(false);
-  Scene scene;
+  Scene scene(static_cast<int>(state.range(0)));
+  if (!scene.labelsReady) {
+    state.SkipWithError("no label");
+    return;
+  }
   // Warm-up: every pool reaches the most effects of its type that ever overlap.
   for (int i = 0; i < 600; ++i) scene.Frame();
   uint64_t allocations = 0;
@@ -79,7 +87,7 @@ void BM_EffectFrames(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
 }
-BENCHMARK(BM_EffectFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectFrames)->ArgName("labels")->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
