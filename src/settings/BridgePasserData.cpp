@@ -31,18 +31,8 @@ std::optional<BridgePasserData> BridgePasserData::Parse(std::string_view text,
 }
 
 BridgePasserData BridgePasserData::Load(const settings::DataSource& source, std::string_view path) {
-  const auto text = source(path);
-  if (!text) {
-    settings::LogDataFault(path, "missing");
-    return {};
-  }
-  settings::JsonFaults faults;
-  auto data = Parse(*text, faults);
-  if (!data) {
-    settings::LogDataFault(path, faults.Summary());
-    return {};
-  }
-  return std::move(*data);
+  auto data = settings::ReadDataFile(source, path, Parse);
+  return data ? std::move(*data) : BridgePasserData{};
 }
 
 std::shared_ptr<const BridgePasserData> BridgePasserData::Shipped() {

@@ -10,9 +10,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "settings/DataSource.h"
 
 namespace settings {
 
@@ -102,5 +104,21 @@ class JsonReader {
   JsonFaults& faults_;
   std::string path_;
 };
+
+// What `parse` makes of the data file at `path`, or null after logging the file and what is
+// missing or wrong with it.
+template <typename Parse>
+auto ReadDataFile(const DataSource& source, std::string_view path, Parse parse) {
+  using Result = decltype(parse(std::string_view{}, std::declval<JsonFaults&>()));
+  const auto text = source(path);
+  if (!text) {
+    LogDataFault(path, "missing");
+    return Result{};
+  }
+  JsonFaults faults;
+  Result data = parse(*text, faults);
+  if (!data) LogDataFault(path, faults.Summary());
+  return data;
+}
 
 }  // namespace settings

@@ -48,18 +48,8 @@ std::optional<SectionTemplateData> SectionTemplateData::Parse(std::string_view t
 
 SectionTemplateData SectionTemplateData::Load(const settings::DataSource& source,
                                               std::string_view path) {
-  const auto text = source(path);
-  if (!text) {
-    settings::LogDataFault(path, "missing");
-    return {};
-  }
-  settings::JsonFaults faults;
-  auto data = Parse(*text, faults);
-  if (!data) {
-    settings::LogDataFault(path, faults.Summary());
-    return {};
-  }
-  return *data;
+  auto data = settings::ReadDataFile(source, path, Parse);
+  return data ? std::move(*data) : SectionTemplateData{};
 }
 
 }  // namespace StageSettings

@@ -31,28 +31,12 @@ std::optional<std::vector<std::string>> StageSettingsDataList::ParseStageList(
 StageSettingsDataList StageSettingsDataList::Load(const settings::DataSource& source,
                                                   std::string_view listPath) {
   StageSettingsDataList list;
-  const auto listText = source(listPath);
-  if (!listText) {
-    settings::LogDataFault(listPath, "missing");
-    return list;
-  }
-  settings::JsonFaults listFaults;
-  const auto paths = ParseStageList(*listText, listFaults);
-  if (!paths) {
-    settings::LogDataFault(listPath, listFaults.Summary());
-    return list;
-  }
+  const auto paths = settings::ReadDataFile(source, listPath, ParseStageList);
+  if (!paths) return list;
   for (const auto& path : *paths) {
     std::shared_ptr<const StageSettingsData> stage;
-    if (const auto text = source(path)) {
-      settings::JsonFaults faults;
-      if (auto parsed = StageSettingsData::Parse(*text, faults))
-        stage = std::make_shared<const StageSettingsData>(std::move(*parsed));
-      else
-        settings::LogDataFault(path, faults.Summary());
-    } else {
-      settings::LogDataFault(path, "missing");
-    }
+    if (auto parsed = settings::ReadDataFile(source, path, StageSettingsData::Parse))
+      stage = std::make_shared<const StageSettingsData>(std::move(*parsed));
     list.m_DataList.push_back(std::move(stage));
   }
   return list;
