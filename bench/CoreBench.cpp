@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
-#include "support/CountingAllocator.h"
+#include "support/FrameCost.h"
 
 namespace {
 
@@ -17,17 +17,10 @@ void BM_ComponentUpdates(benchmark::State& state) {
   engine::World world;
   for (int i = 0; i < kComponents; ++i) world.CreateObject("s")->AddComponent<Spinner>();
   world.RunFrames(10);  // warm-up: starts, first-frame queues
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
-    world.RunFrames(kFrames);
-    allocations += bench::AllocationCount() - before;
-  }
+  bench::MeasureFrames(state, kFrames, [&] { world.RunFrame(1.0f / 60.0f); });
   const double updates = static_cast<double>(state.iterations()) * kFrames * kComponents;
   state.counters["ns_per_update"] =
       benchmark::Counter(updates, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
 }
 BENCHMARK(BM_ComponentUpdates)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "feedback/Effect/EffectManager.h"
 #include "feedback/EffectManagment/EffectManager.h"
-#include "support/CountingAllocator.h"
+#include "support/FrameCost.h"
 #include "support/LabelCrowd.h"
 
 namespace {
@@ -75,17 +75,7 @@ void BM_EffectFrames(benchmark::State& state) {
   }
   // Warm-up: every pool reaches the most effects of its type that ever overlap.
   for (int i = 0; i < 600; ++i) scene.Frame();
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
-    for (int i = 0; i < kFrames; ++i) scene.Frame();
-    allocations += bench::AllocationCount() - before;
-  }
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
+  bench::MeasureFrames(state, kFrames, [&] { scene.Frame(); });
 }
 BENCHMARK(BM_EffectFrames)->ArgName("labels")->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "input/TouchController.h"
-#include "support/CountingAllocator.h"
+#include "support/FrameCost.h"
 
 namespace {
 
@@ -21,23 +21,13 @@ void BM_DragFrames(benchmark::State& state) {
       world.CreateObject("Touch")->AddComponent<Common::TouchManagment::TouchController>();
   finger.PressAt({270, 300});
   world.RunFrames(10);  // warm-up: starts, first queues
-  uint64_t allocations = 0;
   float angle = 0;
-  for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
-    for (int i = 0; i < kFrames; ++i) {
-      angle += 0.05f;
-      finger.MoveTo({270 + 120 * std::cos(angle), 300 + 120 * std::sin(angle)});
-      world.RunFrame(1.0f / 60.0f);
-    }
-    allocations += bench::AllocationCount() - before;
+  bench::MeasureFrames(state, kFrames, [&] {
+    angle += 0.05f;
+    finger.MoveTo({270 + 120 * std::cos(angle), 300 + 120 * std::sin(angle)});
+    world.RunFrame(1.0f / 60.0f);
     benchmark::DoNotOptimize(touch->GetSwipeDirection());
-  }
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
+  });
 }
 BENCHMARK(BM_DragFrames)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "support/CountingAllocator.h"
+#include "support/FrameCost.h"
 #include "support/LabelCrowd.h"
 
 namespace {
@@ -21,17 +21,7 @@ void BM_FollowUpLabels(benchmark::State& state) {
   }
   world.RunFrames(10);  // warm-up: starts, first queues
 
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
-    world.RunFrames(kFrames);
-    allocations += bench::AllocationCount() - before;
-  }
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
+  bench::MeasureFrames(state, kFrames, [&] { world.RunFrame(1.0f / 60.0f); });
   engine::Templates::Clear();
 }
 BENCHMARK(BM_FollowUpLabels)->Unit(benchmark::kMillisecond);
