@@ -21,23 +21,17 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "flow/GameManager.h"
+#include "support/OffscreenWindow.h"
 #include "tops/SpinningTopPlayer.h"
 
 namespace {
 
 class GameFrameTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    window_ = engine::GameWindow::Open(settings).release();
-  }
+  static void SetUpTestSuite() { window_ = testsupport::OffscreenWindow::Open(); }
   static void TearDownTestSuite() {
-    delete window_;
+    testsupport::OffscreenWindow::Close();
     window_ = nullptr;
-    engine::Screen::SetSize(540, 960);
   }
 
   void SetUp() override {

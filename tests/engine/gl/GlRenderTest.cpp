@@ -29,6 +29,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/OffscreenWindow.h"
 
 namespace {
 
@@ -42,17 +43,10 @@ struct Rgb {
 
 class GlRenderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    window_ = engine::GameWindow::Open(settings).release();
-  }
+  static void SetUpTestSuite() { window_ = testsupport::OffscreenWindow::Open(); }
   static void TearDownTestSuite() {
-    delete window_;
+    testsupport::OffscreenWindow::Close();
     window_ = nullptr;
-    engine::Screen::SetSize(540, 960);
   }
 
   void SetUp() override {
