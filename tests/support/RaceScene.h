@@ -71,6 +71,8 @@ class RaceScene {
     camera = cameraObject->AddComponent<engine::Camera>();
 
     engine::SceneObject* managers = world.CreateObject("Managers");
+    // Authored fields first, then the managers wake up.
+    engine::BuildScope scope(world);
     materials = content::AddStageMaterialManager(*managers);
     materials->UsagePermission = true;
     content::AddEffectManager(*managers);

@@ -16,6 +16,7 @@
 #include "tops/SpinningTopGrowth.h"
 #include "tops/SpinningTopPlayerParam.h"
 #include "tops/SpinningTopScaler.h"
+#include "ui/UIFollowUpLabel.h"
 
 namespace {
 using engine::Vec2;
@@ -230,6 +231,39 @@ TEST_F(PlayerTopTest, StrongerEnemyKnocksItBack) {
   Frames(150);
   EXPECT_FALSE(player->IsBlowingAway());
   EXPECT_EQ(player->CurrentActionState(), State::Wait);
+}
+
+// The label shows the level and the racer; at the highest level the level turns large and red,
+// and the top leaves every material where it lies.
+TEST_F(PlayerTopTest, LabelAndTheHighestLevel) {
+  UIFollowUpLabel* label = player->UiLevelLabel();
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->m_TextList.size(), 2u);
+  engine::RichTextLabel* level = label->m_TextList[0].Get();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->Text(), "Lv.1");
+  EXPECT_EQ(label->m_TextList[1].Get()->Text(), "Player");
+  EXPECT_EQ(level->FontSize(), 36);
+  UIFollowUpLabel* comLabel = Scene().com->UiLevelLabel();
+  ASSERT_NE(comLabel, nullptr);
+  EXPECT_EQ(comLabel->m_TextList[0].Get()->Text(), "");
+  EXPECT_EQ(comLabel->m_TextList[1].Get()->Text(), "Lv.1");
+
+  StageCommonMaterial* common = nullptr;
+  ASSERT_TRUE(Scene().materials->TryGetCommonMaterial(common));
+  common->GetTransform().SetPosition({0, -50, 0});
+  for (int i = 0; i < 100 && player->HasNextStep(); ++i)
+    player->OnStageCommonMaterialAcquisition(*common);
+  EXPECT_EQ(player->CurrentStep(), Scene().steps->MaxLevel());
+  EXPECT_EQ(level->Text(), "Lv." + std::to_string(Scene().steps->MaxLevel()));
+  EXPECT_EQ(level->FontSize(), 50);
+  EXPECT_EQ(level->Color(), (engine::ColorF{1, 0, 0, 1}));
+  EXPECT_EQ(level->OutlineColor(), (engine::ColorF{1, 1, 1, 1}));
+  EXPECT_FALSE(player->IsStageCommonMaterialAvailable(*common));
+  const auto& lying = Section(0)->m_StageMaterialGenerator->StageMaterialListDic();
+  ASSERT_FALSE(lying.at(BridgePasser::Player).empty());
+  EXPECT_FALSE(player->IsStageMaterialAvailable(*lying.at(BridgePasser::Player).front()));
+  Scene().materials->CommonRelease(*common);
 }
 
 }  // namespace
