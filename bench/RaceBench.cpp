@@ -59,7 +59,7 @@ void BM_RaceFrame(benchmark::State& state) {
     ++frame;
   };
   // Warm up: pools, effects and containers reach their working size.
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 900; ++i) {
     steer();
     scene.Frames(1);
   }
