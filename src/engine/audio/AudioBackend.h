@@ -2,6 +2,7 @@
 // Where sounds end up: the sound card (SDL_mixer) or nowhere (null backend, which records what
 // it was asked to play so that tests can check it).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -23,15 +24,18 @@ class AudioBackend {
 class NullAudioBackend : public AudioBackend {
  public:
   struct Played {
-    std::string clip;
+    std::string_view clip;  // the clip's name; `source` keeps it alive
     float volume;
     float pan;
     float length;
+    AudioClipPtr source;
   };
+  NullAudioBackend() { played_.reserve(256); }
   const char* Name() const override { return "null"; }
   bool PlayOneShot(const AudioClipPtr& clip, float volume, float pan) override {
     if (!clip) return false;
-    played_.push_back({clip->Name(), volume, pan, clip->Length()});
+    // No copy of the name: a headless race plays sounds every step without touching the heap.
+    played_.push_back({clip->Name(), volume, pan, clip->Length(), clip});
     return true;
   }
   void StopAll() override {}
