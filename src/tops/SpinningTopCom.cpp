@@ -76,9 +76,11 @@ void SpinningTopCom::TakeLevelLabel() {
   UIFollowUpLabel* label = nullptr;
   if (!manager || !manager->TryGetLabel(label) || !label) return;
   m_UiLevelLabel.Reset(label);
+  m_LabelState = std::make_shared<LevelLabelState>();
+  m_LabelState->CopyFrom(*this, m_CurrentStep);
   std::vector<UIFollowUpLabel::TextSettingsData> texts;
   texts.push_back(PlainText(""));
-  texts.push_back(LevelText(*this, m_CurrentStep));
+  texts.push_back(LevelText(m_LabelState));
   // No move time: the label sticks to its anchor.
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), 0.0f);
   label->SetIsFollowUpActive(true);
@@ -345,7 +347,10 @@ void SpinningTopCom::OnGrowthLevelUp() {
 }
 
 void SpinningTopCom::RefreshLevelLabel() {
-  if (UIFollowUpLabel* label = m_UiLevelLabel.Get()) label->UpdateValue();
+  UIFollowUpLabel* label = m_UiLevelLabel.Get();
+  if (!label || !m_LabelState) return;
+  m_LabelState->CopyFrom(*this, m_CurrentStep);
+  label->UpdateValue();
 }
 
 bool SpinningTopCom::IsStageMaterialAvailable(StageMaterial& stageMaterial) {

@@ -27,6 +27,7 @@ namespace SpinningTop {
 class SpinningTopComParam;
 class SpinningTopFightArea;
 class SpinningTopScaler;
+struct LevelLabelState;
 
 class SpinningTopCom : public SpinningTopBase,
                        public SpinningTopGrowth,
@@ -121,6 +122,7 @@ class SpinningTopCom : public SpinningTopBase,
 
   ActionState m_CurrentActionState = ActionState::None;
   engine::Ref<UIFollowUpLabel> m_UiLevelLabel;
+  std::shared_ptr<LevelLabelState> m_LabelState;
   int m_CurrentSectionNum = 0;
   std::optional<engine::Vec3> m_MaterialPos;
   bool m_IsMaterialGetting = false;

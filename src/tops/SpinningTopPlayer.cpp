@@ -69,8 +69,10 @@ void SpinningTopPlayer::TakeLevelLabel() {
   UIFollowUpLabel* label = nullptr;
   if (!manager || !manager->TryGetLabel(label) || !label) return;
   m_UiLevelLabel.Reset(label);
+  m_LabelState = std::make_shared<LevelLabelState>();
+  m_LabelState->CopyFrom(*this, m_CurrentStep);
   std::vector<UIFollowUpLabel::TextSettingsData> texts;
-  texts.push_back(LevelText(*this, m_CurrentStep));
+  texts.push_back(LevelText(m_LabelState));
   texts.push_back(PlainText("Player"));
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), 0.1f);
   label->SetIsFollowUpActive(true);
@@ -218,7 +220,10 @@ void SpinningTopPlayer::OnGrowthLevelUp() {
 }
 
 void SpinningTopPlayer::RefreshLevelLabel() {
-  if (UIFollowUpLabel* label = m_UiLevelLabel.Get()) label->UpdateValue();
+  UIFollowUpLabel* label = m_UiLevelLabel.Get();
+  if (!label || !m_LabelState) return;
+  m_LabelState->CopyFrom(*this, m_CurrentStep);
+  label->UpdateValue();
 }
 
 bool SpinningTopPlayer::IsStageMaterialAvailable(StageMaterial& stageMaterial) {

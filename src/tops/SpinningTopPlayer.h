@@ -24,6 +24,7 @@ namespace SpinningTop {
 class SpinningTopFightArea;
 class SpinningTopPlayerParam;
 class SpinningTopScaler;
+struct LevelLabelState;
 
 class SpinningTopPlayer : public SpinningTopBase,
                           public SpinningTopGrowth,
@@ -94,6 +95,7 @@ class SpinningTopPlayer : public SpinningTopBase,
 
   ActionState m_CurrentActionState = ActionState::None;
   engine::Ref<UIFollowUpLabel> m_UiLevelLabel;
+  std::shared_ptr<LevelLabelState> m_LabelState;
   engine::Vec3 m_MoveDirection{0};
   engine::Vec3 m_Move{0};
   PowerDataTable::Data m_BlowOffPowerData;

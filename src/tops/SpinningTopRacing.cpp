@@ -25,22 +25,26 @@ engine::Vec3 LeanAxis(const engine::Vec3& direction) {
   return length > 0 ? axis / length : engine::Vec3(0);
 }
 
-UIFollowUpLabel::TextSettingsData LevelText(const SpinningTopGrowth& growth, const int& step) {
-  const SpinningTopGrowth* g = &growth;
-  const int* s = &step;
+void LevelLabelState::CopyFrom(const SpinningTopGrowth& growth, int currentStep) {
+  step = currentStep;
+  atHighestLevel = !growth.HasNextStep();
+}
+
+UIFollowUpLabel::TextSettingsData LevelText(std::shared_ptr<const LevelLabelState> state) {
   return UIFollowUpLabel::TextSettingsData(
-      kFontSize, kWhite, kOutlineWidth, kBlack, [s] { return fmt::format("Lv.{0}", *s); },
-      [g]() -> std::optional<float> {
-        if (g->HasNextStep()) return std::nullopt;
+      kFontSize, kWhite, kOutlineWidth, kBlack,
+      [state] { return fmt::format("Lv.{0}", state->step); },
+      [state]() -> std::optional<float> {
+        if (!state->atHighestLevel) return std::nullopt;
         return kTopLevelFontSize;
       },
-      [g]() -> std::optional<engine::Rgba32> {
-        if (g->HasNextStep()) return std::nullopt;
+      [state]() -> std::optional<engine::Rgba32> {
+        if (!state->atHighestLevel) return std::nullopt;
         return kRed;
       },
       nullptr,
-      [g]() -> std::optional<engine::Rgba32> {
-        if (g->HasNextStep()) return std::nullopt;
+      [state]() -> std::optional<engine::Rgba32> {
+        if (!state->atHighestLevel) return std::nullopt;
         return kWhite;
       });
 }

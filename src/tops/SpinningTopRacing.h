@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces both racers use the same way: the lean axis of a ground direction, the level
 // label's level text, and the collision and level-up feedback.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,16 @@ class SpinningTopScaler;
 // top moving toward +x leans toward +x. (0, 0, 0) when there is no horizontal direction.
 engine::Vec3 LeanAxis(const engine::Vec3& direction);
 
+// What a level label shows, copied from the top at each refresh so that the label's text
+// functions never reach into a top that may be gone.
+struct LevelLabelState {
+  int step = 0;
+  bool atHighestLevel = false;
+  void CopyFrom(const SpinningTopGrowth& growth, int currentStep);
+};
+
 // "Lv.N" that turns large and red with a white outline once the top has no next level.
-UIFollowUpLabel::TextSettingsData LevelText(const SpinningTopGrowth& growth, const int& step);
+UIFollowUpLabel::TextSettingsData LevelText(std::shared_ptr<const LevelLabelState> state);
 // A text that always shows `text` in the label's defaults.
 UIFollowUpLabel::TextSettingsData PlainText(std::string text);
 
