@@ -101,7 +101,9 @@ void SpinningTopPlayer::_Update() {
 }
 
 void SpinningTopPlayer::_FixedUpdate() {
-  if (!IsActive() || m_CurrentActionState == State::SpinningTopBlowOff ||
+  // A throw arriving in one physics step must not be driven away by the next step of the same
+  // frame, before the state copy has caught up: a top flying off is never driven.
+  if (!IsActive() || IsBlowingAway() || m_CurrentActionState == State::SpinningTopBlowOff ||
       m_CurrentActionState == State::EnemyBlowOff)
     return;
   SetMove(m_Move, m_PlayerParam->MaxMoveSpeed());

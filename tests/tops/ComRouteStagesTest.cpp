@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "course/StageSection.h"
 #include "course/StageSectionGoal.h"
@@ -60,6 +61,23 @@ TEST_P(ComRouteStages, ReachesTheGoalAlone) {
   EXPECT_EQ(goal->GoalSpinningTop(), scene.com);
   EXPECT_EQ(scene.com->CurrentSectionNum(), sections - 1);
   RecordProperty("seconds", std::to_string(time));
+}
+
+// Same seed, same race: the computer's route repeats frame for frame.
+TEST(ComRouteRepeat, SameSeedSameRoute) {
+  engine::log::SetConsoleEnabled(false);
+  std::vector<engine::Vec3> paths[2];
+  for (auto& path : paths) {
+    RaceScene scene(42);
+    ASSERT_TRUE(scene.CreateStage(2));
+    scene.player->Owner().SetActive(false);
+    scene.com->SetActive(true);
+    for (int frame = 0; frame < 1000; ++frame) {
+      scene.Frames(1);
+      path.push_back(scene.com->GetTransform().Position());
+    }
+  }
+  for (size_t i = 0; i < paths[0].size(); ++i) ASSERT_EQ(paths[0][i], paths[1][i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ComRouteStages,

@@ -233,6 +233,40 @@ TEST_F(PlayerTopTest, StrongerEnemyKnocksItBack) {
   EXPECT_EQ(player->CurrentActionState(), State::Wait);
 }
 
+// A slow frame runs several physics steps: the steps after the knock-back must not drive the
+// top on into the enemy before the frame's update has seen the new state.
+TEST_F(PlayerTopTest, KnockBackHoldsThroughASlowFrame) {
+  const Vec3 start = *Section(1)->GetBridgeStartPoint(BridgePasser::Player);
+  player->GetTransform().SetPosition(start - Vec3(0, 0, 2));
+  Frames(2);
+  Drag({0, 200});
+  Frames(2);
+  bool knocked = false;
+  for (int i = 0; i < 40 && !knocked; ++i) {
+    Scene().world.RunFrame(0.1f);  // five physics steps
+    knocked = player->IsBlowingAway();
+  }
+  ASSERT_TRUE(knocked);
+  EXPECT_LT(player->m_Rigid->Velocity().z, -1);
+}
+
+// Stopped racing while flying: waiting at once, and the body flies on undriven to its rest.
+TEST_F(PlayerTopTest, StoppedWhileFlying) {
+  const Vec3 start = *Section(1)->GetBridgeStartPoint(BridgePasser::Player);
+  player->GetTransform().SetPosition(start - Vec3(0, 0, 2));
+  Frames(2);
+  ASSERT_TRUE(SteerTo([&] { return start + Vec3(0, 0, 20); },
+                      [&] { return player->CurrentActionState() == State::EnemyBlowOff; }, 10));
+  player->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+  EXPECT_TRUE(player->IsBlowingAway());
+  EXPECT_LT(player->m_Rigid->Velocity().z, -1);
+  Frames(150);
+  EXPECT_FALSE(player->IsBlowingAway());
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+}
+
 // The label shows the level and the racer; at the highest level the level turns large and red,
 // and the top leaves every material where it lies.
 TEST_F(PlayerTopTest, LabelAndTheHighestLevel) {
