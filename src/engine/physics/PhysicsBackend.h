@@ -44,5 +44,10 @@ inline Quat FromBt(const btQuaternion& q) {
 inline btTransform ToBt(const Vec3& p, const Quat& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
+// `t` moved by `shift` in its own space: root to simulated body with the body's shape shift,
+// body to root with the negated shift.
+inline btTransform Shifted(const btTransform& t, const Vec3& shift) {
+  return btTransform(t.getRotation(), t(ToBt(shift)));
+}
 
 }  // namespace engine

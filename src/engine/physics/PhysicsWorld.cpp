@@ -180,7 +180,7 @@ void PhysicsWorld::Attach(Collider& c) {
     o.setRestitution(c.bounciness_);
     int group, mask;
     if (rb) {
-      o.setWorldTransform(rb->body_->getWorldTransform() *
+      o.setWorldTransform(Shifted(rb->body_->getWorldTransform(), -rb->shapeShift_) *
                           ToBt(c.offsetPosition_, c.offsetRotation_));
       o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                           btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -226,6 +226,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   bodies_.push_back(&rb);
 
   rb.compound_ = std::make_unique<btCompoundShape>(true, 4);
+  rb.shapeShift_ = Vec3(0);  // a fresh body starts at its root
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, rb.compound_.get());
   rb.body_ = std::make_unique<btRigidBody>(info);
   btRigidBody& body = *rb.body_;
@@ -273,14 +274,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 
 namespace {
-// A lone collider centred on its body is simulated as itself: the compound path costs more per
-// pair and allocates whenever a new pair forms.
+// A lone collider that is not turned against its body is simulated as itself, the body placed
+// at the collider's centre: the compound path costs more per pair and allocates whenever a new
+// pair forms, which a top rolling down the course does all the time.
 btCollisionShape* DirectShape(const Rigidbody& rb, const btCompoundShape& compound) {
   if (compound.getNumChildShapes() != 1) return nullptr;
   const btTransform& t = compound.getChildTransform(0);
-  const bool centred =
-      t.getOrigin().length2() < 1e-12f && std::abs(std::abs(t.getRotation().w()) - 1) < 1e-6f;
-  return centred ? const_cast<btCollisionShape*>(compound.getChildShape(0)) : nullptr;
+  const bool unturned = std::abs(std::abs(t.getRotation().w()) - 1) < 1e-6f;
+  return unturned ? const_cast<btCollisionShape*>(compound.getChildShape(0)) : nullptr;
 }
 }  // namespace
 
@@ -292,6 +293,15 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
   if (body.isInWorld()) world.removeRigidBody(&body);
   btCollisionShape* direct = DirectShape(rb, shape);
   body.setCollisionShape(direct ? direct : static_cast<btCollisionShape*>(&shape));
+  // The root stays where it is when the simulated body moves onto (or off) its shape's centre.
+  const Vec3 shift = direct ? FromBt(shape.getChildTransform(0).getOrigin()) : Vec3(0);
+  if (shift != rb.shapeShift_) {
+    const btTransform root = Shifted(body.getWorldTransform(), -rb.shapeShift_);
+    const btTransform rootWas = Shifted(body.getInterpolationWorldTransform(), -rb.shapeShift_);
+    rb.shapeShift_ = shift;
+    body.setWorldTransform(Shifted(root, shift));
+    body.setInterpolationWorldTransform(Shifted(rootWas, shift));
+  }
 
   const bool kinematic = rb.isKinematic_;
   const float mass = kinematic ? 0.0f : rb.mass_;
@@ -529,7 +539,10 @@ void PhysicsWorld::UpdateOffset(Collider& c) {
       }
     }
     const bool direct = !rb.body_->getCollisionShape()->isCompound();
-    if (direct != (DirectShape(rb, shape) != nullptr)) {
+    const btCollisionShape* wanted = DirectShape(rb, shape);
+    const bool shiftMoved =
+        wanted && FromBt(shape.getChildTransform(0).getOrigin()) != rb.shapeShift_;
+    if (direct != (wanted != nullptr) || shiftMoved) {
       RefreshBody(rb);
     } else {
       backend_->world.updateSingleAabb(rb.body_.get());
@@ -545,7 +558,7 @@ void PhysicsWorld::PreStep() {
     if (t.Version() == rb->syncedVersion_) continue;
     rb->syncedVersion_ = t.Version();
     btRigidBody& body = *rb->body_;
-    const btTransform placement = ToBt(t.Position(), t.Rotation());
+    const btTransform placement = Shifted(ToBt(t.Position(), t.Rotation()), rb->shapeShift_);
     body.setWorldTransform(placement);
     // A kinematic body derives its velocity from the move, so only dynamic ones jump.
     if (!rb->isKinematic_) body.setInterpolationWorldTransform(placement);
@@ -572,8 +585,9 @@ void PhysicsWorld::PreStep() {
     }
     // Triggers riding on a body follow it every step.
     if (c.body_ && c.object_) {
-      c.object_->setWorldTransform(c.body_->body_->getWorldTransform() *
-                                   ToBt(c.offsetPosition_, c.offsetRotation_));
+      c.object_->setWorldTransform(
+          Shifted(c.body_->body_->getWorldTransform(), -c.body_->shapeShift_) *
+          ToBt(c.offsetPosition_, c.offsetRotation_));
       world.updateSingleAabb(c.object_.get());
     }
   }
@@ -586,7 +600,7 @@ void PhysicsWorld::PostStep() {
     const bool awake = body.isActive();
     if (!awake && !rb->wasAwake_) continue;
     rb->wasAwake_ = awake;
-    const btTransform& w = body.getWorldTransform();
+    const btTransform w = Shifted(body.getWorldTransform(), -rb->shapeShift_);
     Transform& t = rb->GetTransform();
     t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
     rb->syncedVersion_ = t.Version();

@@ -182,7 +182,8 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 Vec3 Rigidbody::Position() const {
-  return body_ ? FromBt(body_->getWorldTransform().getOrigin()) : GetTransform().Position();
+  return body_ ? FromBt(Shifted(body_->getWorldTransform(), -shapeShift_).getOrigin())
+               : GetTransform().Position();
 }
 
 Quat Rigidbody::Rotation() const {

@@ -111,6 +111,9 @@ class Rigidbody : public Component {
   // Continuous collision: radius of the swept sphere (0 = off) and the step's start.
   float ccdRadius_ = 0;
   Vec3 ccdFrom_{0};
+  // Where the simulated body sits in the root's space: a lone solid collider off the root's
+  // origin is simulated as itself, at its centre, rather than as a compound of one.
+  Vec3 shapeShift_{0};
   int index_ = -1;
 };
 

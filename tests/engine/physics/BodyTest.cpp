@@ -251,6 +251,51 @@ TEST(PhysicsBody, ChildCollidersMoveWithTheirBody) {
   EXPECT_TRUE(foot->GetComponent<Collider>()->IsInWorld());
 }
 
+// A top's one sphere sits above its root, the tip. Flying down a lane of pick-ups and posts it
+// forms new pairs every few steps; once the library's pools have grown none of that allocates,
+// and the root stays the top's placement for reading and for moving it from code.
+TEST(PhysicsBody, LoneOffsetColliderKeepsItsRootAndMeetsNewPairsWithoutAllocating) {
+  PhysicsContext ctx;
+  SceneObject* watched = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    const float z = -35 + i * 2.0f;
+    SceneObject* pickup = ctx.Box("Pickup", Vec3(0, 0.5f, z), Vec3(0.6f), {.trigger = true});
+    ctx.Box("Post", Vec3(1.1f, 0.5f, z), Vec3(0.4f));
+    if (i == 20) watched = pickup;
+  }
+  auto* seen = watched->AddComponent<ContactRecorder>();
+  SceneObject* top = ctx.world.CreateObject("Top");
+  top->GetTransform().SetPosition(Vec3(0, 0, -40));
+  {
+    BuildScope scope(ctx.world);
+    auto* rb = top->AddComponent<Rigidbody>();
+    rb->SetConstraints(kFreezeRotation);
+    rb->SetUseGravity(false);
+    auto* sphere = top->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    sphere->SetCenter(Vec3(0, 0.5f, 0));
+  }
+  auto* rb = top->GetComponent<Rigidbody>();
+  rb->SetVelocity(Vec3(0, 0, 8));
+  ctx.Simulate(1);  // past the first pick-ups: pools and the pair cache reach their size
+  EXPECT_NEAR(rb->Position().z, -32, 0.05f);
+  EXPECT_NEAR(top->GetTransform().Position().y, 0, 1e-4f);
+  const uint64_t before = PhysicsWorld::BackendAllocationCount();
+  ctx.Simulate(6);
+  EXPECT_EQ(PhysicsWorld::BackendAllocationCount() - before, 0u);
+  EXPECT_EQ(seen->enters, 1);
+  EXPECT_NEAR(top->GetTransform().Position().z, 16, 0.05f);
+
+  top->GetTransform().SetPosition(Vec3(3, 2, 0));
+  ctx.Steps(1);
+  EXPECT_NEAR(top->GetTransform().Position().x, 3, 1e-4f);
+  EXPECT_NEAR(top->GetTransform().Position().y, 2, 1e-4f);
+  EXPECT_NEAR(rb->Position().x, 3, 1e-4f);
+  RaycastHit hit;
+  ASSERT_TRUE(ctx.physics->Raycast(Vec3(3, 10, 0.16f), Vec3(0, -1, 0), 20, hit));
+  EXPECT_NEAR(hit.point.y, 3, 0.01f);  // the sphere's top: root 2, centre 2.5, radius 0.5
+}
+
 TEST(PhysicsBody, DisabledColliderLeavesTheWorld) {
   PhysicsContext ctx;
   SceneObject* floor = ctx.Floor();
