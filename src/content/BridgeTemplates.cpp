@@ -32,6 +32,11 @@ struct BridgeTuning {
   float RailThickness = 0.3f;
   float GateHeight = 2.5f;
   float GateDepth = 0.5f;
+  // Seen only: the plank is thinner than the deck's collider, and the gates get posts and a
+  // beam in the owner's colour.
+  float PlankThickness = 0.3f;
+  float GatePostWidth = 0.3f;
+  float GateBeamHeight = 0.35f;
   // Room before the first obstacle and after the last one's slot.
   float ObstacleStartOffset = 4;
   float ObstacleEndOffset = 4;
@@ -62,6 +67,9 @@ struct EnemyTuning {
   float KnockBackTilt = 20;
   engine::ColorF BodyColor{0.25f, 0.25f, 0.3f, 1};
   engine::ColorF CapColor{0.9f, 0.3f, 0.3f, 1};
+  engine::ColorF SpikeColor{0.86f, 0.88f, 0.92f, 1};
+  int SpikeCount = 8;
+  float SpikeLength = 0.45f;
 };
 
 BridgeTuning LoadBridge() {
@@ -72,6 +80,9 @@ BridgeTuning LoadBridge() {
     in.Read("RailThickness", t.RailThickness);
     in.Read("GateHeight", t.GateHeight);
     in.Read("GateDepth", t.GateDepth);
+    in.Read("PlankThickness", t.PlankThickness);
+    in.Read("GatePostWidth", t.GatePostWidth);
+    in.Read("GateBeamHeight", t.GateBeamHeight);
     in.Read("ObstacleStartOffset", t.ObstacleStartOffset);
     in.Read("ObstacleEndOffset", t.ObstacleEndOffset);
     parts::ReadColor(in, "DeckColor", t.DeckColor);
@@ -106,29 +117,54 @@ EnemyTuning LoadEnemy() {
     in.Read("KnockBackTilt", t.KnockBackTilt);
     parts::ReadColor(in, "BodyColor", t.BodyColor);
     parts::ReadColor(in, "CapColor", t.CapColor);
+    parts::ReadColor(in, "SpikeColor", t.SpikeColor);
+    in.Read("SpikeCount", t.SpikeCount);
+    in.Read("SpikeLength", t.SpikeLength);
   });
   return t;
 }
 
 // A part stretched along the bridge: its root's z scale is the bridge length,
 // the box is a unit-long child starting at the bridge's start.
+// A seenHeight above 0 draws only the top that high of the felt box.
 engine::MeshRenderer* StretchedBox(engine::SceneObject& bridge, StageBridge& owner,
                                    std::string name, const Vec3& center, const Vec3& size,
-                                   const engine::MaterialPtr& look) {
+                                   const engine::MaterialPtr& look, float seenHeight = 0) {
   engine::SceneObject* root = parts::Child(bridge, name + "Root");
   owner.m_LengthTargetList.push_back(&root->GetTransform());
-  engine::SceneObject* box = parts::SolidBox(*root, std::move(name), {center.x, center.y, 0.5f},
-                                             {size.x, size.y, 1}, look);
-  return box->GetComponent<engine::MeshRenderer>();
+  if (seenHeight <= 0 || seenHeight >= size.y) {
+    engine::SceneObject* box = parts::SolidBox(*root, std::move(name), {center.x, center.y, 0.5f},
+                                               {size.x, size.y, 1}, look);
+    return box->GetComponent<engine::MeshRenderer>();
+  }
+  engine::SceneObject* box = parts::Child(*root, std::move(name), {center.x, center.y, 0.5f});
+  parts::AddBoxCollider(*box, {size.x, size.y, 1});
+  engine::SceneObject* seen = parts::Child(*box, "Look", {0, (size.y - seenHeight) * 0.5f, 0});
+  return parts::AddShape(*seen, engine::PrimitiveShape::Box, {size.x, seenHeight, 1}, look);
 }
 
-engine::Collider* Gate(engine::SceneObject& bridge, std::string name, float z,
-                       const BridgeTuning& t, const engine::MaterialPtr& look) {
+engine::Collider* Gate(engine::SceneObject& bridge, StageBridge& owner, std::string name, float z,
+                       const BridgeTuning& t, const engine::MaterialPtr& look,
+                       const engine::MaterialPtr& frameLook) {
   engine::SceneObject* gate = parts::Child(bridge, std::move(name), {0, t.GateHeight * 0.5f, z});
   // The gate's z scale is its depth: the bridge places its end gate by it.
   gate->GetTransform().SetLocalScale({1, 1, t.GateDepth});
   const Vec3 size{t.DeckWidth, t.GateHeight, 1};
   parts::AddShape(*gate, engine::PrimitiveShape::Box, size, look);
+  // Posts on the rails and a beam over the opening, tinted with the deck: whose gate it is.
+  const float postX = t.DeckWidth * 0.5f + t.RailThickness * 0.5f;
+  const float postHeight = t.GateHeight + t.GateBeamHeight;
+  for (float side : {-1.0f, 1.0f}) {
+    engine::SceneObject* post = parts::Child(*gate, side < 0 ? "LeftPost" : "RightPost",
+                                             {side * postX, (postHeight - t.GateHeight) * 0.5f, 0});
+    owner.m_ColorChangeTargetList.push_back(parts::AddShape(
+        *post, engine::PrimitiveShape::Box, {t.GatePostWidth, postHeight, 1.2f}, frameLook));
+  }
+  engine::SceneObject* beam =
+      parts::Child(*gate, "Beam", {0, t.GateHeight * 0.5f + t.GateBeamHeight * 0.5f, 0});
+  owner.m_ColorChangeTargetList.push_back(
+      parts::AddShape(*beam, engine::PrimitiveShape::Box,
+                      {2 * postX + t.GatePostWidth, t.GateBeamHeight, 1.2f}, frameLook));
   return parts::AddBoxCollider(*gate, size);
 }
 
@@ -141,8 +177,8 @@ engine::SceneObject* BuildBridge(engine::World& world, const BridgeTuning& t,
   bridge->m_MaterialInstanceEndPointOffset = t.ObstacleEndOffset;
 
   const auto deckLook = parts::Paint("BridgeDeck", t.DeckColor);
-  bridge->m_ColorChangeTargetList.push_back(
-      StretchedBox(*root, *bridge, "Deck", {0, -0.5f, 0}, {t.DeckWidth, 1, 1}, deckLook));
+  bridge->m_ColorChangeTargetList.push_back(StretchedBox(
+      *root, *bridge, "Deck", {0, -0.5f, 0}, {t.DeckWidth, 1, 1}, deckLook, t.PlankThickness));
   const float railX = t.DeckWidth * 0.5f + t.RailThickness * 0.5f;
   for (float side : {-1.0f, 1.0f})
     bridge->m_ColorChangeTargetList.push_back(StretchedBox(
@@ -150,8 +186,9 @@ engine::SceneObject* BuildBridge(engine::World& world, const BridgeTuning& t,
         {t.RailThickness, t.RailHeight, 1}, deckLook));
 
   const auto gateLook = parts::Paint("BridgeGate", t.GateColor, true);
-  bridge->m_StartGate = Gate(*root, "StartGate", t.GateDepth * 0.5f, t, gateLook);
-  bridge->m_EndGate = Gate(*root, "EndGate", t.GateDepth * 0.5f, t, gateLook);
+  bridge->m_StartGate =
+      Gate(*root, *bridge, "StartGate", t.GateDepth * 0.5f, t, gateLook, deckLook);
+  bridge->m_EndGate = Gate(*root, *bridge, "EndGate", t.GateDepth * 0.5f, t, gateLook, deckLook);
   bridge->m_MaterialInstanceStartPoint = &parts::Child(*root, "ObstacleStart")->GetTransform();
   return root;
 }
@@ -230,13 +267,32 @@ engine::SceneObject* BuildEnemy(engine::World& world, const EnemyTuning& t) {
 
   engine::SceneObject* rot = parts::Child(*model, "Rot");
   enemy->m_RotRoot = &rot->GetTransform();
-  engine::SceneObject* body = parts::Child(*rot, "Body", {0, t.BodyHeight * 0.5f, 0});
-  parts::AddShape(*body, engine::PrimitiveShape::Cone,
-                  {t.BodyRadius * 2, t.BodyHeight, t.BodyRadius * 2},
-                  parts::Paint("EnemyBody", t.BodyColor));
-  engine::SceneObject* cap = parts::Child(*rot, "Cap", {0, t.BodyHeight, 0});
-  parts::AddShape(*cap, engine::PrimitiveShape::Disc, {t.BodyRadius * 2, 0.1f, t.BodyRadius * 2},
-                  parts::Paint("EnemyCap", t.CapColor));
+  // A spiked top: standing on its tip, a rim of spikes at its widest, a crown and a spike on top.
+  const float h = t.BodyHeight, d = t.BodyRadius * 2;
+  const float rimY = h * 0.55f;
+  const auto bodyLook = parts::Paint("EnemyBody", t.BodyColor);
+  const auto capLook = parts::Paint("EnemyCap", t.CapColor);
+  const auto spikeLook = parts::Paint("EnemySpike", t.SpikeColor);
+  engine::SceneObject* body = parts::Child(*rot, "Body", {0, rimY * 0.5f, 0});
+  body->GetTransform().SetLocalEulerAngles({180, 0, 0});
+  parts::AddShape(*body, engine::PrimitiveShape::Cone, {d, rimY, d}, bodyLook);
+  engine::SceneObject* rim = parts::Child(*rot, "Rim", {0, rimY, 0});
+  parts::AddShape(*rim, engine::PrimitiveShape::Torus, {d * 1.05f, 0.5f, d * 1.05f}, capLook);
+  engine::SceneObject* crown = parts::Child(*rot, "Crown", {0, rimY + (h - rimY) * 0.5f, 0});
+  parts::AddShape(*crown, engine::PrimitiveShape::Cone, {d * 0.9f, h - rimY, d * 0.9f}, bodyLook);
+  engine::SceneObject* cap = parts::Child(*rot, "Cap", {0, h, 0});
+  parts::AddShape(*cap, engine::PrimitiveShape::Cone, {0.25f, t.SpikeLength, 0.25f}, spikeLook);
+  const int spikes = std::clamp(t.SpikeCount, 0, 24);
+  for (int i = 0; i < spikes; ++i) {
+    const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(spikes);
+    engine::SceneObject* pivot = parts::Child(*rot, "SpikePivot", {0, rimY, 0});
+    pivot->GetTransform().SetLocalEulerAngles({0, angle, 0});
+    // Laid along +x: the cone's tip points out of the rim.
+    engine::SceneObject* spike =
+        parts::Child(*pivot, "Spike", {t.BodyRadius + t.SpikeLength * 0.4f, 0, 0});
+    spike->GetTransform().SetLocalEulerAngles({0, 0, -90});
+    parts::AddShape(*spike, engine::PrimitiveShape::Cone, {0.26f, t.SpikeLength, 0.26f}, spikeLook);
+  }
 
   engine::SceneObject* block = parts::Child(*model, "BlockArea", {0, t.BodyHeight * 0.5f, 0});
   auto* capsule = block->AddComponent<engine::CapsuleCollider>();

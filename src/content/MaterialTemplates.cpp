@@ -1,6 +1,8 @@
 // The collectibles: a racer's material (one model per racer) and the common material.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/CourseTemplateParts.h"
 #include "content/CourseTemplates.h"
@@ -18,13 +20,24 @@ namespace content {
 namespace {
 using engine::Vec3;
 
+// One piece of a pick-up's model: a built-in shape placed on the model's object.
+struct ModelPart {
+  std::string Shape = "box";
+  Vec3 Size{0.6f};
+  Vec3 Position{0};
+  Vec3 Rotation{0};  // Euler degrees
+};
+
 struct MaterialTuning {
   float TriggerRadius = 0.5f;
   float ModelSize = 0.6f;
   int Value = 1;
-  // Models by racer, so the two colours also differ in shape.
+  // Models by racer, so the two colours also differ in shape. A part list, when given, replaces
+  // the single shape.
   std::string PlayerShape = "sphere";
   std::string Com1Shape = "box";
+  std::vector<ModelPart> PlayerModel;
+  std::vector<ModelPart> Com1Model;
 };
 
 struct CommonMaterialTuning {
@@ -32,10 +45,35 @@ struct CommonMaterialTuning {
   float ModelSize = 0.5f;
   int Value = 1;
   engine::ColorF Color{1, 0.84f, 0.25f, 1};
+  std::vector<ModelPart> Model;
 };
 
 engine::PrimitiveShape ShapeOr(const std::string& name, engine::PrimitiveShape fallback) {
   return engine::PrimitiveShapeFromName(name).value_or(fallback);
+}
+
+void ReadModel(const settings::JsonReader& in, std::string_view key, std::vector<ModelPart>& out) {
+  in.ReadList(key, out, [](const settings::JsonReader& e, ModelPart& part) {
+    if (!e.ExpectObject()) return;
+    e.Read("Shape", part.Shape);
+    e.Read("Size", part.Size);
+    e.Read("Position", part.Position);
+    e.Read("Rotation", part.Rotation);
+  });
+}
+
+// The parts, or one shape of the model size where no parts are authored.
+void BuildModel(engine::SceneObject& model, const std::vector<ModelPart>& parts,
+                engine::PrimitiveShape fallback, float size, const engine::MaterialPtr& look) {
+  if (parts.empty()) {
+    parts::AddShape(model, fallback, Vec3(size), look);
+    return;
+  }
+  for (const ModelPart& part : parts) {
+    engine::SceneObject* piece = parts::Child(model, "Part", part.Position);
+    piece->GetTransform().SetLocalEulerAngles(part.Rotation);
+    parts::AddShape(*piece, ShapeOr(part.Shape, fallback), part.Size, look);
+  }
 }
 
 engine::SphereCollider* AddTrigger(engine::SceneObject& object, float radius) {
@@ -54,11 +92,11 @@ engine::SceneObject* BuildMaterial(engine::World& world, const MaterialTuning& t
   material->m_value = t.Value;
   material->m_DefaultScale = root->GetTransform().LocalScale();
   engine::SceneObject* player = parts::Child(*root, "Player");
-  parts::AddShape(*player, ShapeOr(t.PlayerShape, engine::PrimitiveShape::Sphere),
-                  Vec3(t.ModelSize), playerLook);
+  BuildModel(*player, t.PlayerModel, ShapeOr(t.PlayerShape, engine::PrimitiveShape::Sphere),
+             t.ModelSize, playerLook);
   engine::SceneObject* com = parts::Child(*root, "Com1");
-  parts::AddShape(*com, ShapeOr(t.Com1Shape, engine::PrimitiveShape::Box), Vec3(t.ModelSize),
-                  comLook);
+  BuildModel(*com, t.Com1Model, ShapeOr(t.Com1Shape, engine::PrimitiveShape::Box), t.ModelSize,
+             comLook);
   material->m_BridgePasserAnotherModelList = {player, com};
   return root;
 }
@@ -71,7 +109,7 @@ engine::SceneObject* BuildCommonMaterial(engine::World& world, const CommonMater
   material->m_value = t.Value;
   material->m_DefaultScale = root->GetTransform().LocalScale();
   engine::SceneObject* model = parts::Child(*root, "Model");
-  parts::AddShape(*model, engine::PrimitiveShape::Sphere, Vec3(t.ModelSize), look);
+  BuildModel(*model, t.Model, engine::PrimitiveShape::Sphere, t.ModelSize, look);
   return root;
 }
 }  // namespace
@@ -84,6 +122,8 @@ void RegisterMaterialTemplates() {
     in.Read("Value", material.Value);
     in.Read("PlayerShape", material.PlayerShape);
     in.Read("Com1Shape", material.Com1Shape);
+    ReadModel(in, "PlayerModel", material.PlayerModel);
+    ReadModel(in, "Com1Model", material.Com1Model);
   });
   CommonMaterialTuning common;
   parts::ReadTuning("Templates/CommonMaterial", [&](const settings::JsonReader& in) {
@@ -91,6 +131,7 @@ void RegisterMaterialTemplates() {
     in.Read("ModelSize", common.ModelSize);
     in.Read("Value", common.Value);
     parts::ReadColor(in, "Color", common.Color);
+    ReadModel(in, "Model", common.Model);
   });
 
   const auto colors = StageSettings::BridgePasserData::Shipped();

@@ -104,7 +104,9 @@ void BuildMainStage(engine::World& world) {
   cameras->_virtualCameraList.emplace_back(
       MakeVirtualCamera(world, "SideCamera", {14, 9, 2}, {0, 0, 4}, 50));
   cameras->_virtualCameraList.emplace_back(
-      MakeVirtualCamera(world, "BackCamera", {0, 11, -12}, {0, 0, 7}, 55));
+      // Close and low behind the player's top: the top sits in the lower third, big enough to
+      // read on a phone, with the course ahead up to the horizon.
+      MakeVirtualCamera(world, "BackCamera", {0, 8, -8.5f}, {0, 0, 6}, 55));
 
   // Managers that live and die with the race.
   engine::SceneObject* managers = world.CreateObject("Managers");

@@ -107,9 +107,9 @@ UIGame* BuildGame(engine::World& world, RectTransform* canvas) {
   auto* root = game->Owner().GetComponent<RectTransform>();
   // The race screen lets every touch through to the steering.
   game->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-  RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.95f}, {520, 44});
-  ui::AddText(*hint, "collect your colour, beat the rival to the goal", 24, Rgb(255, 255, 255),
-              0.15f);
+  // At the bottom, over the floor behind the top: the labels of the course ahead stay clear.
+  RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.05f}, {520, 44});
+  ui::AddText(*hint, "grab your colour - reach the goal first", 24, Rgb(255, 255, 255), 0.2f);
   return game;
 }
 
@@ -117,12 +117,14 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
   auto* win = MakeScreen<UIWin>(world, "UIWin", canvas);
   auto* root = win->Owner().GetComponent<RectTransform>();
   RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
-  ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.35f}, true);
+  // Light, so the celebration in the scene behind still shows.
+  ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
   win->m_UiTitle = MakeResultTitle(world, root, "WIN!", {255, 200, 40, 255}, {255, 214, 64, 255});
   win->m_Button =
       ui::MakeButton(world, "NextButton", root, {0.5f, 0.24f}, {300, 96}, "NEXT", Rgb(40, 180, 90));
   if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
-    fx->GetTransform().SetLocalPosition({0, 1.5f, 8});
+    // Below the view's centre, so the confetti shoots up across the screen and falls back.
+    fx->GetTransform().SetLocalPosition({0, -3, 9});
     if (auto* player = fx->GetComponent<ParticlePlayer>())
       win->m_ParticlePlayerList.emplace_back(player);
   }

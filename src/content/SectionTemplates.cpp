@@ -1,4 +1,5 @@
 // The section, its collider-strip piece and the goal.
+#include <algorithm>
 #include <vector>
 
 #include "content/CourseTemplateParts.h"
@@ -54,6 +55,14 @@ struct GoalTuning {
   engine::ColorF FloorColor{0.85f, 0.87f, 0.9f, 1};
   engine::ColorF LineColor{1, 0.85f, 0.2f, 1};
   engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
+  // The arch over the goal line: seen only, standing on the side walls.
+  float ArchHeight = 3.5f;
+  float ArchPillarWidth = 0.7f;
+  float ArchBannerHeight = 1;
+  int ArchBannerSquares = 12;
+  engine::ColorF ArchColor{1, 0.69f, 0.16f, 1};
+  engine::ColorF CheckerDarkColor{0.12f, 0.12f, 0.16f, 1};
+  engine::ColorF CheckerLightColor{1, 1, 1, 1};
 };
 
 SectionTuning LoadSection() {
@@ -97,8 +106,54 @@ GoalTuning LoadGoal() {
     parts::ReadColor(in, "FloorColor", t.FloorColor);
     parts::ReadColor(in, "LineColor", t.LineColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
+    in.Read("ArchHeight", t.ArchHeight);
+    in.Read("ArchPillarWidth", t.ArchPillarWidth);
+    in.Read("ArchBannerHeight", t.ArchBannerHeight);
+    in.Read("ArchBannerSquares", t.ArchBannerSquares);
+    parts::ReadColor(in, "ArchColor", t.ArchColor);
+    parts::ReadColor(in, "CheckerDarkColor", t.CheckerDarkColor);
+    parts::ReadColor(in, "CheckerLightColor", t.CheckerLightColor);
   });
   return t;
+}
+
+// Pillars on the side walls, a beam and a checkered banner over the goal line; a checkered line
+// on the floor under it.
+void BuildGoalArch(engine::SceneObject& root, const GoalTuning& t) {
+  engine::SceneObject* arch = parts::Child(root, "GoalArch", {0, 0, t.AreaStart});
+  const auto archLook = parts::Paint("GoalArch", t.ArchColor);
+  const auto dark = parts::Paint("GoalCheckerDark", t.CheckerDarkColor);
+  const auto light = parts::Paint("GoalCheckerLight", t.CheckerLightColor);
+  const float pillarX = t.FloorWidth * 0.5f + t.WallThickness * 0.5f;
+  const float w = t.ArchPillarWidth;
+  for (float side : {-1.0f, 1.0f}) {
+    engine::SceneObject* pillar = parts::Child(*arch, side < 0 ? "LeftPillar" : "RightPillar",
+                                               {side * pillarX, t.ArchHeight * 0.5f, 0});
+    parts::AddShape(*pillar, engine::PrimitiveShape::Box, {w, t.ArchHeight, w}, archLook);
+  }
+  const float span = 2 * pillarX + w;
+  engine::SceneObject* beam = parts::Child(*arch, "Beam", {0, t.ArchHeight + 0.2f, 0});
+  parts::AddShape(*beam, engine::PrimitiveShape::Box, {span, 0.4f, w}, archLook);
+  const int squares = std::clamp(t.ArchBannerSquares, 1, 64);
+  const float inner = 2 * pillarX - w;
+  const float square = inner / static_cast<float>(squares);
+  const float rowHeight = t.ArchBannerHeight * 0.5f;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < squares; ++i) {
+      const float x = -inner * 0.5f + square * (static_cast<float>(i) + 0.5f);
+      const float y = t.ArchHeight - rowHeight * (static_cast<float>(row) + 0.5f);
+      engine::SceneObject* cell = parts::Child(*arch, "Banner", {x, y, 0});
+      parts::AddShape(*cell, engine::PrimitiveShape::Box, {square, rowHeight, 0.1f},
+                      (i + row) % 2 == 0 ? dark : light);
+    }
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < squares; ++i) {
+      const float x = -t.FloorWidth * 0.5f + t.FloorWidth / squares * (i + 0.5f);
+      engine::SceneObject* cell =
+          parts::Child(*arch, "LineCell", {x, 0.01f, (static_cast<float>(row) - 0.5f) * 0.5f});
+      parts::AddShape(*cell, engine::PrimitiveShape::Box, {t.FloorWidth / squares, 0.02f, 0.5f},
+                      (i + row) % 2 == 0 ? dark : light);
+    }
 }
 
 // One unit box from its origin along +x, +y and +z: the strip scales it into a
@@ -198,8 +253,9 @@ engine::SceneObject* BuildGoal(engine::World& world, const GoalTuning& t) {
       parts::Child(*root, "GoalArea", {0, t.AreaHeight * 0.5f, t.AreaStart + areaLength * 0.5f});
   parts::AddBoxCollider(*area, {t.FloorWidth, t.AreaHeight, areaLength}, Vec3(0), true);
   auto* goalArea = area->AddComponent<StageSectionGoalArea>();
-  engine::SceneObject* line = parts::Child(*root, "GoalLine", {0, 0.01f, t.AreaStart});
-  parts::AddShape(*line, engine::PrimitiveShape::Box, {t.FloorWidth, 0.02f, 0.3f}, lineLook);
+  engine::SceneObject* line = parts::Child(*root, "GoalLine", {0, 0.005f, t.AreaStart});
+  parts::AddShape(*line, engine::PrimitiveShape::Box, {t.FloorWidth, 0.01f, 1.3f}, lineLook);
+  BuildGoalArch(*root, t);
 
   auto* goal = root->AddComponent<StageSectionGoal>();
   goal->m_GoalArea = goalArea;
