@@ -3,7 +3,8 @@
 // route, among every floor, strip, gate, wall, enemy and material of the course. The time column
 // is one physics step with its trigger dispatch, so the course's pick-up and break handling and
 // the tops' answers to it are included. Allocations are counted from operator new and from the
-// simulation library, inside the step and over the whole frame.
+// simulation library, inside the step and over the whole frame; allocating_steps tells bursts
+// (first effects of a kind, materials coming back after a smash) from a cost paid every step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -133,12 +134,15 @@ void BM_StageRaceStep(benchmark::State& state) {
     const uint64_t frameBackendBefore = PhysicsWorld::BackendAllocationCount();
     double frameSeconds = 0;
     int64_t frames = 0;
+    int allocatingSteps = 0;  // allocations come in bursts (pick-up events) or every step
     for (auto _ : state) {
       g_meter.seconds = 0;
+      const uint64_t stepAllocsBefore = g_meter.newAllocs + g_meter.backendAllocs;
       const auto start = Clock::now();
       runner.Step();
       frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       ++frames;
+      if (g_meter.newAllocs + g_meter.backendAllocs != stepAllocsBefore) ++allocatingSteps;
       state.SetIterationTime(g_meter.seconds);
     }
     g_meter.on = false;
@@ -148,6 +152,7 @@ void BM_StageRaceStep(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(g_meter.steps);
     state.counters["allocs_per_step"] = perStep(g_meter.newAllocs);
     state.counters["backend_allocs_per_step"] = perStep(g_meter.backendAllocs);
+    state.counters["allocating_steps"] = allocatingSteps;
     state.counters["frame_us"] = frames ? frameSeconds / frames * 1e6 : 0;
     state.counters["allocs_per_frame"] =
         frames ? double(bench::AllocationCount() - frameNewBefore) / frames : 0;
