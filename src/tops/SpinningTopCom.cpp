@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "course/Enemy.h"
 #include "course/Stage.h"
-#include "course/StageCommonMaterial.h"
-#include "course/StageMaterial.h"
-#include "course/StageMaterialManager.h"
 #include "course/StageSection.h"
 #include "course/StageSectionGoal.h"
 #include "course/Wall.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "feedback/EffectParam.h"
 #include "motion/ObjectTilt.h"
 #include "settings/StepDataTable.h"
 #include "tops/SpinningTopComParam.h"
-#include "tops/SpinningTopFightArea.h"
-#include "tops/SpinningTopRacing.h"
-#include "tops/SpinningTopScaler.h"
-#include "ui/UIFollowUpLabel.h"
-#include "ui/UIFollowUpLabelManager.h"
 
 namespace SpinningTop {
 
@@ -35,60 +24,47 @@ constexpr int Key(State s) {
 }
 // It waits this far before its bridge and aims this far beyond its end.
 constexpr float kBridgeMargin = 3;
-constexpr float kScatterRange = 3;
 const SpinningTopComParam kNoParam;
+
+RacerRole ComRole() {
+  RacerRole role;
+  role.fightState = Key(State::SpinningTopFight);
+  role.enemyKnockBackState = Key(State::EnemyFight);
+  role.levelUpEffect = EffectParam::EffectType::SpinningTopComLevelUp;
+  // The player's top plays the sparks and the sound of an equal contact.
+  role.playsEqualFightFeedback = false;
+  role.levelTextFirst = false;
+  role.labelWord = "";
+  // No move time: the label sticks to its anchor.
+  role.labelMoveTime = 0;
+  return role;
+}
 }  // namespace
+
+SpinningTopCom::SpinningTopCom() : SpinningTopRacing(ComRole()) {}
 
 void SpinningTopCom::_Init() {
   m_BeforePos = Vec3(0);
   if (!m_ComParam) m_ComParam = std::make_shared<SpinningTopComParam>(kNoParam);
   SetBaseParam(m_ComParam.get());
 
-  StateFuncManager<int>::StateTable table{
-      {Key(State::None), nullptr},
-      {Key(State::Init), [this] { return InitState(); }},
-      {Key(State::Wait), [this] { return WaitState(); }},
-      {Key(State::MaterialGather), [this] { return MaterialGatherState(); }},
-      {Key(State::SpinningTopFight), [this] { return SpinningTopFightState(); }},
-      {Key(State::EnemyFight), [this] { return EnemyFightState(); }},
-      {Key(State::MoveBridgeStartPoint), [this] { return MoveBridgeStartPointState(); }},
-      {Key(State::MoveBridgeEndPoint), [this] { return MoveBridgeEndPointState(); }},
-      {Key(State::Goal), [this] { return GoalState(); }},
-  };
-  m_State = std::make_unique<StateFuncManager<int>>(Key(State::None), std::move(table));
-  m_State->ChangeState(Key(State::Init));
-
-  GrowthStart(m_Scaler);
-
-  if (m_FightArea) {
-    m_FightArea->Init(this);
-    m_FightAreaRef.Reset(m_FightArea);
-    m_FightHandle =
-        m_FightArea->OnFightEvent.Add([this](SpinningTopFightArea& other) { OnFight(other); });
-  }
-
-  TakeLevelLabel();
-  IsRotateActive = true;
+  RacingInit(
+      {
+          {Key(State::None), nullptr},
+          {Key(State::Init), [this] { return InitState(); }},
+          {Key(State::Wait), [this] { return WaitState(); }},
+          {Key(State::MaterialGather), [this] { return MaterialGatherState(); }},
+          {Key(State::SpinningTopFight), [this] { return SpinningTopFightState(); }},
+          {Key(State::EnemyFight), [this] { return EnemyFightState(); }},
+          {Key(State::MoveBridgeStartPoint), [this] { return MoveBridgeStartPointState(); }},
+          {Key(State::MoveBridgeEndPoint), [this] { return MoveBridgeEndPointState(); }},
+          {Key(State::Goal), [this] { return GoalState(); }},
+      },
+      Key(State::Init));
 }
 
-void SpinningTopCom::TakeLevelLabel() {
-  UIFollowUpLabelManager* manager = UIFollowUpLabelManager::Instance();
-  UIFollowUpLabel* label = nullptr;
-  if (!manager || !manager->TryGetLabel(label) || !label) return;
-  m_UiLevelLabel.Reset(label);
-  m_LabelState = std::make_shared<LevelLabelState>();
-  m_LabelState->CopyFrom(*this, m_CurrentStep);
-  std::vector<UIFollowUpLabel::TextSettingsData> texts;
-  texts.push_back(PlainText(""));
-  texts.push_back(LevelText(m_LabelState));
-  // No move time: the label sticks to its anchor.
-  label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), 0.0f);
-  label->SetIsFollowUpActive(true);
-}
-
-void SpinningTopCom::OnDestroy() {
-  if (SpinningTopFightArea* area = m_FightAreaRef.Get()) area->OnFightEvent.Remove(m_FightHandle);
-  m_FightAreaRef.Reset();
+const KnockBackData& SpinningTopCom::BridgeEnemyKnockBack() const {
+  return m_ComParam->BridgeEnemyKnockBackData();
 }
 
 void SpinningTopCom::SetActive(bool isActive) {
@@ -108,10 +84,6 @@ void SpinningTopCom::_Update() {
 
 void SpinningTopCom::_FixedUpdate() {
   m_BeforePos = GetTransform().Position();
-}
-
-bool SpinningTopCom::IsFirstFrame() const {
-  return m_State->BeforeFrameState() != m_State->CurrentState();
 }
 
 // --- route -------------------------------------------------------------------------------------
@@ -257,18 +229,8 @@ int SpinningTopCom::GoalState() {
   return Key(State::Goal);
 }
 
-bool SpinningTopCom::FightFlying(float tiltReturnTime) {
-  if (!IsBlowingAway()) return false;
-  if (IsFirstFrame() && m_ObjectTilt) {
-    if (engine::Transform* target = BlowOffTarget())
-      m_ObjectTilt->ForceTilt(LeanAxis(target->Position() - GetTransform().Position()));
-    m_ObjectTilt->ReturnTilt(tiltReturnTime);
-  }
-  return true;
-}
-
 int SpinningTopCom::SpinningTopFightState() {
-  if (FightFlying(m_BlowOffPowerData.TiltReturnTime)) return Key(State::SpinningTopFight);
+  if (BlowOffFlying(m_BlowOffPowerData.TiltReturnTime)) return Key(State::SpinningTopFight);
   ClearTargets();
   // Resume what the fight interrupted, with fresh targets.
   const State before = static_cast<State>(m_State->BeforeState());
@@ -283,7 +245,7 @@ int SpinningTopCom::SpinningTopFightState() {
 }
 
 int SpinningTopCom::EnemyFightState() {
-  if (FightFlying(m_ComParam->BridgeEnemyKnockBackData().TiltReturnTime()))
+  if (BlowOffFlying(m_ComParam->BridgeEnemyKnockBackData().TiltReturnTime()))
     return Key(State::EnemyFight);
   ClearTargets();
   return Key(State::MoveBridgeStartPoint);
@@ -291,120 +253,31 @@ int SpinningTopCom::EnemyFightState() {
 
 // --- fights and pick-ups -----------------------------------------------------------------------
 
-engine::Transform* SpinningTopCom::EffectAnchor(size_t index) const {
-  return index < m_EffectInstancePosList.size() ? m_EffectInstancePosList[index] : nullptr;
-}
-
 void SpinningTopCom::OnFight(SpinningTopFightArea& other) {
   if (!m_State) return;
   const State current = static_cast<State>(m_State->CurrentState());
   if (current == State::SpinningTopFight || current == State::EnemyFight) return;
-  SpinningTopBase* o = other.SpinningTop();
-  const PowerDataTable* powers = PowerDataTable::Instance();
-  if (!o || !powers) return;
-  const int own = CurrentStep();
-  const int theirs = o->CurrentStep();
-  const PowerDataTable::Data* row = nullptr;
-  if (!powers->TryGetDataFromLevel(theirs, row)) return;
-  m_BlowOffPowerData = *row;
-
-  Vec3 c(0);
-  if (own == theirs) {
-    // The player's top plays the sparks and the sound of this contact.
-    BlowOff(o->GetTransform(), row->Power, c);
-  } else if (own < theirs) {
-    BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
-    GrowthFallBackLevel(m_Scaler);
-    if (::Stage* stage = Stage())
-      for (StageSection* section : stage->StageSectionList())
-        if (section) section->MaterialRePop(BridgePasser(), TotalMaterialNum());
-    if (TotalMaterialNum() > 0) {
-      StageMaterialManager* manager = StageMaterialManager::Instance();
-      const float y = GetTransform().Position().y;
-      for (int placed = 0; manager && placed < TotalMaterialNum(); ++placed) {
-        StageCommonMaterial* material = nullptr;
-        if (!manager->TryGetCommonMaterial(material) || !material) break;
-        const float r1 = engine::Random::Range(-kScatterRange, kScatterRange);
-        const float r2 = engine::Random::Range(-kScatterRange, kScatterRange);
-        material->GetTransform().SetPosition({c.x + r1, y, c.z + r2});
-      }
-    }
-    GrowthFallBackStock();
-  } else {
-    BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
-    PlayCollideFeedback(
-        c, EffectAnchor(static_cast<size_t>(EffectParam::EffectType::SpinningTopCollide)));
-  }
-  if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
-  m_State->ChangeState(Key(State::SpinningTopFight));
-}
-
-void SpinningTopCom::OnGrowthLevelUp() {
-  PlayLevelUpEffect(
-      static_cast<int>(EffectParam::EffectType::SpinningTopComLevelUp),
-      EffectAnchor(static_cast<size_t>(EffectParam::EffectType::SpinningTopComLevelUp)),
-      GetTransform(), m_Scaler);
-}
-
-void SpinningTopCom::RefreshLevelLabel() {
-  UIFollowUpLabel* label = m_UiLevelLabel.Get();
-  if (!label || !m_LabelState) return;
-  m_LabelState->CopyFrom(*this, m_CurrentStep);
-  label->UpdateValue();
-}
-
-bool SpinningTopCom::IsStageMaterialAvailable(StageMaterial& stageMaterial) {
-  return HasNextStep() && !IsBlowingAway() && stageMaterial.BridgePasser() == BridgePasser();
+  SpinningTopRacing::OnFight(other);
 }
 
 void SpinningTopCom::OnStageMaterialAcquisition(StageMaterial& stageMaterial) {
-  GrowthGain(stageMaterial.Value(), m_Scaler);
+  SpinningTopRacing::OnStageMaterialAcquisition(stageMaterial);
   m_IsMaterialGetting = true;
 }
 
-bool SpinningTopCom::IsStageCommonMaterialAvailable(StageCommonMaterial&) {
-  return HasNextStep() && !IsBlowingAway();
-}
-
 void SpinningTopCom::OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) {
-  GrowthGain(stageCommonMaterial.Value(), m_Scaler);
+  SpinningTopRacing::OnStageCommonMaterialAcquisition(stageCommonMaterial);
   m_IsMaterialGetting = true;
 }
 
 bool SpinningTopCom::IsStageWallBreakAvailable(Wall& wall) {
   if (IsBlowingAway()) return false;
-  if (wall.BridgePasser() == BridgePasser() && CurrentStep() > wall.DestructibleStep()) return true;
+  if (SpinningTopRacing::IsStageWallBreakAvailable(wall)) return true;
   // A wall it cannot break sends it back to the point before its bridge.
   if (m_State && (m_State->BeforeState() != Key(State::MoveBridgeStartPoint) ||
                   m_CurrentActionState == State::MoveBridgeEndPoint))
     m_State->ChangeState(Key(State::MoveBridgeStartPoint));
   return false;
-}
-
-void SpinningTopCom::OnStageWallBreakAcquisition(Wall& wall) {
-  GrowthSpend(wall.DestructibleStep(), m_Scaler, [&wall, this](int cost) {
-    if (StageSection* section = wall.StageSection()) section->MaterialRePop(BridgePasser(), cost);
-  });
-}
-
-bool SpinningTopCom::IsStageEnemyBreakAvailable(Enemy& enemy) {
-  if (IsBlowingAway() || enemy.BridgePasser() != BridgePasser()) return false;
-  if (CurrentStep() > enemy.DestructibleStep()) return true;
-
-  const KnockBackData& knockBack = m_ComParam->BridgeEnemyKnockBackData();
-  Vec3 c(0);
-  BlowOff(enemy.GetTransform(), knockBack.Power(), c, knockBack.OverrideDirection());
-  PlayCollideFeedback(
-      c, EffectAnchor(static_cast<size_t>(EffectParam::EffectType::SpinningTopCollide)));
-  if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
-  if (m_State) m_State->ChangeState(Key(State::EnemyFight));
-  return false;
-}
-
-void SpinningTopCom::OnStageEnemyBreakAcquisition(Enemy& enemy) {
-  GrowthSpend(enemy.DestructibleStep(), m_Scaler, [&enemy, this](int cost) {
-    if (StageSection* section = enemy.StageSection()) section->MaterialRePop(BridgePasser(), cost);
-  });
 }
 
 }  // namespace SpinningTop

@@ -2,13 +2,27 @@
 
 #include <fmt/format.h>
 
+#include "course/Enemy.h"
+#include "course/Stage.h"
+#include "course/StageCommonMaterial.h"
+#include "course/StageMaterial.h"
+#include "course/StageMaterialManager.h"
+#include "course/StageSection.h"
+#include "course/Wall.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "feedback/AudioManagment/AudioManager.h"
 #include "feedback/EffectManagment/EffectManager.h"
-#include "tops/SpinningTopGrowth.h"
+#include "motion/ObjectTilt.h"
+#include "tops/KnockBackData.h"
+#include "tops/SpinningTopFightArea.h"
 #include "tops/SpinningTopScaler.h"
+#include "ui/UIFollowUpLabelManager.h"
 
 namespace SpinningTop {
+
+using engine::Vec3;
 
 namespace {
 constexpr engine::Rgba32 kWhite{255, 255, 255, 255};
@@ -17,6 +31,12 @@ constexpr engine::Rgba32 kRed{255, 0, 0, 255};
 constexpr float kFontSize = 36;
 constexpr float kTopLevelFontSize = 50;
 constexpr float kOutlineWidth = 0.3f;
+// Scattered common materials land within this distance of the collision, on x and on z.
+constexpr float kScatterRange = 3;
+
+constexpr size_t Anchor(EffectParam::EffectType type) {
+  return static_cast<size_t>(type);
+}
 }  // namespace
 
 engine::Vec3 LeanAxis(const engine::Vec3& direction) {
@@ -75,6 +95,184 @@ void PlayLevelUpEffect(int effectType, const engine::Transform* anchor, engine::
   if (!effect) return;
   const float size = 3 * (scaler ? scaler->SizeMagnification() : 1.0f);
   effect->GetTransform().SetLocalScale(engine::Vec3(size));
+}
+
+// --- set-up ------------------------------------------------------------------------------------
+
+void SpinningTopRacing::RacingInit(StateFuncManager<int>::StateTable table, int initState) {
+  const int noneState = 0;
+  m_State = std::make_unique<StateFuncManager<int>>(noneState, std::move(table));
+  m_State->ChangeState(initState);
+
+  GrowthStart(m_Scaler);
+
+  if (m_FightArea) {
+    m_FightArea->Init(this);
+    m_FightAreaRef.Reset(m_FightArea);
+    m_FightHandle =
+        m_FightArea->OnFightEvent.Add([this](SpinningTopFightArea& other) { OnFight(other); });
+  }
+
+  TakeLevelLabel();
+  IsRotateActive = true;
+}
+
+void SpinningTopRacing::TakeLevelLabel() {
+  UIFollowUpLabelManager* manager = UIFollowUpLabelManager::Instance();
+  UIFollowUpLabel* label = nullptr;
+  if (!manager || !manager->TryGetLabel(label) || !label) return;
+  m_UiLevelLabel.Reset(label);
+  m_LabelState = std::make_shared<LevelLabelState>();
+  m_LabelState->CopyFrom(*this, m_CurrentStep);
+  std::vector<UIFollowUpLabel::TextSettingsData> texts;
+  if (m_Role.levelTextFirst) {
+    texts.push_back(LevelText(m_LabelState));
+    texts.push_back(PlainText(m_Role.labelWord));
+  } else {
+    texts.push_back(PlainText(m_Role.labelWord));
+    texts.push_back(LevelText(m_LabelState));
+  }
+  label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), m_Role.labelMoveTime);
+  label->SetIsFollowUpActive(true);
+}
+
+void SpinningTopRacing::OnDestroy() {
+  if (SpinningTopFightArea* area = m_FightAreaRef.Get()) area->OnFightEvent.Remove(m_FightHandle);
+  m_FightAreaRef.Reset();
+}
+
+// --- states ------------------------------------------------------------------------------------
+
+bool SpinningTopRacing::IsFirstFrame() const {
+  return m_State->BeforeFrameState() != m_State->CurrentState();
+}
+
+bool SpinningTopRacing::BlowOffFlying(float tiltReturnTime) {
+  if (!IsBlowingAway()) return false;
+  if (IsFirstFrame() && m_ObjectTilt) {
+    if (engine::Transform* target = BlowOffTarget())
+      m_ObjectTilt->ForceTilt(LeanAxis(target->Position() - GetTransform().Position()));
+    m_ObjectTilt->ReturnTilt(tiltReturnTime);
+  }
+  return true;
+}
+
+engine::Transform* SpinningTopRacing::EffectAnchor(size_t index) const {
+  return index < m_EffectInstancePosList.size() ? m_EffectInstancePosList[index] : nullptr;
+}
+
+// --- fights ------------------------------------------------------------------------------------
+
+void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
+  if (!m_State) return;
+  SpinningTopBase* o = other.SpinningTop();
+  const PowerDataTable* powers = PowerDataTable::Instance();
+  if (!o || !powers) return;
+  const int own = CurrentStep();
+  const int theirs = o->CurrentStep();
+  // Every case throws with the power of the other top's level.
+  const PowerDataTable::Data* row = nullptr;
+  if (!powers->TryGetDataFromLevel(theirs, row)) return;
+  m_BlowOffPowerData = *row;
+
+  Vec3 c(0);
+  engine::Transform* collideAnchor =
+      EffectAnchor(Anchor(EffectParam::EffectType::SpinningTopCollide));
+  if (own == theirs) {
+    BlowOff(o->GetTransform(), row->Power, c);
+    if (m_Role.playsEqualFightFeedback) PlayCollideFeedback(c, collideAnchor);
+  } else if (own < theirs) {
+    // The loser is thrown up and away, falls back to the first level and plays nothing.
+    BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
+    GrowthFallBackLevel(m_Scaler);
+    ScatterLostMaterials(c);
+    GrowthFallBackStock();
+  } else {
+    // The winner too is thrown up and away, with the power of the loser's level.
+    BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
+    PlayCollideFeedback(c, collideAnchor);
+  }
+  if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
+  m_State->ChangeState(m_Role.fightState);
+}
+
+void SpinningTopRacing::ScatterLostMaterials(const Vec3& c) {
+  if (::Stage* stage = Stage())
+    for (StageSection* section : stage->StageSectionList())
+      if (section) section->MaterialRePop(BridgePasser(), TotalMaterialNum());
+  if (TotalMaterialNum() <= 0) return;
+  StageMaterialManager* manager = StageMaterialManager::Instance();
+  const float y = GetTransform().Position().y;
+  for (int placed = 0; manager && placed < TotalMaterialNum(); ++placed) {
+    StageCommonMaterial* material = nullptr;
+    if (!manager->TryGetCommonMaterial(material) || !material) break;
+    const float r1 = engine::Random::Range(-kScatterRange, kScatterRange);
+    const float r2 = engine::Random::Range(-kScatterRange, kScatterRange);
+    material->GetTransform().SetPosition({c.x + r1, y, c.z + r2});
+  }
+}
+
+// --- growth feedback ---------------------------------------------------------------------------
+
+void SpinningTopRacing::OnGrowthLevelUp() {
+  PlayLevelUpEffect(static_cast<int>(m_Role.levelUpEffect),
+                    EffectAnchor(Anchor(m_Role.levelUpEffect)), GetTransform(), m_Scaler);
+}
+
+void SpinningTopRacing::RefreshLevelLabel() {
+  UIFollowUpLabel* label = m_UiLevelLabel.Get();
+  if (!label || !m_LabelState) return;
+  m_LabelState->CopyFrom(*this, m_CurrentStep);
+  label->UpdateValue();
+}
+
+// --- acquirers ---------------------------------------------------------------------------------
+
+bool SpinningTopRacing::IsStageMaterialAvailable(StageMaterial& stageMaterial) {
+  return HasNextStep() && !IsBlowingAway() && stageMaterial.BridgePasser() == BridgePasser();
+}
+
+void SpinningTopRacing::OnStageMaterialAcquisition(StageMaterial& stageMaterial) {
+  GrowthGain(stageMaterial.Value(), m_Scaler);
+}
+
+bool SpinningTopRacing::IsStageCommonMaterialAvailable(StageCommonMaterial&) {
+  return HasNextStep() && !IsBlowingAway();
+}
+
+void SpinningTopRacing::OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) {
+  GrowthGain(stageCommonMaterial.Value(), m_Scaler);
+}
+
+bool SpinningTopRacing::IsStageWallBreakAvailable(Wall& wall) {
+  return !IsBlowingAway() && wall.BridgePasser() == BridgePasser() &&
+         CurrentStep() > wall.DestructibleStep();
+}
+
+void SpinningTopRacing::OnStageWallBreakAcquisition(Wall& wall) {
+  GrowthSpend(wall.DestructibleStep(), m_Scaler, [&wall, this](int cost) {
+    if (StageSection* section = wall.StageSection()) section->MaterialRePop(BridgePasser(), cost);
+  });
+}
+
+bool SpinningTopRacing::IsStageEnemyBreakAvailable(Enemy& enemy) {
+  if (IsBlowingAway() || enemy.BridgePasser() != BridgePasser()) return false;
+  if (CurrentStep() > enemy.DestructibleStep()) return true;
+
+  // Not strong enough: the enemy throws the top back.
+  const KnockBackData& knockBack = BridgeEnemyKnockBack();
+  Vec3 c(0);
+  BlowOff(enemy.GetTransform(), knockBack.Power(), c, knockBack.OverrideDirection());
+  PlayCollideFeedback(c, EffectAnchor(Anchor(EffectParam::EffectType::SpinningTopCollide)));
+  if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
+  if (m_State) m_State->ChangeState(m_Role.enemyKnockBackState);
+  return false;
+}
+
+void SpinningTopRacing::OnStageEnemyBreakAcquisition(Enemy& enemy) {
+  GrowthSpend(enemy.DestructibleStep(), m_Scaler, [&enemy, this](int cost) {
+    if (StageSection* section = enemy.StageSection()) section->MaterialRePop(BridgePasser(), cost);
+  });
 }
 
 }  // namespace SpinningTop

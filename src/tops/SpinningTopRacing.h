@@ -1,20 +1,36 @@
 #pragma once
-// Small pieces both racers use the same way: the lean axis of a ground direction, the level
-// label's level text, and the collision and level-up feedback.
+// What both racers do the same way: the set-up of their machine, growth, fight area and level
+// label; the fight with the other top; the eight acquirer answers; the enemy knock-back; the
+// level-up effect and label refresh. Each racer adds its own steering and names, through
+// RacerRole, the few places where it differs. Also the small helpers both use: the lean axis, the
+// level label's texts and the collision and level-up feedback.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "course/IStageCommonMaterialAcquirer.h"
+#include "course/IStageEnemyBreakAcquirer.h"
+#include "course/IStageMaterialAcquirer.h"
+#include "course/IStageWallBreakAcquirer.h"
+#include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
+#include "feedback/EffectParam.h"
+#include "flow/StateFuncManager.h"
+#include "settings/PowerDataTable.h"
+#include "tops/SpinningTopBase.h"
+#include "tops/SpinningTopGrowth.h"
 #include "ui/UIFollowUpLabel.h"
 
 namespace engine {
 class Transform;
 }
+class ObjectTilt;
 
 namespace SpinningTop {
 
-class SpinningTopGrowth;
+class KnockBackData;
+class SpinningTopFightArea;
 class SpinningTopScaler;
 
 // For a ground direction (x, z) the axis the model leans about: (z, 0, -x) normalised, so that a
@@ -40,5 +56,83 @@ void PlayCollideFeedback(const engine::Vec3& centralPoint, const engine::Transfo
 // The level-up rings at the anchor, riding on the top and sized with it.
 void PlayLevelUpEffect(int effectType, const engine::Transform* anchor, engine::Transform& top,
                        const SpinningTopScaler* scaler);
+
+// Where one racer differs from the other in the shared parts.
+struct RacerRole {
+  int fightState = 0;           // the state a fight with the other top switches to
+  int enemyKnockBackState = 0;  // the state an enemy's knock-back switches to
+  EffectParam::EffectType levelUpEffect = EffectParam::EffectType::None;
+  // With equal levels only one of the two tops plays the contact's sparks and sound.
+  bool playsEqualFightFeedback = false;
+  // The label's two texts: the level and a fixed word, in this order or the other.
+  bool levelTextFirst = true;
+  std::string labelWord;
+  float labelMoveTime = 0;
+};
+
+class SpinningTopRacing : public SpinningTopBase,
+                          public SpinningTopGrowth,
+                          public IStageMaterialAcquirer,
+                          public IStageCommonMaterialAcquirer,
+                          public IStageWallBreakAcquirer,
+                          public IStageEnemyBreakAcquirer {
+ public:
+  // Authored.
+  SpinningTopScaler* m_Scaler = nullptr;
+  engine::Transform* m_LevelLabelPoint = nullptr;
+  SpinningTopFightArea* m_FightArea = nullptr;
+  // Indexed by EffectParam::EffectType: 3 gives the collision sparks' height, 4 the player's and
+  // 5 the computer's level-up place.
+  std::vector<engine::Transform*> m_EffectInstancePosList;
+  ObjectTilt* m_ObjectTilt = nullptr;
+
+  int CurrentStep() const override { return m_CurrentStep; }
+  UIFollowUpLabel* UiLevelLabel() const { return m_UiLevelLabel.Get(); }
+
+  bool IsStageMaterialAvailable(StageMaterial& stageMaterial) override;
+  void OnStageMaterialAcquisition(StageMaterial& stageMaterial) override;
+  bool IsStageCommonMaterialAvailable(StageCommonMaterial& stageCommonMaterial) override;
+  void OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) override;
+  bool IsStageWallBreakAvailable(Wall& wall) override;
+  void OnStageWallBreakAcquisition(Wall& wall) override;
+  bool IsStageEnemyBreakAvailable(Enemy& enemy) override;
+  void OnStageEnemyBreakAcquisition(Enemy& enemy) override;
+
+ protected:
+  explicit SpinningTopRacing(RacerRole role) : m_Role(std::move(role)) {}
+
+  void SetCurrentStep(int step) override { m_CurrentStep = step; }
+  void OnDestroy() override;
+  void OnGrowthLevelUp() override;
+  void RefreshLevelLabel() override;
+
+  // The set-up after the racer's own first step: the machine from `table` in `initState`,
+  // growth, the fight area, the level label, the spin.
+  void RacingInit(StateFuncManager<int>::StateTable table, int initState);
+  // The fight with the other top's area; the computer first looks at its own state.
+  virtual void OnFight(SpinningTopFightArea& other);
+  // How hard an enemy on its bridge throws it back.
+  virtual const KnockBackData& BridgeEnemyKnockBack() const = 0;
+
+  bool IsFirstFrame() const;
+  // Shared by the blow-off states: true while still flying; on the first frame the model leans
+  // away from what it was thrown off and eases back upright over `tiltReturnTime`.
+  bool BlowOffFlying(float tiltReturnTime);
+  engine::Transform* EffectAnchor(size_t index) const;
+
+  engine::Ref<UIFollowUpLabel> m_UiLevelLabel;
+  PowerDataTable::Data m_BlowOffPowerData;
+  std::unique_ptr<StateFuncManager<int>> m_State;
+
+ private:
+  void TakeLevelLabel();
+  // After a lost fight: the lost stock again in every section, and common materials around `c`.
+  void ScatterLostMaterials(const engine::Vec3& c);
+
+  const RacerRole m_Role;
+  std::shared_ptr<LevelLabelState> m_LabelState;
+  engine::Ref<SpinningTopFightArea> m_FightAreaRef;
+  engine::EventHandle m_FightHandle = 0;
+};
 
 }  // namespace SpinningTop
