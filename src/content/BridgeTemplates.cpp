@@ -41,7 +41,7 @@ struct BridgeTuning {
   float ObstacleStartOffset = 4;
   float ObstacleEndOffset = 4;
   engine::ColorF DeckColor{1, 1, 1, 1};
-  engine::ColorF GateColor{1, 1, 1, 0.25f};
+  engine::ColorF GateColor{1, 1, 1, 0.125f};
 };
 
 struct WallTuning {
@@ -65,11 +65,11 @@ struct EnemyTuning {
   float KnockBackTime = 0.35f;
   float KnockBackDistance = 0.4f;
   float KnockBackTilt = 20;
-  engine::ColorF BodyColor{0.25f, 0.25f, 0.3f, 1};
-  engine::ColorF CapColor{0.9f, 0.3f, 0.3f, 1};
+  engine::ColorF BodyColor{0.28f, 0.24f, 0.38f, 1};
+  engine::ColorF CapColor{1, 0.77f, 0.22f, 1};
   engine::ColorF SpikeColor{0.86f, 0.88f, 0.92f, 1};
   int SpikeCount = 8;
-  float SpikeLength = 0.45f;
+  float SpikeLength = 0.55f;
 };
 
 BridgeTuning LoadBridge() {

@@ -106,7 +106,7 @@ void BuildMainStage(engine::World& world) {
   cameras->_virtualCameraList.emplace_back(
       // Close and low behind the player's top: the top sits in the lower third, big enough to
       // read on a phone, with the course ahead up to the horizon.
-      MakeVirtualCamera(world, "BackCamera", {0, 8, -8.5f}, {0, 0, 6}, 55));
+      MakeVirtualCamera(world, "BackCamera", {0, 8.5f, -9.5f}, {0, 0, 6}, 58));
 
   // Managers that live and die with the race.
   engine::SceneObject* managers = world.CreateObject("Managers");

@@ -68,6 +68,12 @@ UIGraphicColorChanger* AddColourSequence(engine::Graphic& graphic, engine::Rgba3
   return changer;
 }
 
+void AddSubtitle(engine::World& world, RectTransform* screen, const char* text,
+                 engine::ColorF color) {
+  RectTransform* rect = ui::MakeRect(world, "Subtitle", screen, {0.5f, 0.585f}, {520, 50});
+  ui::AddText(*rect, text, 34, color, 0.25f);
+}
+
 UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* text,
                                engine::Rgba32 from, engine::Rgba32 to) {
   RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
@@ -89,7 +95,7 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
   RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
   ui::AddText(*name, "SPIN\nRACE", 104, Rgb(255, 214, 64), 0.3f);
-  RectTransform* hint = ui::MakeRect(world, "TapToStart", root, {0.5f, 0.26f}, {480, 70});
+  RectTransform* hint = ui::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {480, 70});
   ui::AddText(*hint, "tap to start", 44, Rgb(255, 255, 255), 0.25f);
   auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();
   pulse->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
@@ -97,7 +103,7 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
                             Step(Vec3(1.0f), 0.5f)};
   pulse->m_IsLoop = true;
   pulse->m_ActiveOnAwake = true;
-  RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.17f}, {500, 50});
+  RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
   ui::AddText(*how, "drag to steer - grow - smash - win", 26, Rgb(220, 230, 255), 0.15f);
   return title;
 }
@@ -121,7 +127,8 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
   ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
   win->m_UiTitle = MakeResultTitle(world, root, "WIN!", {255, 200, 40, 255}, {255, 214, 64, 255});
   win->m_Button =
-      ui::MakeButton(world, "NextButton", root, {0.5f, 0.24f}, {300, 96}, "NEXT", Rgb(40, 180, 90));
+      ui::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96}, "NEXT", Rgb(40, 180, 90));
+  AddSubtitle(world, root, "first to the goal!", Rgb(255, 240, 190));
   if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
     // Below the view's centre, so the confetti shoots up across the screen and falls back.
     fx->GetTransform().SetLocalPosition({0, -3, 9});
@@ -141,7 +148,9 @@ UILose* BuildLose(engine::World& world, RectTransform* canvas) {
       {ColorInfo({90, 10, 30, 140}, 0.8f, 0.2f), ColorInfo({40, 6, 14, 110}, 0.8f, 0.2f)}, true);
   lose->m_UiTitle =
       MakeResultTitle(world, root, "LOSE...", {120, 170, 255, 255}, {150, 190, 255, 255});
-  lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.24f}, {300, 96}, "RETRY",
+  AddSubtitle(world, root, "the rival got there first", Rgb(210, 225, 255));
+  // Low, clear of the player's top in the lower third.
+  lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96}, "RETRY",
                                   Rgb(220, 80, 60));
   return lose;
 }

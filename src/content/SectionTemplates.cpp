@@ -34,6 +34,8 @@ struct SectionTuning {
   float ColliderLength = 1;
   // Low enough to leave the racers in sight of the camera behind them.
   float StartColliderHeight = 1;
+  // Drawn lower than it is felt, so the racers standing behind it show whole.
+  float StartColliderSeenHeight = 0.3f;
   float MaterialHeight = 0.5f;
   engine::ColorF FloorColor{0.85f, 0.87f, 0.9f, 1};
   engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
@@ -56,7 +58,10 @@ struct GoalTuning {
   engine::ColorF LineColor{1, 0.85f, 0.2f, 1};
   engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
   // The arch over the goal line: seen only, standing on the side walls.
-  float ArchHeight = 3.5f;
+  float ArchHeight = 3.2f;
+  // Along z from the goal line: a little before it keeps the arch out of the camera's view
+  // once the winner stands on the goal point.
+  float ArchOffset = -0.75f;
   float ArchPillarWidth = 0.7f;
   float ArchBannerHeight = 1;
   int ArchBannerSquares = 12;
@@ -80,6 +85,7 @@ SectionTuning LoadSection() {
     in.Read("ColliderHeight", t.ColliderHeight);
     in.Read("ColliderLength", t.ColliderLength);
     in.Read("StartColliderHeight", t.StartColliderHeight);
+    in.Read("StartColliderSeenHeight", t.StartColliderSeenHeight);
     in.Read("MaterialHeight", t.MaterialHeight);
     parts::ReadColor(in, "FloorColor", t.FloorColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
@@ -107,6 +113,7 @@ GoalTuning LoadGoal() {
     parts::ReadColor(in, "LineColor", t.LineColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
     in.Read("ArchHeight", t.ArchHeight);
+    in.Read("ArchOffset", t.ArchOffset);
     in.Read("ArchPillarWidth", t.ArchPillarWidth);
     in.Read("ArchBannerHeight", t.ArchBannerHeight);
     in.Read("ArchBannerSquares", t.ArchBannerSquares);
@@ -120,7 +127,7 @@ GoalTuning LoadGoal() {
 // Pillars on the side walls, a beam and a checkered banner over the goal line; a checkered line
 // on the floor under it.
 void BuildGoalArch(engine::SceneObject& root, const GoalTuning& t) {
-  engine::SceneObject* arch = parts::Child(root, "GoalArch", {0, 0, t.AreaStart});
+  engine::SceneObject* arch = parts::Child(root, "GoalArch", {0, 0, t.AreaStart + t.ArchOffset});
   const auto archLook = parts::Paint("GoalArch", t.ArchColor);
   const auto dark = parts::Paint("GoalCheckerDark", t.CheckerDarkColor);
   const auto light = parts::Paint("GoalCheckerLight", t.CheckerLightColor);
@@ -217,8 +224,15 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   section->m_BridgeEndCollider = BuildStrip(*root, "BridgeEndCollider", t, t.FloorLength);
 
   engine::SceneObject* start = parts::Child(*root, "StartCollider", {0, 0, -t.ColliderLength});
-  parts::SolidBox(*start, "Body", {0, t.StartColliderHeight * 0.5f, t.ColliderLength * 0.5f},
-                  {t.FloorWidth + 2 * t.SideWallThickness, t.StartColliderHeight, t.ColliderLength},
+  const Vec3 startSize{t.FloorWidth + 2 * t.SideWallThickness, t.StartColliderHeight,
+                       t.ColliderLength};
+  engine::SceneObject* startBody =
+      parts::Child(*start, "Body", {0, t.StartColliderHeight * 0.5f, t.ColliderLength * 0.5f});
+  parts::AddBoxCollider(*startBody, startSize);
+  const float seen = std::clamp(t.StartColliderSeenHeight, 0.01f, t.StartColliderHeight);
+  engine::SceneObject* startLook =
+      parts::Child(*startBody, "Look", {0, (seen - t.StartColliderHeight) * 0.5f, 0});
+  parts::AddShape(*startLook, engine::PrimitiveShape::Box, {startSize.x, seen, startSize.z},
                   wallLook);
   section->m_StartCollider = start;
 
