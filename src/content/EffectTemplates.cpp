@@ -65,15 +65,11 @@ void ReadEmitter(const settings::JsonReader& in, EmitterTuning& out) {
     b.Read("time", out.time);
     b.Read("count", out.count);
   });
-  int32_t shape = static_cast<int32_t>(s.shape);
-  in.ReadEnum("shape", shape, kShapeNames);
-  s.shape = static_cast<engine::ParticleShape>(shape);
+  in.ReadEnum("shape", s.shape, kShapeNames);
   in.Read("radius", s.shapeRadius);
   in.Read("coneAngle", s.coneAngle);
   in.Read("boxSize", s.boxSize);
-  int32_t space = static_cast<int32_t>(s.space);
-  in.ReadEnum("space", space, kSpaceNames);
-  s.space = static_cast<engine::ParticleSpace>(space);
+  in.ReadEnum("space", s.space, kSpaceNames);
   in.Read("sizeOverLifeStart", s.sizeOverLifeStart);
   in.Read("sizeOverLifeEnd", s.sizeOverLifeEnd);
   parts::ReadColor(in, "colorOverLifeStart", s.colorOverLifeStart);

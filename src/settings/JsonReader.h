@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,13 @@ class JsonReader {
   void Read(std::string_view key, std::vector<engine::Rgba32>& out) const;  // [[r, g, b, a], ...]
   // An enumeration written as its name (one of `names`, index = value) or as its number.
   void ReadEnum(std::string_view key, int32_t& out, std::span<const std::string_view> names) const;
+  template <typename E>
+  requires std::is_enum_v<E>
+  void ReadEnum(std::string_view key, E& out, std::span<const std::string_view> names) const {
+    int32_t value = static_cast<int32_t>(out);
+    ReadEnum(key, value, names);
+    out = static_cast<E>(value);
+  }
 
   // A list of records: `readElement(const JsonReader&, T&)` fills each element. A list that is
   // not an array is a fault and leaves `out` unchanged.

@@ -11,12 +11,8 @@ constexpr std::array<std::string_view, 2> kBridgePasserNames{"Player", "Com1"};
 
 void ReadBridge(const JsonReader& in, BridgeData& out) {
   if (!in.ExpectObject()) return;
-  int32_t type = static_cast<int32_t>(out.m_Type);
-  in.ReadEnum("Type", type, kBridgeTypeNames);
-  out.m_Type = static_cast<BridgeData::BridgeType>(type);
-  int32_t passer = static_cast<int32_t>(out.m_BridgePasser);
-  in.ReadEnum("BridgePasser", passer, kBridgePasserNames);
-  out.m_BridgePasser = static_cast<GameDefine::BridgePasser>(passer);
+  in.ReadEnum("Type", out.m_Type, kBridgeTypeNames);
+  in.ReadEnum("BridgePasser", out.m_BridgePasser, kBridgePasserNames);
   in.Read("WallTemplate", out.m_WallTemplate);
   in.Read("WallInstanceInterval", out.m_WallInstanceInterval);
   in.Read("WallStepList", out.m_WallStepList);
