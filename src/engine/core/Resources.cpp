@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -57,7 +59,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    log::Error("Resource {0}: cannot open {1}", path, file.string());
+    log::Error("Resource {0}: cannot open {1}: {2}", path, file.string(), std::strerror(errno));
     return std::nullopt;
   }
   std::ostringstream ss;
