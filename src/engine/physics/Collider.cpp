@@ -13,6 +13,7 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
   if (physics_) physics_->RemoveCollider(*this);
+  if (parkedIn_) parkedIn_->DropParked(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
@@ -38,6 +39,8 @@ void Collider::SetBounciness(float bounciness) {
 
 void Collider::ShapeChanged() {
   if (physics_) physics_->Reattach(*this);
+  // A kept object no longer fits; the next enable builds a new one.
+  if (parkedIn_) parkedIn_->DropParked(*this);
 }
 
 void Collider::OnEnable() {
@@ -45,7 +48,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (physics_) physics_->RemoveCollider(*this);
+  if (physics_) physics_->RemoveCollider(*this, /*keepForReuse=*/true);
 }
 
 void Collider::OnDestroy() {

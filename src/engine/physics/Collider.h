@@ -66,6 +66,10 @@ class Collider : public Behaviour {
   Vec3 builtScale_{1};
   uint64_t syncedVersion_ = 0;
   int index_ = -1;
+  // A disabled static collider or trigger keeps its collision object out of play in this world,
+  // so that a pooled pick-up coming back costs no allocation.
+  PhysicsWorld* parkedIn_ = nullptr;
+  int parkedIndex_ = -1;
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 // Solid contacts closer than this count as touching; resting contacts hover around zero.
 constexpr float kTouchSlop = 0.01f;
+// Where parked collision objects wait, far below any course.
+constexpr float kParkedDepth = -10000.0f;
 
 btTransform WorldPlacement(const Collider& c) {
   Transform& t = c.GetTransform();
@@ -91,6 +93,7 @@ PhysicsWorld::PhysicsWorld() {
   backend_->world.setGravity(ToBt(gravity_));
   // Moving statics are refreshed by hand; only awake bodies need new bounds every step.
   backend_->world.setForceUpdateAllAabbs(false);
+  parked_.reserve(256);
   triggerPairs_.reserve(256);
   previousTriggerPairs_.reserve(256);
   solidPairs_.reserve(256);
@@ -100,6 +103,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
   // The world tears its objects down first; anything left is released quietly here.
+  for (Collider* c : std::vector<Collider*>(parked_)) DropParked(*c);
   for (Collider* c : std::vector<Collider*>(colliders_)) RemoveCollider(*c);
   for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) RemoveBody(*rb);
 }
@@ -120,15 +124,77 @@ void PhysicsWorld::AddCollider(Collider& c) {
   Attach(c);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c, bool keepForReuse) {
   if (c.physics_ != this) return;
-  Detach(c);
+  if (keepForReuse && c.object_ && !c.body_) {
+    Park(c);
+  } else {
+    Detach(c);
+  }
   const int i = c.index_;
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
   colliders_.pop_back();
   c.index_ = -1;
   c.physics_ = nullptr;
+}
+
+// Out of play: no pairs, no ray hits, far below the course, but still in the broadphase, so that
+// coming back is a move rather than a new object.
+void PhysicsWorld::Park(Collider& c) {
+  UnapplyIgnores(c);
+  btCollisionObject& o = *c.object_;
+  if (o.hasContactResponse()) WakeTouching(&o);
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  backend_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &backend_->dispatcher);
+  proxy->m_collisionFilterGroup = 0;
+  proxy->m_collisionFilterMask = 0;
+  o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, kParkedDepth, 0)));
+  backend_->world.updateSingleAabb(&o);
+  c.parkedIn_ = this;
+  c.parkedIndex_ = static_cast<int>(parked_.size());
+  parked_.push_back(&c);
+}
+
+// Brings a parked collider back where it now stands, when it is still a static piece of the
+// same size; false when it needs a new object.
+bool PhysicsWorld::TryResume(Collider& c) {
+  Transform& t = c.GetTransform();
+  const bool fits = glm::abs(t.LossyScale()) == c.builtScale_ && !FindBodyFor(c);
+  if (!fits) {
+    DropParked(c);
+    return false;
+  }
+  ForgetParked(c);
+  c.syncedVersion_ = t.Version();
+  btCollisionObject& o = *c.object_;
+  o.setFriction(c.friction_);
+  o.setRestitution(c.bounciness_);
+  o.setWorldTransform(WorldPlacement(c));
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = c.isTrigger_ ? kGroupStaticTrigger : kGroupStatic;
+  proxy->m_collisionFilterMask = kGroupAll ^ kGroupStatic ^ kGroupStaticTrigger;
+  // The jump back makes the broadphase look for pairs at once, as for a new object.
+  backend_->world.updateSingleAabb(&o);
+  ApplyIgnores(c);
+  return true;
+}
+
+void PhysicsWorld::DropParked(Collider& c) {
+  if (c.parkedIn_ != this) return;
+  ForgetParked(c);
+  backend_->world.removeCollisionObject(c.object_.get());
+  c.object_.reset();
+  c.shape_.reset();
+}
+
+void PhysicsWorld::ForgetParked(Collider& c) {
+  const int i = c.parkedIndex_;
+  parked_[i] = parked_.back();
+  parked_[i]->parkedIndex_ = i;
+  parked_.pop_back();
+  c.parkedIndex_ = -1;
+  c.parkedIn_ = nullptr;
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {
@@ -148,6 +214,8 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& c) const {
 }
 
 void PhysicsWorld::Attach(Collider& c) {
+  if (c.parkedIn_ == this && TryResume(c)) return;
+  if (c.parkedIn_) c.parkedIn_->DropParked(c);
   btDiscreteDynamicsWorld& world = backend_->world;
   Transform& t = c.GetTransform();
   const Vec3 scale = glm::abs(t.LossyScale());

@@ -77,7 +77,11 @@ class PhysicsWorld : public Service {
   };
 
   void AddCollider(Collider& c);
-  void RemoveCollider(Collider& c);
+  void RemoveCollider(Collider& c, bool keepForReuse = false);
+  void Park(Collider& c);
+  bool TryResume(Collider& c);
+  void DropParked(Collider& c);
+  void ForgetParked(Collider& c);
   void ForgetCollider(Collider& c);
   void Attach(Collider& c);
   void Detach(Collider& c);
@@ -107,6 +111,7 @@ class PhysicsWorld : public Service {
   float sleepTime_ = 0.25f;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
   std::vector<TriggerPair> triggerPairs_, previousTriggerPairs_;
   std::vector<SolidPair> solidPairs_, previousSolidPairs_;
   std::vector<PendingCall> calls_;

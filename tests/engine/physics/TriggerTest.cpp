@@ -55,6 +55,61 @@ TEST(PhysicsTrigger, StayGoesOnWhileTheBodyInsideSleeps) {
   EXPECT_EQ(log->exits, 0);
 }
 
+// Pooled pick-ups are switched off when taken and on again when they re-appear: while off they
+// are out of reach, back on they meet even a sleeping top at once, and the round trip allocates
+// nothing. A size changed while off, or a destroy while off, is honoured.
+TEST(PhysicsTrigger, PooledPickupIsGoneWhileOffAndBackAtOnceWithoutAllocating) {
+  PhysicsContext ctx;
+  ctx.physics->SetSleepTime(0.1f);
+  ctx.Floor();
+  SceneObject* ball = ctx.Sphere("Top", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  SceneObject* pickup = ctx.Box("Pickup", Vec3(0, 0.5f, 0), Vec3(1), {.trigger = true});
+  auto* log = pickup->AddComponent<ContactRecorder>();
+  ctx.Simulate(1);
+  ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_EQ(log->enters, 1);
+  const auto topHitFromAbove = [&](float x) {
+    RaycastHit hit;
+    return ctx.physics->Raycast(Vec3(x, 10, 0), Vec3(0, -1, 0), 20, hit, true) ? hit.collider
+                                                                               : nullptr;
+  };
+
+  uint64_t allocations = 0;
+  for (int round = 0; round < 3; ++round) {
+    const uint64_t before = PhysicsWorld::BackendAllocationCount();
+    pickup->SetActive(false);
+    ctx.Steps(2);
+    EXPECT_EQ(topHitFromAbove(0), ball->GetComponent<Collider>()) << round;
+    pickup->SetActive(true);
+    ctx.Steps(1);
+    EXPECT_EQ(log->enters, 2 + round) << round;
+    if (round > 0) allocations += PhysicsWorld::BackendAllocationCount() - before;
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+
+  // Back somewhere else: it is there, and not where it was.
+  pickup->SetActive(false);
+  pickup->GetTransform().SetPosition(Vec3(5, 0.5f, 0));
+  pickup->SetActive(true);
+  ctx.Steps(1);
+  EXPECT_EQ(log->enters, 4);
+  EXPECT_EQ(topHitFromAbove(5), pickup->GetComponent<Collider>());
+
+  // Grown while off: back on it reaches the top again.
+  pickup->SetActive(false);
+  pickup->GetComponent<BoxCollider>()->SetSize(Vec3(12, 1, 1));
+  pickup->SetActive(true);
+  ctx.Steps(1);
+  EXPECT_EQ(log->enters, 5);
+
+  const Collider* gone = pickup->GetComponent<Collider>();
+  pickup->SetActive(false);
+  ctx.world.Destroy(pickup);
+  ctx.Steps(2);
+  EXPECT_NE(topHitFromAbove(5), gone);  // the floor
+}
+
 TEST(PhysicsTrigger, TouchingWithoutOverlapIsNotAnEnter) {
   PhysicsContext ctx;
   SceneObject* zone = ctx.Box("Zone", Vec3(0), Vec3(2), {.trigger = true});
