@@ -37,6 +37,7 @@ struct Options {
   int races = 1;
   std::optional<int> stage;
   int memoryEvery = 0;
+  float skill = autoplay::AutoPlayerSettings{}.skill;
 };
 
 // The installed assets sit beside the binary's share folder; a source build uses the tree.
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
                  "Play stage N first, as the debug menu's stage chooser does (overrides the save "
                  "once)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--skill", options.skill, "With --autoplay: the bot's skill, 0 to 1")
+      ->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--memory-every", options.memoryEvery,
                  "With --autoplay: print peak memory after every N-th race")
       ->check(CLI::NonNegativeNumber);
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
     race.seed = options.seed.value_or(1);
     race.debugStage = options.stage;
     race.memoryEvery = options.memoryEvery;
+    race.bot.skill = options.skill;
     return autoplay::RaceRunner(world, race).RunAll(stdout);
   }
   content::Boot(world);

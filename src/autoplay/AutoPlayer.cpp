@@ -89,9 +89,15 @@ void AutoPlayer::Think(engine::World& world) {
     m_PlanSection = -1;
     m_Target.reset();
     m_NextDecision = 0;
+    m_NextStuckCheck = 0;
+    m_BoldUntil = 0;
+    m_StuckFrames = 0;
     m_LapseUntil = 0;
+    m_Game = nullptr;
   }
-  GameManager* game = world.FindObjectOfType<GameManager>();
+  // Looked up once per scene: the flow lives as long as its scene.
+  if (!m_Game) m_Game = world.FindObjectOfType<GameManager>();
+  GameManager* game = m_Game.Get();
   if (!game) return;
   switch (game->CurrentState()) {
     case GameState::TitleWait:
@@ -188,14 +194,30 @@ void AutoPlayer::ThinkRace(Stage& stage) {
   }
   dir /= dist;
 
-  // Keep clear of a rival that would win a fight (not on the narrow bridges, where there is no
-  // room); a sharp player notices it sooner.
-  if (m_Plan == Plan::Gather || m_Plan == Plan::ToBridge) {
+  // Standing still far from where it wants to be (a rival parked in the way, say): stop giving
+  // way for a while and push through, fight or not.
+  if (m_Frame >= m_NextStuckCheck) {
+    m_NextStuckCheck = m_Frame + 60;
+    const bool stuck = FlatDistance(pos, m_LastPos) < 0.5f && dist > 1.0f;
+    m_StuckFrames = stuck ? m_StuckFrames + 1 : 0;
+    m_LastPos = pos;
+    if (m_StuckFrames >= 2) {
+      m_BoldUntil = m_Frame + 150;
+      m_StuckFrames = 0;
+    }
+  }
+  const bool bold = m_Frame < m_BoldUntil;
+
+  // Keep clear of the rival (not on the narrow bridges, where there is no room): a fight throws
+  // both tops up and away, and a lost one costs every level. A stronger rival is given a wider
+  // berth; a sharp player notices it sooner.
+  if (!bold && (m_Plan == Plan::Gather || m_Plan == Plan::ToBridge)) {
     if (const SpinningTop::SpinningTopBase* com = RacerOf(stage, BridgePasser::Com1)) {
       const Vec3 cp = com->GetTransform().Position();
       const float d = FlatDistance(pos, cp);
-      const float radius = 2.0f + 2.5f * skill;
-      if (com->CurrentStep() >= top->CurrentStep() && d < radius && d > 0.01f) {
+      const float radius =
+          (com->CurrentStep() >= top->CurrentStep() ? 2.0f + 2.5f * skill : 1.5f + 1.5f * skill);
+      if (d < radius && d > 0.01f) {
         const Vec3 away{(pos.x - cp.x) / d, 0, (pos.z - cp.z) / d};
         dir += away * (1.6f * (radius - d) / radius);
         const float len = std::hypot(dir.x, dir.z);

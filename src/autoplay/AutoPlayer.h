@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class ScriptedInputSource;
 class World;
 }  // namespace engine
+class GameManager;
 class Stage;
 class StageSection;
 class UIResult;
@@ -28,7 +30,7 @@ namespace autoplay {
 
 struct AutoPlayerSettings {
   // 1: reacts every frame, full drag, no lapses; 0: slow, noisy and distracted.
-  float skill = 0.75f;
+  float skill = 0.65f;
   uint64_t seed = 1;
   // False: taps the buttons but never steers, so the top stays where it starts.
   bool steer = true;
@@ -73,6 +75,7 @@ class AutoPlayer {
 
   int64_t m_Frame = 0;
   int64_t m_SceneId = -1;
+  engine::Ref<GameManager> m_Game;
   int m_Taps = 0;
   int64_t m_TapNotBefore = 0;  // a human pause before each tap
   bool m_TapPending = false;
@@ -87,7 +90,9 @@ class AutoPlayer {
   Plan m_Plan = Plan::Gather;
   std::optional<engine::Vec3> m_Target;
   engine::Vec3 m_LastPos{0};
-  int m_StuckFrames = 0;
+  int m_StuckFrames = 0;  // checks in a row that found it standing still
+  int64_t m_NextStuckCheck = 0;
+  int64_t m_BoldUntil = 0;
   mutable std::vector<engine::Vec3> m_Scratch;
 };
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string_view>
 
 #include "content/Runtime.h"
@@ -21,6 +24,16 @@
 namespace autoplay {
 namespace {
 using GameState = GameManager::GameState;
+// Well below every floor of the course.
+constexpr float kFallenY = -30.0f;
+
+bool EveryTopFell(const GameManager& game) {
+  const Stage* stage = game.m_Stage.Get();
+  if (!stage || stage->SpinningTopDic().empty()) return false;
+  for (const auto& [passer, top] : stage->SpinningTopDic())
+    if (top && top->GetTransform().Position().y >= kFallenY) return false;
+  return true;
+}
 
 const char* PasserName(GameDefine::BridgePasser passer) {
   return passer == GameDefine::BridgePasser::Player ? "Player" : "Com1";
@@ -63,6 +76,14 @@ int64_t RaceRunner::PeakMemoryKiB() {
 
 int64_t RaceRunner::ResidentMemoryKiB() {
   return StatusKiB("VmRSS");
+}
+
+int64_t RaceRunner::HeapInUseKiB() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+  return static_cast<int64_t>(mallinfo2().uordblks / 1024);
+#else
+  return 0;
+#endif
 }
 
 void RaceRunner::Boot() {
@@ -142,6 +163,12 @@ RaceRecord RaceRunner::RunRace() {
           record.playerLevel = it->second->CurrentStep();
       }
     }
+    if (!decided && state == GameState::GameWait && EveryTopFell(*game)) {
+      // Nothing brings a top back once it has left the course; one left can still win, but
+      // with both gone the race can never end.
+      record.fault = "both tops fell off the course";
+      break;
+    }
     if (state == GameState::Exit && !decided) {
       // The flow stops here when the stage does not exist; nothing will ever reload.
       if (record.stage == 0)
@@ -172,8 +199,8 @@ int RaceRunner::RunAll(std::FILE* out) {
     }
     (*record.winner == GameDefine::BridgePasser::Player ? playerWins : comWins) += 1;
     if (m_Options.memoryEvery > 0 && record.race % m_Options.memoryEvery == 0)
-      fmt::print(out, "memory after race {}: peak {} KiB, resident {} KiB\n", record.race,
-                 PeakMemoryKiB(), ResidentMemoryKiB());
+      fmt::print(out, "memory after race {}: peak {} KiB, resident {} KiB, heap in use {} KiB\n",
+                 record.race, PeakMemoryKiB(), ResidentMemoryKiB(), HeapInUseKiB());
   }
   fmt::print(out, "summary: {} races, player won {}, computer won {}, {} frames, {:.3f} s\n",
              m_Options.races, playerWins, comWins, frames, seconds);

@@ -78,6 +78,9 @@ class RaceRunner {
   // VmHWM and VmRSS of this process in KiB (0 where /proc is not available).
   static int64_t PeakMemoryKiB();
   static int64_t ResidentMemoryKiB();
+  // Bytes handed out by malloc and not yet freed, in KiB (0 where the C library cannot say):
+  // tells a leak from a resident size that creeps through fragmentation.
+  static int64_t HeapInUseKiB();
 
  private:
   engine::World& m_World;
