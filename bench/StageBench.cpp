@@ -123,8 +123,9 @@ void BM_StageRaceStep(benchmark::State& state) {
     }
     Stage* stage = runner.Game()->m_Stage.Get();
     PhysicsWorld* physics = world.GetService<PhysicsWorld>();
-    // Warm up: the first pick-ups and effects fill their pools, containers reach their size.
-    for (int i = 0; i < 100; ++i) runner.Step();
+    // Warm up for the argument's frames: 100 measures the race's opening, where the first
+    // effects of each kind still fill their pools; 1500 measures it half way down the course.
+    for (int64_t i = 0; i < state.range(0); ++i) runner.Step();
     world.CreateObject("StepStart")->AddComponent<StepStart>();
     runner.Step();
 
@@ -166,7 +167,13 @@ void BM_StageRaceStep(benchmark::State& state) {
   engine::Paths::SetPersistentDataPath(previousDataDir);
   fs::remove_all(dataDir);
 }
-BENCHMARK(BM_StageRaceStep)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageRaceStep)
+    ->ArgName("warmup")
+    ->Arg(100)
+    ->Arg(1500)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
