@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ShadowCaster.h"
 #include "feedback/EffectParam.h"
 #include "motion/ObjectTilt.h"
 #include "settings/BridgePasserData.h"
@@ -38,7 +39,10 @@ struct TopTuning {
   float LabelHeight = 2;
   float CollideEffectHeight = 0.6f;
   float LevelUpEffectHeight = 0.1f;
-  engine::ColorF StemColor{0.96f, 0.96f, 0.96f, 1};
+  engine::ColorF StemColor{0.96f, 0.96f, 0.96f, 1};  // the handle knob on top
+  engine::ColorF TipColor{0.32f, 0.33f, 0.37f, 1};   // the metal point it spins on
+  engine::ColorF MarkColor{1, 1, 1, 1};              // stripes that show the spin
+  float ShadowStrength = 0.5f;
 };
 
 TopTuning LoadTuning() {
@@ -56,6 +60,9 @@ TopTuning LoadTuning() {
     in.Read("CollideEffectHeight", t.CollideEffectHeight);
     in.Read("LevelUpEffectHeight", t.LevelUpEffectHeight);
     parts::ReadColor(in, "StemColor", t.StemColor);
+    parts::ReadColor(in, "TipColor", t.TipColor);
+    parts::ReadColor(in, "MarkColor", t.MarkColor);
+    in.Read("ShadowStrength", t.ShadowStrength);
   });
   return t;
 }
@@ -72,6 +79,76 @@ struct TopParts {
   engine::Transform* labelPoint = nullptr;
   std::vector<engine::Transform*> effectAnchors;
 };
+
+// Proportions of the model in body radii, pivot at the tip: a metal point, a wide cone of the
+// racer's colour, a lighter rim ring round its shoulder, a crown with stripes, and a knob.
+constexpr float kTipHeight = 0.4f, kTipWidth = 0.5f;
+constexpr float kBodyBottom = 0.3f, kBodyHeight = 0.85f, kBodyWidth = 2.2f;
+constexpr float kRimY = 1.15f, kRimWidth = 2.4f, kRimDepth = 1.0f;
+constexpr float kCrownY = 1.2f, kCrownWidth = 1.85f, kCrownHeight = 0.22f;
+constexpr float kKnobWidth = 0.36f, kKnobHeight = 0.45f, kKnobBallWidth = 0.46f;
+// Few stripes: with many, a frame's turn would look like standing still.
+constexpr int kMarkCount = 3;
+
+// The point and the body are round, so they need not turn: only the crown, rim and knob sit on
+// the spinning root, and the crown's stripes show the spin. The blob shadow is sized from a flat,
+// unseen footprint at the tip: it stays on the ground, grows with the level and keeps still while
+// the model leans and spins.
+void BuildLooks(engine::SceneObject& model, engine::SceneObject& tilt, TopParts& p,
+                const std::string& name, const TopTuning& t, const engine::ColorF& color,
+                const engine::ColorF& accent) {
+  using engine::PrimitiveShape;
+  const float r = t.BodyRadius;
+  const auto paint = [&](const char* part, const engine::ColorF& c) {
+    return parts::Paint(name + part, c);
+  };
+  const auto bodyLook = paint("Body", color);
+
+  engine::SceneObject* body = parts::Child(tilt, "Body");
+  engine::SceneObject* tip = parts::Child(*body, "Tip", {0, r * kTipHeight * 0.5f, 0});
+  tip->GetTransform().SetLocalEulerAngles({180, 0, 0});
+  parts::AddShape(*tip, PrimitiveShape::Cone, {kTipWidth * r, kTipHeight * r, kTipWidth * r},
+                  paint("Tip", t.TipColor));
+  engine::SceneObject* cone =
+      parts::Child(*body, "Cone", {0, r * (kBodyBottom + kBodyHeight * 0.5f), 0});
+  cone->GetTransform().SetLocalEulerAngles({180, 0, 0});
+  parts::AddShape(*cone, PrimitiveShape::Cone, {kBodyWidth * r, kBodyHeight * r, kBodyWidth * r},
+                  bodyLook);
+
+  engine::SceneObject* footprint = parts::Child(model, "Shadow");
+  auto unseen = parts::Paint(name + "Footprint", {0, 0, 0, 0}, true);
+  unseen->SetLit(false);
+  parts::AddShape(*footprint, PrimitiveShape::Disc, {kBodyWidth * r, 0.001f, kBodyWidth * r},
+                  unseen);
+  footprint->AddComponent<engine::ShadowCaster>()->SetStrength(t.ShadowStrength);
+
+  engine::SceneObject* rot = parts::Child(tilt, "Spin");
+  p.rotRoot = &rot->GetTransform();
+  engine::SceneObject* rim = parts::Child(*rot, "Rim", {0, r * kRimY, 0});
+  parts::AddShape(*rim, PrimitiveShape::Torus, {kRimWidth * r, kRimDepth * r, kRimWidth * r},
+                  paint("Rim", accent));
+  engine::SceneObject* crown = parts::Child(*rot, "Crown", {0, r * kCrownY, 0});
+  parts::AddShape(*crown, PrimitiveShape::Cylinder,
+                  {kCrownWidth * r, kCrownHeight * r, kCrownWidth * r}, bodyLook);
+  const auto markLook = paint("Mark", t.MarkColor);
+  const float crownTop = kCrownY + kCrownHeight * 0.5f;
+  for (int i = 0; i < kMarkCount; ++i) {
+    engine::SceneObject* mark = parts::Child(*rot, "Mark");
+    const float degrees = 360.0f * i / kMarkCount;
+    mark->GetTransform().SetLocalEulerAngles({0, degrees, 0});
+    engine::SceneObject* stripe =
+        parts::Child(*mark, "Stripe", {0, r * (crownTop + 0.01f), r * 0.52f});
+    parts::AddShape(*stripe, PrimitiveShape::Box, {0.2f * r, 0.03f * r, 0.62f * r}, markLook);
+  }
+  const auto knobLook = paint("Knob", t.StemColor);
+  engine::SceneObject* stem =
+      parts::Child(*rot, "Stem", {0, r * (crownTop + kKnobHeight * 0.5f), 0});
+  parts::AddShape(*stem, PrimitiveShape::Cylinder,
+                  {kKnobWidth * r, kKnobHeight * r, kKnobWidth * r}, knobLook);
+  engine::SceneObject* knob = parts::Child(*rot, "Knob", {0, r * (crownTop + kKnobHeight), 0});
+  parts::AddShape(*knob, PrimitiveShape::Sphere,
+                  {kKnobBallWidth * r, kKnobBallWidth * r, kKnobBallWidth * r}, knobLook);
+}
 
 // The pivot is the ground contact, so the lean tips the top about its point and the targets of
 // the computer's route lie at the root's height.
@@ -101,20 +178,7 @@ TopParts BuildTop(engine::World& world, const char* name, const TopTuning& t,
   p.tilt->m_TiltAngle = t.TiltAngle;
   p.tilt->m_TiltTime = t.TiltTime;
 
-  engine::SceneObject* rot = parts::Child(*tiltObject, "Spin");
-  p.rotRoot = &rot->GetTransform();
-  const auto bodyLook = parts::Paint(std::string(name) + "Body", color);
-  const auto rimLook = parts::Paint(std::string(name) + "Rim", accent);
-  const auto stemLook = parts::Paint(std::string(name) + "Stem", t.StemColor);
-  // A cone standing on its tip, a rim disc over it and a short stem on top.
-  engine::SceneObject* cone = parts::Child(*rot, "Cone", {0, r * 0.7f, 0});
-  cone->GetTransform().SetLocalEulerAngles({180, 0, 0});
-  parts::AddShape(*cone, engine::PrimitiveShape::Cone, {2 * r, 1.4f * r, 2 * r}, bodyLook);
-  engine::SceneObject* rim = parts::Child(*rot, "Rim", {0, r * 1.45f, 0});
-  parts::AddShape(*rim, engine::PrimitiveShape::Cylinder, {2.2f * r, 0.15f * r, 2.2f * r}, rimLook);
-  engine::SceneObject* stem = parts::Child(*rot, "Stem", {0, r * 1.85f, 0});
-  parts::AddShape(*stem, engine::PrimitiveShape::Cylinder, {0.3f * r, 0.7f * r, 0.3f * r},
-                  stemLook);
+  BuildLooks(*scale, *tiltObject, p, name, t, color, accent);
   p.labelPoint = &parts::Child(*scale, "LabelPoint", {0, t.LabelHeight, 0})->GetTransform();
 
   engine::SceneObject* area = parts::Child(*p.root, "FightArea");
