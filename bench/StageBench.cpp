@@ -92,11 +92,20 @@ int LargestShippedStage() {
 void BM_StageRaceStep(benchmark::State& state) {
   engine::log::SetConsoleEnabled(false);
   namespace fs = std::filesystem;
-  const fs::path dataDir = fs::temp_directory_path() / "spinrace_stage_bench";
-  fs::remove_all(dataDir);
-  fs::create_directories(dataDir);
-  const std::string previousDataDir = engine::Paths::PersistentDataPath();
-  engine::Paths::SetPersistentDataPath(dataDir.string());
+  // A save of its own, put back however the run ends.
+  struct DataDir {
+    fs::path dir = fs::temp_directory_path() / "spinrace_stage_bench";
+    std::string previous = engine::Paths::PersistentDataPath();
+    DataDir() {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      engine::Paths::SetPersistentDataPath(dir.string());
+    }
+    ~DataDir() {
+      engine::Paths::SetPersistentDataPath(previous);
+      fs::remove_all(dir);
+    }
+  } dataDir;
 
   const int stageId = LargestShippedStage();
   {
@@ -164,8 +173,6 @@ void BM_StageRaceStep(benchmark::State& state) {
       state.counters[passer == GameDefine::BridgePasser::Player ? "player_z" : "com_z"] =
           top->GetTransform().Position().z;
   }
-  engine::Paths::SetPersistentDataPath(previousDataDir);
-  fs::remove_all(dataDir);
 }
 BENCHMARK(BM_StageRaceStep)
     ->ArgName("warmup")
