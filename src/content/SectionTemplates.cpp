@@ -39,6 +39,10 @@ struct SectionTuning {
   float MaterialHeight = 0.5f;
   engine::ColorF FloorColor{0.85f, 0.87f, 0.9f, 1};
   engine::ColorF WallColor{0.55f, 0.6f, 0.68f, 1};
+  // Painted lines along the floor's edges: they stream past and show the speed.
+  float EdgeLineWidth = 0.25f;
+  float EdgeLineInset = 0.6f;
+  engine::ColorF EdgeLineColor{0.7f, 0.75f, 0.84f, 1};
   // The material grid is the stage data's business: its sizes come from the
   // data side.
   StageSettings::SectionTemplateData Grid;
@@ -89,6 +93,9 @@ SectionTuning LoadSection() {
     in.Read("MaterialHeight", t.MaterialHeight);
     parts::ReadColor(in, "FloorColor", t.FloorColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
+    in.Read("EdgeLineWidth", t.EdgeLineWidth);
+    in.Read("EdgeLineInset", t.EdgeLineInset);
+    parts::ReadColor(in, "EdgeLineColor", t.EdgeLineColor);
   });
   t.Grid = StageSettings::SectionTemplateData::Load(settings::ResourceDataSource());
   // The stage data is checked against the grid's slot count; never offer more
@@ -205,6 +212,14 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   floor->GetTransform().SetLocalScale({1, 1, t.FloorLength});
   section->m_Floor = &floor->GetTransform();
   parts::SolidBox(*floor, "Slab", {0, -0.5f, 0.5f}, {t.FloorWidth, 1, 1}, floorLook);
+  if (t.EdgeLineWidth > 0) {
+    const auto lineLook = parts::Paint("SectionEdgeLine", t.EdgeLineColor);
+    const float lineX = t.FloorWidth * 0.5f - t.EdgeLineInset - t.EdgeLineWidth * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+      engine::SceneObject* line = parts::Child(*floor, "EdgeLine", {side * lineX, 0.005f, 0.5f});
+      parts::AddShape(*line, engine::PrimitiveShape::Box, {t.EdgeLineWidth, 0.01f, 1}, lineLook);
+    }
+  }
   const float wallX = t.FloorWidth * 0.5f + t.SideWallThickness * 0.5f;
   for (float side : {-1.0f, 1.0f})
     parts::SolidBox(*floor, side < 0 ? "LeftWall" : "RightWall",
