@@ -2,6 +2,7 @@
 // and reach the goal area within three minutes of race time.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,29 @@ TEST_P(ComRouteStages, ReachesTheGoalAlone) {
   StageSectionGoal* goal = scene.stage->StageSectionGoal();
   ASSERT_NE(goal, nullptr);
   const int sections = static_cast<int>(scene.stage->StageSectionList().size());
+  const auto& sectionList = scene.stage->StageSectionList();
+  // Where the section's bridge of its colour ends; none for a section without one.
+  const auto bridgeEnd = [&](int s) -> std::optional<float> {
+    auto start = sectionList[s]->GetBridgeStartPoint(GameDefine::BridgePasser::Com1);
+    if (!start) return std::nullopt;
+    return start->z + sectionList[s]->GetBridgeLength(GameDefine::BridgePasser::Com1);
+  };
   int lastSection = 0;
   float sectionEnteredAt = 0;
   float time = 0;
+  int pickUps = 0;
+  int stock = scene.com->TotalMaterialNum();
+  std::vector<int> notCrossed;
   while (time < kTimeLimit && !goal->IsGoal()) {
     scene.Frames(1);
     time += RaceScene::kFrame;
+    if (scene.com->TotalMaterialNum() > stock) ++pickUps;
+    stock = scene.com->TotalMaterialNum();
     if (scene.com->CurrentSectionNum() != lastSection) {
+      // Moving on to the next section only beyond the end of this one's bridge.
+      const auto end = bridgeEnd(lastSection);
+      if (end && scene.com->GetTransform().Position().z < *end)
+        notCrossed.push_back(lastSection + 1);
       lastSection = scene.com->CurrentSectionNum();
       sectionEnteredAt = time;
     }
@@ -58,6 +75,12 @@ TEST_P(ComRouteStages, ReachesTheGoalAlone) {
            std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
   };
   ASSERT_TRUE(goal->IsGoal()) << where();
+  EXPECT_GT(pickUps, 0) << "stage " << stageNumber << ": reached the goal without gathering";
+  if (const auto end = bridgeEnd(sections - 1))
+    if (scene.com->GetTransform().Position().z < *end) notCrossed.push_back(sections);
+  EXPECT_TRUE(notCrossed.empty()) << "stage " << stageNumber << ": left section "
+                                  << (notCrossed.empty() ? 0 : notCrossed.front())
+                                  << " before the end of its bridge";
   EXPECT_EQ(goal->GoalSpinningTop(), scene.com);
   EXPECT_EQ(scene.com->CurrentSectionNum(), sections - 1);
   RecordProperty("seconds", std::to_string(time));
