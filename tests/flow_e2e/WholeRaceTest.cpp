@@ -136,3 +136,25 @@ TEST_F(WholeRaceTest, SameSeedGivesTheSameRaces) {
 }
 
 }  // namespace
+
+namespace {
+using namespace race_test;
+
+// The bot at its default skill plays to win but not perfectly: over a run of first-stage races
+// it wins most, and the computer takes some.
+TEST_F(WholeRaceTest, TheDefaultBotWinsMostButNotAll) {
+  autoplay::RunnerOptions options;
+  options.seed = 1;
+  Game game(options);
+  int player = 0, computer = 0;
+  for (int i = 0; i < 30; ++i) {
+    autoplay::ChooseDebugStage(1);
+    const autoplay::RaceRecord race = game.runner->RunRace();
+    ASSERT_TRUE(race.Finished()) << race.Line();
+    (*race.winner == GameDefine::BridgePasser::Player ? player : computer) += 1;
+  }
+  EXPECT_GT(player, 15);
+  EXPECT_GT(computer, 0);
+}
+
+}  // namespace
