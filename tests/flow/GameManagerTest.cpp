@@ -2,13 +2,18 @@
 // title's tap and fade-out, and the fade-in that opens a race.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "course/Stage.h"
+#include "course/StageSectionGoal.h"
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/GameManager.h"
+#include "flow/ResultStaging.h"
 #include "flow_e2e/RaceWorld.h"
+#include "tops/SpinningTopBase.h"
 #include "ui/FadeManager.h"
 #include "ui/UITitle.h"
 
@@ -144,6 +149,52 @@ TEST_F(GameManagerTest, TheTitleWaitsForTheFadeInToUncoverTheScreen) {
   // A full cover opens in a quarter of a second: about 15 frames of waiting.
   EXPECT_GE(fadeWaitFrames, 14);
   EXPECT_LE(fadeWaitFrames, 17);
+}
+
+}  // namespace
+
+namespace {
+using namespace race_test;
+using GameState = GameManager::GameState;
+
+// The win staging takes the stopped winner from where it stood onto the goal's point; a lost
+// race is not staged.
+TEST_F(GameManagerTest, OnlyAWinIsStagedByTheGlideOntoTheGoalPoint) {
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "won" : "lost");
+    Game game(win ? Winner() : Idle());
+    game.runner->Boot();
+    std::optional<engine::Vec3> stoppedAt;
+    for (int i = 0; i < 60 * 180; ++i) {
+      game.runner->Step();
+      GameManager* flow = game.runner->Game();
+      if (!flow) continue;
+      const GameState state = flow->CurrentState();
+      const Stage* stage = flow->m_Stage.Get();
+      const auto* goal = stage->StageSectionGoal();
+      if (!stoppedAt && state == GameState::ResultStaging)
+        stoppedAt = goal->GoalSpinningTop()->GetTransform().Position();
+      if (state != GameState::ResultWait) continue;
+      ASSERT_TRUE(stoppedAt);
+      const auto* staging = static_cast<const ResultStaging*>(flow->m_ResultStaging.Get());
+      const engine::Vec3 now = goal->GoalSpinningTop()->GetTransform().Position();
+      const engine::Vec3 point = goal->Point()->Position();
+      if (win) {
+        EXPECT_EQ(goal->GoalSpinningTop()->BridgePasser(), GameDefine::BridgePasser::Player);
+        // The body keeps what speed it had between the glide's placements, so "near" rather
+        // than within one step.
+        EXPECT_TRUE(staging->m_IsStart);
+        EXPECT_LT(glm::length(now - point), 0.5f);
+        EXPECT_GT(glm::length(*stoppedAt - point), 1.0f);
+      } else {
+        EXPECT_EQ(goal->GoalSpinningTop()->BridgePasser(), GameDefine::BridgePasser::Com1);
+        EXPECT_FALSE(staging->m_IsStart);
+        EXPECT_GT(glm::length(now - point), 0.01f);
+      }
+      break;
+    }
+    ASSERT_TRUE(stoppedAt);
+  }
 }
 
 }  // namespace
