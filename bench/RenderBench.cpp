@@ -1,7 +1,7 @@
 // A race-sized frame drawn offscreen at 540x960: ~300 mesh renderers of every shape, two shadow
-// casters, a particle burst and a few UI elements. Reports the CPU time of submitting the frame
-// and its draw calls (round_shapes:0 draws boxes only); a second benchmark waits for the
-// software rasteriser too.
+// casters, a particle burst and a few UI elements. Reports the CPU time of submitting the frame,
+// its draw calls and triangles (round_shapes:0 draws boxes only); a second benchmark waits for
+// the software rasteriser too.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -132,6 +132,7 @@ void BM_RenderSubmit(benchmark::State& state) {
   const auto& stats = scene->render->LastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["mesh_instances"] = stats.meshInstances;
+  state.counters["triangles"] = stats.triangles;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_RenderSubmit)->ArgName("round_shapes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -9,10 +9,11 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 24;
 constexpr float kPi = 3.14159265358979f;
 
 struct Builder {
+  explicit Builder(int segmentsAround = 24) : segments(segmentsAround) {}
+  int segments;  // around the y axis
   Mesh mesh;
 
   uint32_t Vertex(const Vec3& p, const Vec3& n) {
@@ -41,10 +42,10 @@ struct Builder {
   };
   void Revolve(const std::vector<ProfilePoint>& profile) {
     const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
-    const uint32_t ring = kSegments + 1;
+    const uint32_t ring = static_cast<uint32_t>(segments) + 1;
     for (const ProfilePoint& pp : profile) {
-      for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2 * kPi * s / kSegments;
+      for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * s / segments;
         const float c = std::cos(a), sn = std::sin(a);
         Vec3 n(pp.nr * c, pp.ny, pp.nr * sn);
         if (glm::dot(n, n) > 0) n = glm::normalize(n);
@@ -52,7 +53,7 @@ struct Builder {
       }
     }
     for (size_t j = 0; j + 1 < profile.size(); ++j) {
-      for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s) {
+      for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
         const uint32_t a = base + static_cast<uint32_t>(j) * ring + s;
         const uint32_t b = a + ring;
         Quad(a, a + 1, b + 1, b);
@@ -63,11 +64,11 @@ struct Builder {
   void Cap(float radius, float y, float ny) {
     const uint32_t centre = Vertex({0, y, 0}, {0, ny, 0});
     const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = 2 * kPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * s / segments;
       Vertex({radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0});
     }
-    for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       Triangle(centre, first + s, first + s + 1);
   }
 };
@@ -90,8 +91,9 @@ Mesh BuildBox() {
   return std::move(b.mesh);
 }
 
-Mesh BuildSphere(float radius, float centreY, int rings, bool upperHalf, bool lowerHalf) {
-  Builder b;
+Mesh BuildSphere(int segments, float radius, float centreY, int rings, bool upperHalf,
+                 bool lowerHalf) {
+  Builder b(segments);
   std::vector<Builder::ProfilePoint> profile;
   for (int i = 0; i <= rings; ++i) {
     const float t = kPi * i / rings - kPi / 2;  // -90..90 degrees of latitude
@@ -111,14 +113,15 @@ void Append(Mesh& into, const Mesh& part) {
   for (uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
-Mesh Build(PrimitiveShape shape) {
+Mesh Build(PrimitiveShape shape, int segments) {
+  const int rings = segments / 2;
   switch (shape) {
     case PrimitiveShape::Box:
       return BuildBox();
     case PrimitiveShape::Sphere:
-      return BuildSphere(0.5f, 0, 12, true, true);
+      return BuildSphere(segments, 0.5f, 0, rings, true, true);
     case PrimitiveShape::Cylinder: {
-      Builder b;
+      Builder b(segments);
       b.Revolve({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
       b.Cap(0.5f, 0.5f, 1);
       b.Cap(0.5f, -0.5f, -1);
@@ -126,7 +129,7 @@ Mesh Build(PrimitiveShape shape) {
     }
     case PrimitiveShape::Cone: {
       // Side normals lean up by the slope: radius 0.5 over height 1.
-      Builder b;
+      Builder b(segments);
       const float nr = 1.0f, ny = 0.5f;
       b.Revolve({{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}});
       b.Cap(0.5f, -0.5f, -1);
@@ -135,9 +138,9 @@ Mesh Build(PrimitiveShape shape) {
     case PrimitiveShape::Capsule: {
       // Diameter half the height, like a pill standing up.
       const float radius = 0.25f;
-      Mesh mesh = BuildSphere(radius, 0.5f - radius, 12, true, false);
-      Append(mesh, BuildSphere(radius, -0.5f + radius, 12, false, true));
-      Builder side;
+      Mesh mesh = BuildSphere(segments, radius, 0.5f - radius, rings, true, false);
+      Append(mesh, BuildSphere(segments, radius, -0.5f + radius, rings, false, true));
+      Builder side(segments);
       side.Revolve({{radius, -0.5f + radius, 1, 0}, {radius, 0.5f - radius, 1, 0}});
       Append(mesh, side.mesh);
       return mesh;
@@ -146,18 +149,18 @@ Mesh Build(PrimitiveShape shape) {
       // Outer radius 0.5, tube radius 0.125.
       const float major = 0.375f, minor = 0.125f;
       std::vector<Builder::ProfilePoint> profile;
-      constexpr int kTube = 12;
-      for (int i = 0; i <= kTube; ++i) {
-        const float a = 2 * kPi * i / kTube;
+      const int tube = rings;
+      for (int i = 0; i <= tube; ++i) {
+        const float a = 2 * kPi * i / tube;
         profile.push_back(
             {major + minor * std::cos(a), minor * std::sin(a), std::cos(a), std::sin(a)});
       }
-      Builder b;
+      Builder b(segments);
       b.Revolve(profile);
       return std::move(b.mesh);
     }
     case PrimitiveShape::Disc: {
-      Builder b;
+      Builder b(segments);
       b.Cap(0.5f, 0, 1);
       b.Cap(0.5f, 0, -1);
       return std::move(b.mesh);
@@ -184,14 +187,19 @@ const char* PrimitiveShapeName(PrimitiveShape shape) {
   return i < kNames.size() ? kNames[i] : "box";
 }
 
-const Mesh& UnitMesh(PrimitiveShape shape) {
-  static const std::array<Mesh, 7> meshes = [] {
-    std::array<Mesh, 7> m;
-    for (size_t i = 0; i < m.size(); ++i) m[i] = Build(static_cast<PrimitiveShape>(i));
+const Mesh& UnitMesh(PrimitiveShape shape, MeshDetail detail) {
+  constexpr size_t kShapes = kNames.size();
+  static const std::array<Mesh, kShapes* kMeshDetailCount> meshes = [] {
+    std::array<Mesh, kShapes * kMeshDetailCount> m;
+    constexpr int kSegments[kMeshDetailCount] = {24, 12, 6};
+    for (size_t d = 0; d < kMeshDetailCount; ++d)
+      for (size_t i = 0; i < kShapes; ++i)
+        m[d * kShapes + i] = Build(static_cast<PrimitiveShape>(i), kSegments[d]);
     return m;
   }();
   const auto i = static_cast<size_t>(shape);
-  return meshes[i < meshes.size() ? i : 0];
+  const auto d = static_cast<size_t>(detail);
+  return meshes[(d < kMeshDetailCount ? d : 0) * kShapes + (i < kShapes ? i : 0)];
 }
 
 }  // namespace engine

@@ -23,7 +23,13 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles, clockwise seen from outside (left-handed)
 };
 
+// How finely round shapes are divided: full detail goes 24 segments around, half 12, low 6
+// (rings and tubes in proportion). For things that cover few pixels, where the lost facets are
+// smaller than a pixel. Boxes are the same at every detail.
+enum class MeshDetail { Full, Half, Low };
+inline constexpr int kMeshDetailCount = 3;
+
 // Built once on first use and kept for the run.
-const Mesh& UnitMesh(PrimitiveShape shape);
+const Mesh& UnitMesh(PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine

@@ -140,8 +140,8 @@ TEST_F(GlRenderTest, BoxAppearsWhereTheCameraProjectsIt) {
   EXPECT_TRUE(Near(At(int(hi.x) + 3, int(mid.y)), ToRgb(kBackground)));
   EXPECT_TRUE(Near(At(int(mid.x), int(hi.y) + 3), ToRgb(kBackground)));
   EXPECT_TRUE(Near(At(5, 5), ToRgb(kBackground)));
-  // Same-shape meshes share one draw.
-  AddMesh(engine::PrimitiveShape::Box, Vec3(-1, 0, 6), kRed);
+  // Same-shape meshes seen from the same side share one draw.
+  AddMesh(engine::PrimitiveShape::Box, Vec3(2.5f, 0.5f, 8), kRed);
   Frame();
   EXPECT_EQ(render_->LastFrameStats().meshInstances, 2);
   EXPECT_EQ(render_->DrawCallsLastFrame(), 1);
@@ -156,6 +156,25 @@ TEST_F(GlRenderTest, MeshesOutsideTheViewAreNotDrawn) {
   Frame();
   EXPECT_EQ(render_->LastFrameStats().meshInstances, 1);
   EXPECT_TRUE(Near(At(width_ - 3, height_ / 2), ToRgb(kRed)));
+}
+
+TEST_F(GlRenderTest, FacesTurnedAwayAndFacetsTooSmallToSeeAreNotSubmitted) {
+  // Straight ahead, a box shows its near face only: two triangles of twelve.
+  auto* box = AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 6), kRed, Vec3(0.5f));
+  Frame();
+  EXPECT_EQ(render_->LastFrameStats().triangles, 2);
+  const Vec3 mid = camera_->WorldToScreenPoint(Vec3(0, 0, 6));
+  EXPECT_TRUE(Near(At(int(mid.x), int(mid.y)), ToRgb(kRed)));
+  // A cone draws fewer segments once it is a few pixels wide, but it still draws.
+  box->SetEnabled(false);
+  auto* cone = AddMesh(engine::PrimitiveShape::Cone, Vec3(0, 0, 4), kRed);
+  Frame();
+  const int near = render_->LastFrameStats().triangles;
+  cone->GetTransform().SetPosition(Vec3(0, 0, 300));
+  Frame();
+  EXPECT_EQ(render_->LastFrameStats().meshInstances, 1);
+  EXPECT_GT(render_->LastFrameStats().triangles, 0);
+  EXPECT_LT(render_->LastFrameStats().triangles, near / 2);
 }
 
 TEST_F(GlRenderTest, PresentPacesFramesToTheTargetRate) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,31 +27,42 @@ TEST(PrimitiveMesh, NamesRoundTripAndUnknownIsRejected) {
   EXPECT_FALSE(engine::PrimitiveShapeFromName("pyramid"));
 }
 
-TEST(PrimitiveMesh, EveryShapeFitsTheUnitBoxAndFacesOutward) {
-  for (int s = 0; s <= static_cast<int>(PrimitiveShape::Disc); ++s) {
-    const auto shape = static_cast<PrimitiveShape>(s);
-    SCOPED_TRACE(engine::PrimitiveShapeName(shape));
-    const engine::Mesh& m = engine::UnitMesh(shape);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    ASSERT_EQ(m.positions.size(), m.normals.size());
-    Vec3 lo(1e9f), hi(-1e9f);
-    for (const Vec3& p : m.positions) {
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
+TEST(PrimitiveMesh, EveryShapeFitsTheUnitBoxAndFacesOutwardAtEveryDetail) {
+  for (int s = 0; s <= static_cast<int>(PrimitiveShape::Disc); ++s)
+    for (int d = 0; d < engine::kMeshDetailCount; ++d) {
+      const auto shape = static_cast<PrimitiveShape>(s);
+      const auto detail = static_cast<engine::MeshDetail>(d);
+      SCOPED_TRACE(std::string(engine::PrimitiveShapeName(shape)) + " detail " + std::to_string(d));
+      const engine::Mesh& m = engine::UnitMesh(shape, detail);
+      // Coarser levels of round shapes have fewer triangles; a box is a box.
+      if (d > 0) {
+        const size_t finer =
+            engine::UnitMesh(shape, static_cast<engine::MeshDetail>(d - 1)).indices.size();
+        if (shape == PrimitiveShape::Box)
+          EXPECT_EQ(m.indices.size(), finer);
+        else
+          EXPECT_LT(m.indices.size(), finer);
+      }
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      ASSERT_EQ(m.positions.size(), m.normals.size());
+      Vec3 lo(1e9f), hi(-1e9f);
+      for (const Vec3& p : m.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      EXPECT_GE(lo.x, -0.5001f);
+      EXPECT_LE(hi.x, 0.5001f);
+      EXPECT_GE(lo.y, -0.5001f);
+      EXPECT_LE(hi.y, 0.5001f);
+      EXPECT_NEAR(hi.x - lo.x, 1.0f, 0.51f);  // wide shapes span the box, the capsule half
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                   c = m.positions[m.indices[i + 2]];
+        const Vec3 n = m.normals[m.indices[i]];
+        ASSERT_GE(glm::dot(glm::cross(b - a, c - a), n), 0) << "triangle " << i / 3;
+      }
     }
-    EXPECT_GE(lo.x, -0.5001f);
-    EXPECT_LE(hi.x, 0.5001f);
-    EXPECT_GE(lo.y, -0.5001f);
-    EXPECT_LE(hi.y, 0.5001f);
-    EXPECT_NEAR(hi.x - lo.x, 1.0f, 0.51f);  // wide shapes span the box, the capsule half
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
-                 c = m.positions[m.indices[i + 2]];
-      const Vec3 n = m.normals[m.indices[i]];
-      ASSERT_GE(glm::dot(glm::cross(b - a, c - a), n), 0) << "triangle " << i / 3;
-    }
-  }
 }
 
 TEST(MeshRendererTest, MaterialCopyIsPerRenderer) {

@@ -4,6 +4,7 @@ namespace engine::gl {
 
 struct GlFrameStats {
   int drawCalls = 0;
+  int triangles = 0;  // meshes, billboards, sprites and UI quads
   int meshInstances = 0;
   int particles = 0;
   int sprites = 0;
@@ -13,6 +14,7 @@ struct GlFrameStats {
   // its vertex work); the UI pass counts as submission.
   float cpuPrepareMs = 0;
   float cpuSubmitMs = 0;
+  float cpuUiMs = 0;  // the UI pass's share of cpuSubmitMs
 };
 
 }  // namespace engine::gl

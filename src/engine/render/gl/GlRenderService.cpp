@@ -67,7 +67,9 @@ void GlRenderService::Render(World& world) {
   }
   const auto u0 = Clock::now();
   ui_.Draw(world, textures_, text_.get(), frame_);
-  submit += Clock::now() - u0;
+  const auto ui = Clock::now() - u0;
+  submit += ui;
+  frame_.cpuUiMs = std::chrono::duration<float, std::milli>(ui).count();
   frame_.cpuPrepareMs = std::chrono::duration<float, std::milli>(prepare).count();
   frame_.cpuSubmitMs = std::chrono::duration<float, std::milli>(submit).count();
   last_ = frame_;

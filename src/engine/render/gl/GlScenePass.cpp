@@ -15,7 +15,6 @@
 #include "engine/render/ShadowCaster.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlTextures.h"
-#include "engine/render/gl/MeshSimplifier.h"
 
 namespace engine::gl {
 namespace {
@@ -145,17 +144,34 @@ ColorF Multiply(const ColorF& a, const ColorF& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// Grid cells of the coarse copy; 0 = the shape is cheap enough as it is.
-int CoarseCells(PrimitiveShape shape) {
-  switch (shape) {
-    case PrimitiveShape::Sphere:
-    case PrimitiveShape::Capsule:
-      return 5;
-    case PrimitiveShape::Torus:
-      return 6;
-    default:
-      return 0;
+// Triangles whose corners share one normal and lie in one plane form a flat face. Gives each
+// triangle's face (-1: curved) and the faces' planes (outward normal, offset); 0 faces when the
+// mesh has none or more than fit.
+template <size_t N>
+int FindFlatFaces(const Mesh& mesh, std::vector<int>& faceOf, std::array<Vec4, N>& planes) {
+  constexpr float kSame = 1e-4f;
+  int count = 0;
+  faceOf.assign(mesh.indices.size() / 3, -1);
+  for (size_t t = 0; t < faceOf.size(); ++t) {
+    const uint32_t* v = &mesh.indices[3 * t];
+    const Vec3 n = mesh.normals[v[0]];
+    if (glm::length(mesh.normals[v[1]] - n) > kSame || glm::length(mesh.normals[v[2]] - n) > kSame)
+      continue;
+    const float d = glm::dot(n, mesh.positions[v[0]]);
+    if (std::abs(glm::dot(n, mesh.positions[v[1]]) - d) > kSame ||
+        std::abs(glm::dot(n, mesh.positions[v[2]]) - d) > kSame)
+      continue;
+    int face = 0;
+    while (face < count &&
+           (glm::length(Vec3(planes[face]) - n) > kSame || std::abs(planes[face].w - d) > kSame))
+      ++face;
+    if (face == count) {
+      if (count == static_cast<int>(N)) return 0;
+      planes[count++] = Vec4(n, d);
+    }
+    faceOf[t] = face;
   }
+  return count;
 }
 
 template <typename T>
@@ -166,7 +182,8 @@ bool InWorld(const T* c, const World& world) {
 }  // namespace
 
 GlScenePass::~GlScenePass() {
-  for (MeshGpu& m : meshes_) {
+  for (size_t i = 0; i < meshes_.size() && i < static_cast<size_t>(kBaseSlots); ++i) {
+    MeshGpu& m = meshes_[i];  // face-set slots share these
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -197,18 +214,36 @@ bool GlScenePass::Init() {
   spriteTexture_ = spriteProgram_.Uniform("uTexture");
 
   glGenBuffers(1, &instanceVbo_);
-  for (int slot = 0; slot < kSlotCount; ++slot) {
+  meshes_.assign(kBaseSlots, MeshGpu{});
+  for (int slot = 0; slot < kBaseSlots; ++slot) {
     const auto shape = static_cast<PrimitiveShape>(slot % kShapeCount);
-    const int cells = slot >= kShapeCount ? CoarseCells(shape) : 0;
-    if (slot >= kShapeCount && cells == 0) continue;  // no coarse copy of this shape
-    const Mesh coarse = cells ? SimplifyByClustering(UnitMesh(shape), cells) : Mesh{};
-    const Mesh& mesh = cells ? coarse : UnitMesh(shape);
+    const auto detail = static_cast<MeshDetail>(slot / kShapeCount);
+    // A box is a box at any detail.
+    if (detail != MeshDetail::Full && shape == PrimitiveShape::Box) continue;
+    const Mesh& mesh = UnitMesh(shape, detail);
     std::vector<float> interleaved;
     interleaved.reserve(mesh.positions.size() * 6);
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
       const Vec3& p = mesh.positions[i];
       const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
       interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    // The whole mesh first, then (shapes with few flat faces) one index range per subset of
+    // those faces, the curved rest always included.
+    std::vector<uint32_t> indices = mesh.indices;
+    std::vector<std::pair<size_t, int>> faceSets;  // first index, count
+    {
+      std::vector<int> faceOf;
+      FlatFaces& flat = flat_[slot];
+      flat.count = FindFlatFaces(mesh, faceOf, flat.planes);
+      for (int mask = 0; flat.count > 0 && mask < (1 << flat.count); ++mask) {
+        const size_t first = indices.size();
+        for (size_t t = 0; t < faceOf.size(); ++t)
+          if (faceOf[t] < 0 || (mask >> faceOf[t] & 1))
+            indices.insert(indices.end(), mesh.indices.begin() + static_cast<long>(3 * t),
+                           mesh.indices.begin() + static_cast<long>(3 * t + 3));
+        faceSets.emplace_back(first, static_cast<int>(indices.size() - first));
+      }
     }
     MeshGpu& gpu = meshes_[slot];
     gpu.indexCount = static_cast<int>(mesh.indices.size());
@@ -226,14 +261,21 @@ bool GlScenePass::Init() {
     glGenBuffers(1, &gpu.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int a = 2; a <= 7; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
+    if (!faceSets.empty()) {
+      flat_[slot].firstSlot = static_cast<int>(meshes_.size());
+      const MeshGpu base = gpu;
+      for (const auto& [first, count] : faceSets)
+        meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t)});
+    }
   }
+  opaque_.resize(meshes_.size());
 
   // Billboard quad corners in -0.5..0.5, drawn as a strip.
   const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -303,12 +345,33 @@ int GlScenePass::Slot(PrimitiveShape shape, const Mat4& model) const {
                                glm::length(Vec3(model[2])));
   const Vec3 centre(model[3]);
   if (frustum_.Outside(centre, radius)) return -1;
-  const int s = static_cast<int>(shape);
-  if (!meshes_[s + kShapeCount].vao) return s;
-  // Far and small: the coarse copy once it covers fewer pixels than it has detail for.
+  int slot = static_cast<int>(shape);
+  // Far and small round shapes: fewer segments once the facets they lose are under a pixel deep.
   const float depth = glm::dot(centre - eye_, forward_);
-  const bool small = depth > radius && 2.0f * radius * pixelsPerUnit_ < kCoarsePixels * depth;
-  return small ? s + kShapeCount : s;
+  if (shape != PrimitiveShape::Box && depth > 0) {
+    const float width = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                  glm::length(Vec3(model[2]))}) *
+                        pixelsPerUnit_ / depth;
+    if (width < kLowDetailPixels)
+      slot += 2 * kShapeCount;
+    else if (width < kHalfDetailPixels)
+      slot += kShapeCount;
+  }
+  if (const FlatFaces& flat = flat_[slot]; flat.count > 0) {
+    // A flat face shows only when the eye is on its outer side (as the GPU's back-face culling
+    // decides); faces seen edge-on are kept. Mirrored or flattened ones draw whole, as before.
+    const glm::mat3 axes(model);
+    if (glm::determinant(axes) > 0.0f) {
+      constexpr float kEdgeOn = 1e-4f;
+      const Vec3 eye = glm::inverse(axes) * (eye_ - centre);
+      int mask = 0;
+      for (int f = 0; f < flat.count; ++f)
+        if (glm::dot(Vec3(flat.planes[f]), eye) > flat.planes[f].w - kEdgeOn) mask |= 1 << f;
+      const int faces = flat.firstSlot + mask;
+      return meshes_[faces].indexCount > 0 ? faces : -1;  // -1: the eye is inside a closed box
+    }
+  }
+  return slot;
 }
 
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
@@ -449,7 +512,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   // transparent ones back to front, neighbours of one shape sharing a draw.
   instances_.clear();
   meshDraws_.clear();
-  for (int s = 0; s < kSlotCount; ++s) {
+  for (int s = 0; s < static_cast<int>(opaque_.size()); ++s) {
     if (opaque_[s].empty()) continue;
     meshDraws_.push_back(
         {s, static_cast<int>(instances_.size()), static_cast<int>(opaque_[s].size()), false});
@@ -483,9 +546,11 @@ void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, lit)));
-  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, d.count);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(gpu.indexOffset), d.count);
   ++stats.drawCalls;
   stats.meshInstances += d.count;
+  stats.triangles += gpu.indexCount / 3 * d.count;
 }
 
 void GlScenePass::DrawBillboards(int first, int count, GlFrameStats& stats) {
@@ -497,6 +562,7 @@ void GlScenePass::DrawBillboards(int first, int count, GlFrameStats& stats) {
                         reinterpret_cast<void*>(base + offsetof(Billboard, color)));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
   ++stats.drawCalls;
+  stats.triangles += 2 * count;
 }
 
 void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats) {
@@ -563,6 +629,7 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
       glBindTexture(GL_TEXTURE_2D, textures.Get(spriteOrder_[i].texture));
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), static_cast<GLsizei>((j - i) * 6));
       ++stats.drawCalls;
+      stats.triangles += static_cast<int>(2 * (j - i));
       i = j;
     }
     stats.sprites += static_cast<int>(spriteOrder_.size());

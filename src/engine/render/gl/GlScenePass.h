@@ -42,13 +42,27 @@ class GlScenePass {
 
  private:
   static constexpr int kShapeCount = 7;
-  // Mesh slots: each shape at full detail, then coarse copies of the round ones.
-  static constexpr int kSlotCount = 2 * kShapeCount;
-  // Below this projected diameter in pixels a round shape draws its coarse copy.
-  static constexpr float kCoarsePixels = 60.0f;
+  // Mesh slots: each shape at every detail (slot = detail * kShapeCount + shape), then the
+  // flat-faced shapes' face sets (see FlatFaces).
+  static constexpr int kBaseSlots = kMeshDetailCount * kShapeCount;
+  // Round shapes narrower than this on screen (pixels) draw at half detail, and narrower than
+  // the second at low detail: the facets they lose are under a pixel deep.
+  static constexpr float kHalfDetailPixels = 48.0f;
+  static constexpr float kLowDetailPixels = 12.0f;
+  // A shape with up to this many flat faces (a box has six) gets an index range per subset of
+  // them, so that faces turned away from the camera are not submitted at all.
+  static constexpr int kMaxFlatFaces = 6;
   struct MeshGpu {
-    unsigned vao = 0, vbo = 0, ibo = 0;
+    unsigned vao = 0, vbo = 0, ibo = 0;  // variant slots share their shape's buffers
     int indexCount = 0;
+    size_t indexOffset = 0;  // bytes into ibo
+  };
+  // The flat faces of a shape's mesh as local planes (outward normal, offset); the slot
+  // of face subset `mask` is firstSlot + mask.
+  struct FlatFaces {
+    int count = 0;
+    int firstSlot = -1;
+    std::array<Vec4, kMaxFlatFaces> planes{};
   };
   struct Instance {
     Mat4 model;
@@ -91,7 +105,7 @@ class GlScenePass {
     void From(const Mat4& viewProj);
     bool Outside(const Vec3& centre, float radius) const;
   };
-  // The mesh slot to draw `model` with; -1 when it is outside the view.
+  // The mesh slot to draw `model` with; -1 when nothing of it can show (outside the view).
   int Slot(PrimitiveShape shape, const Mat4& model) const;
   void CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
@@ -101,7 +115,8 @@ class GlScenePass {
   void DrawBillboards(int first, int count, GlFrameStats& stats);
   void Upload(const void* data, size_t bytes, unsigned buffer, size_t& capacity);
 
-  std::array<MeshGpu, kSlotCount> meshes_{};
+  std::vector<MeshGpu> meshes_;
+  std::array<FlatFaces, kBaseSlots> flat_{};
   unsigned instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0, billboardVbo_ = 0;
@@ -114,7 +129,7 @@ class GlScenePass {
   int particleViewProj_ = -1, particleRight_ = -1, particleUp_ = -1;
   int spriteViewProj_ = -1, spriteTexture_ = -1;
 
-  std::array<std::vector<Instance>, kSlotCount> opaque_;
+  std::vector<std::vector<Instance>> opaque_;  // per slot
   std::vector<Transparent> transparent_;
   std::vector<Instance> instances_;
   std::vector<MeshDraw> meshDraws_;

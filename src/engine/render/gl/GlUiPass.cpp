@@ -206,6 +206,7 @@ void GlUiPass::Draw(const World& world, GlTextures& textures, SdfTextGeometryPro
     glBindTexture(GL_TEXTURE_2D, b.atlas ? b.atlas : textures.White());
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++stats.drawCalls;
+    stats.triangles += b.count / 3;
   }
   glActiveTexture(GL_TEXTURE0);
   stats.uiQuads += static_cast<int>(vertices_.size() / 6);
