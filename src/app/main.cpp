@@ -63,8 +63,7 @@ int RunHeadless(engine::World& world, const Options& options) {
 
 // The window loop: real frame times, SDL input, the GL renderer. Screenshot runs step a fixed
 // 1/60 s so that the pictures repeat.
-int RunWindowed(engine::World& world, const Options& options,
-                std::unique_ptr<engine::GameWindow> window) {
+int RunWindowed(engine::World& world, const Options& options, engine::GameWindow& window) {
   std::vector<engine::ScreenshotRequest> shots;
   for (const auto& text : options.screenshots) {
     if (auto shot = engine::ParseScreenshotRequest(text)) {
@@ -81,21 +80,21 @@ int RunWindowed(engine::World& world, const Options& options,
     auto sdl = std::make_unique<engine::SdlInputSource>();
     sdl->SetDesktop(true);
     engine::SdlInputSource* source = sdl.get();
-    window->SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
+    window.SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
     input->SetSource(std::move(sdl));
   }
   content::Boot(world);
   const bool fixedStep = !shots.empty();
   auto last = std::chrono::steady_clock::now();
-  while (window->PumpEvents()) {
+  while (window.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
     last = now;
     world.RunFrame(dt);
     const int64_t frame = world.GetTime().FrameCount();
     for (const auto& shot : shots)
-      if (shot.frame == frame) window->Screenshot(shot.path);
-    window->Present();
+      if (shot.frame == frame) window.Screenshot(shot.path);
+    window.Present();
     if (options.frames >= 0 && frame >= options.frames) break;
   }
   return 0;
@@ -157,10 +156,12 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::Random::Seed(*options.seed);
 
+  // A window where there is a display (or an offscreen GL context), headless otherwise. It is
+  // declared before the world so that the world's GL renderer goes first, while the context
+  // still exists.
+  std::unique_ptr<engine::GameWindow> window;
   engine::World world;
   content::RegisterAll(world);
-  // A window where there is a display (or an offscreen GL context), headless otherwise.
-  std::unique_ptr<engine::GameWindow> window;
   if (!options.headless && !options.autoplay) {
     window = engine::GameWindow::Open();
     if (!window) engine::log::Warning("No window could be opened; running headless");
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
     }
     if (!script->LoadFile(options.inputScript)) return 1;
   }
-  if (window) return RunWindowed(world, options, std::move(window));
+  if (window) return RunWindowed(world, options, *window);
   if (options.stage) {
     const auto stages = StageSettings::StageSettingsDataList::Shipped();
     const int stageMax = stages ? stages->StageMax() : 0;
