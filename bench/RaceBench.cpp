@@ -26,7 +26,7 @@ struct Snapshot {
 int Sounds(race_test::RaceScene& scene) {
   auto* audio = scene.world.GetService<engine::AudioService>();
   auto* null = audio ? dynamic_cast<engine::NullAudioBackend*>(&audio->Backend()) : nullptr;
-  return null ? static_cast<int>(null->PlayedSounds().size()) : 0;
+  return null ? static_cast<int>(null->TotalPlayed()) : 0;
 }
 
 Snapshot Take(race_test::RaceScene& scene) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where sounds end up: the sound card (SDL_mixer) or nowhere (null backend, which records what
 // it was asked to play so that tests can check it).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,22 +31,35 @@ class NullAudioBackend : public AudioBackend {
     float length;
     AudioClipPtr source;
   };
-  NullAudioBackend() { played_.reserve(256); }
+  // Only the latest plays are kept, so a long headless run does not grow without end.
+  static constexpr size_t kMaxRecorded = 1024;
+
+  NullAudioBackend() { played_.reserve(kMaxRecorded); }
   const char* Name() const override { return "null"; }
   bool PlayOneShot(const AudioClipPtr& clip, float volume, float pan) override {
     if (!clip) return false;
     // No copy of the name: a headless race plays sounds every step without touching the heap.
+    if (played_.size() == kMaxRecorded)
+      played_.erase(played_.begin(), played_.begin() + kMaxRecorded / 2);
     played_.push_back({clip->Name(), volume, pan, clip->Length(), clip});
+    ++totalPlayed_;
     return true;
   }
   void StopAll() override {}
   int PlayingCount() const override { return 0; }
 
+  // The latest plays, oldest first (at most kMaxRecorded).
   const std::vector<Played>& PlayedSounds() const { return played_; }
-  void ClearPlayed() { played_.clear(); }
+  // Every play since the start or the last ClearPlayed.
+  int64_t TotalPlayed() const { return totalPlayed_; }
+  void ClearPlayed() {
+    played_.clear();
+    totalPlayed_ = 0;
+  }
 
  private:
   std::vector<Played> played_;
+  int64_t totalPlayed_ = 0;
 };
 
 }  // namespace engine

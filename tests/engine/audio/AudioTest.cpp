@@ -164,3 +164,16 @@ TEST(SdlAudioBackendTest, PlaysSynthesisedClipsOnTheDummyDriver) {
 }
 
 }  // namespace
+
+namespace {
+// A headless soak plays hundreds of thousands of sounds; the record must stay bounded.
+TEST(NullAudioBackendTest, KeepsOnlyTheLatestPlaysButCountsThemAll) {
+  engine::NullAudioBackend backend;
+  auto clip = Clip("blip", 0.01f);
+  const int plays = static_cast<int>(engine::NullAudioBackend::kMaxRecorded) * 3 + 7;
+  for (int i = 0; i < plays; ++i) backend.PlayOneShot(clip, i / float(plays), 0);
+  EXPECT_EQ(backend.TotalPlayed(), plays);
+  EXPECT_LE(backend.PlayedSounds().size(), engine::NullAudioBackend::kMaxRecorded);
+  EXPECT_FLOAT_EQ(backend.PlayedSounds().back().volume, (plays - 1) / float(plays));
+}
+}  // namespace
