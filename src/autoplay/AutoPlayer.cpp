@@ -344,14 +344,20 @@ std::optional<Vec3> AutoPlayer::ChooseTarget(Stage& stage, SpinningTop::Spinning
     m_Plan = Plan::Cross;
     return beyond;
   }
-  if (ReadyToCross(section, top)) {
+  const std::optional<Vec3> material = NearestMaterial(stage.GetWorld(), section, pos);
+  // With nothing left to gather, anything that beats the first obstacle is worth a try: what it
+  // pays comes back onto this section.
+  const bool beatsLead =
+      top.CurrentStep() >
+      section.GetBridgeCurrentLeadObjectDestructibleStep(BridgePasser::Player).value_or(0);
+  if (ReadyToCross(section, top) || (!material && beatsLead)) {
     m_Plan = Plan::ToBridge;
     const Vec3 approach{start->x, pos.y, start->z - kApproachDistance};
     const bool lined =
         std::abs(pos.x - start->x) < kArrive && pos.z > start->z - kApproachDistance - kArrive;
     return lined ? beyond : approach;
   }
-  if (std::optional<Vec3> material = NearestMaterial(stage.GetWorld(), section, pos)) {
+  if (material) {
     m_Plan = Plan::Gather;
     return Vec3{material->x, pos.y, material->z};
   }
