@@ -27,6 +27,9 @@ struct SectionTuning {
   float FloorLength = 30;
   float SideWallHeight = 2;
   float SideWallThickness = 0.5f;
+  // Unseen wall above each side wall: a fight throws both tops up and away, far higher than the
+  // side walls, and nothing brings a top back once it has left the course.
+  float SideBarrierHeight = 40;
   // Across the course, left to right; the slots sit at the floor's far end.
   std::vector<float> BridgeConnectionPointX{-3, 3};
   float BridgeWidth = 3;
@@ -81,6 +84,7 @@ SectionTuning LoadSection() {
     in.Read("FloorLength", t.FloorLength);
     in.Read("SideWallHeight", t.SideWallHeight);
     in.Read("SideWallThickness", t.SideWallThickness);
+    in.Read("SideBarrierHeight", t.SideBarrierHeight);
     in.ReadList("BridgeConnectionPointX", t.BridgeConnectionPointX,
                 [](const settings::JsonReader& e, float& x) {
                   if (auto v = e.AsFloat()) x = *v;
@@ -225,6 +229,13 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
     parts::SolidBox(*floor, side < 0 ? "LeftWall" : "RightWall",
                     {side * wallX, t.SideWallHeight * 0.5f, 0.5f},
                     {t.SideWallThickness, t.SideWallHeight, 1}, wallLook);
+  if (t.SideBarrierHeight > 0)
+    for (float side : {-1.0f, 1.0f}) {
+      engine::SceneObject* barrier =
+          parts::Child(*floor, side < 0 ? "LeftBarrier" : "RightBarrier",
+                       {side * wallX, t.SideWallHeight + t.SideBarrierHeight * 0.5f, 0.5f});
+      parts::AddBoxCollider(*barrier, {t.SideWallThickness, t.SideBarrierHeight, 1});
+    }
 
   for (size_t i = 0; i < t.BridgeConnectionPointX.size(); ++i) {
     engine::SceneObject* slot = parts::Child(*root, "BridgeConnectionPoint" + std::to_string(i),
