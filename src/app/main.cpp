@@ -85,7 +85,14 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
   }
   content::Boot(world);
   const bool fixedStep = !shots.empty();
-  auto last = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
+  if (!fixedStep) {
+    // Sound overlap limits count real seconds; headless and screenshot runs keep simulated ones.
+    world.GetTime().SetRealtimeClock([start] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+  }
+  auto last = start;
   while (window.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
