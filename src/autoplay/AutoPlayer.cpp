@@ -87,7 +87,6 @@ void AutoPlayer::Think(engine::World& world) {
     LetGo();
     m_TapPending = false;
     m_PlanSection = -1;
-    m_Target.reset();
     m_NextDecision = 0;
     m_NextStuckCheck = 0;
     m_BoldUntil = 0;
@@ -181,7 +180,6 @@ void AutoPlayer::ThinkRace(Stage& stage) {
 
   const Vec3 pos = top->GetTransform().Position();
   std::optional<Vec3> target = ChooseTarget(stage, *top);
-  m_Target = target;
   if (!target) {
     LetGo();
     return;
@@ -284,9 +282,9 @@ std::optional<Vec3> AutoPlayer::NearestMaterial(engine::World& world, StageSecti
         if (m && m->Owner().ActiveInHierarchy()) m_Scratch.push_back(m->GetTransform().Position());
     }
   }
-  std::vector<StageCommonMaterial*> commons;
-  world.FindObjectsOfType(commons);
-  for (const StageCommonMaterial* m : commons) {
+  m_Commons.clear();
+  world.FindObjectsOfType(m_Commons);
+  for (const StageCommonMaterial* m : m_Commons) {
     const Vec3 p = m->GetTransform().Position();
     if (p.z >= startZ && p.z <= endZ) m_Scratch.push_back(p);
   }

@@ -19,6 +19,7 @@ class World;
 }  // namespace engine
 class GameManager;
 class Stage;
+class StageCommonMaterial;
 class StageSection;
 class UIResult;
 class UITitle;
@@ -84,16 +85,16 @@ class AutoPlayer {
   bool m_Steering = false;
   int64_t m_NextDecision = 0;
   int64_t m_LapseUntil = 0;
-  float m_Strength = 1;
   int m_ExtraMaterials = 0;  // gathered beyond the bare need, chosen per section
   int m_PlanSection = -1;
   Plan m_Plan = Plan::Gather;
-  std::optional<engine::Vec3> m_Target;
   engine::Vec3 m_LastPos{0};
   int m_StuckFrames = 0;  // checks in a row that found it standing still
   int64_t m_NextStuckCheck = 0;
   int64_t m_BoldUntil = 0;
+  // Reused by every look for materials.
   mutable std::vector<engine::Vec3> m_Scratch;
+  mutable std::vector<StageCommonMaterial*> m_Commons;
 };
 
 }  // namespace autoplay
