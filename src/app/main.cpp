@@ -76,15 +76,28 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
   auto* render = world.AddService<engine::gl::GlRenderService>();
   if (!render->Ready()) return 1;
   auto* input = world.GetService<engine::InputService>();
-  if (input && options.inputScript.empty()) {
+  // The bot plays in the window too: it holds the scripted finger instead of the mouse.
+  std::unique_ptr<autoplay::RaceRunner> bot;
+  if (options.autoplay) {
+    autoplay::RunnerOptions race;
+    race.seed = options.seed.value_or(1);
+    race.debugStage = options.stage;
+    race.bot.skill = options.skill;
+    bot = std::make_unique<autoplay::RaceRunner>(world, race);
+  } else if (input && options.inputScript.empty()) {
     auto sdl = std::make_unique<engine::SdlInputSource>();
     sdl->SetDesktop(true);
     engine::SdlInputSource* source = sdl.get();
     window.SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
     input->SetSource(std::move(sdl));
   }
-  content::Boot(world);
-  const bool fixedStep = !shots.empty();
+  if (bot) {
+    bot->Boot();
+  } else {
+    content::Boot(world);
+    if (options.stage) autoplay::ChooseDebugStage(*options.stage);
+  }
+  const bool fixedStep = !shots.empty() || bot;
   const auto start = std::chrono::steady_clock::now();
   if (!fixedStep) {
     // Sound overlap limits count real seconds; headless and screenshot runs keep simulated ones.
@@ -97,7 +110,11 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     const auto now = std::chrono::steady_clock::now();
     const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
     last = now;
-    world.RunFrame(dt);
+    if (bot) {
+      bot->Step();
+    } else {
+      world.RunFrame(dt);
+    }
     const int64_t frame = world.GetTime().FrameCount();
     for (const auto& shot : shots)
       if (shot.frame == frame) window.Screenshot(shot.path);
@@ -169,7 +186,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::GameWindow> window;
   engine::World world;
   content::RegisterAll(world);
-  if (!options.headless && !options.autoplay) {
+  if (!options.headless) {
     window = engine::GameWindow::Open();
     if (!window) engine::log::Warning("No window could be opened; running headless");
   }
@@ -187,7 +204,6 @@ int main(int argc, char** argv) {
     }
     if (!script->LoadFile(options.inputScript)) return 1;
   }
-  if (window) return RunWindowed(world, options, *window);
   if (options.stage) {
     const auto stages = StageSettings::StageSettingsDataList::Shipped();
     const int stageMax = stages ? stages->StageMax() : 0;
@@ -196,6 +212,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (window) return RunWindowed(world, options, *window);
   if (options.autoplay) {
     autoplay::RunnerOptions race;
     race.races = options.races;
