@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
@@ -38,8 +39,12 @@ GLuint Compile(const char* name, GLenum type, const char* body) {
 
 }  // namespace
 
+bool HasCurrentContext() {
+  return SDL_GL_GetCurrentContext() != nullptr;
+}
+
 GlProgram::~GlProgram() {
-  if (id_) glDeleteProgram(id_);
+  if (id_ && HasCurrentContext()) glDeleteProgram(id_);
 }
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody) {

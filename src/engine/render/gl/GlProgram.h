@@ -5,6 +5,11 @@
 
 namespace engine::gl {
 
+// Whether a GL context is current on this thread. GL objects die with their context, so
+// destructors that run after the window closed (at exit) skip their deletes instead of calling
+// into no context.
+bool HasCurrentContext();
+
 class GlProgram {
  public:
   GlProgram() = default;

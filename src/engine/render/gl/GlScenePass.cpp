@@ -182,6 +182,7 @@ bool InWorld(const T* c, const World& world) {
 }  // namespace
 
 GlScenePass::~GlScenePass() {
+  if (!HasCurrentContext()) return;
   for (size_t i = 0; i < meshes_.size() && i < static_cast<size_t>(kBaseSlots); ++i) {
     MeshGpu& m = meshes_[i];  // face-set slots share these
     glDeleteVertexArrays(1, &m.vao);

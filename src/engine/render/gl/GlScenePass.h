@@ -47,8 +47,8 @@ class GlScenePass {
   static constexpr int kBaseSlots = kMeshDetailCount * kShapeCount;
   // Round shapes narrower than this on screen (pixels) draw at half detail, and narrower than
   // the second at low detail: the facets they lose are under a pixel deep.
-  static constexpr float kHalfDetailPixels = 48.0f;
-  static constexpr float kLowDetailPixels = 12.0f;
+  static constexpr float kHalfDetailPixels = 32.0f;
+  static constexpr float kLowDetailPixels = 8.0f;
   // A shape with up to this many flat faces (a box has six) gets an index range per subset of
   // them, so that faces turned away from the camera are not submitted at all.
   static constexpr int kMaxFlatFaces = 6;

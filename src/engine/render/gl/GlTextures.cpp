@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/render/TextureStore.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/text/Font.h"
 
 namespace engine::gl {
 
 GlTextures::~GlTextures() {
+  if (!HasCurrentContext()) return;
   for (auto& [id, up] : textures_) glDeleteTextures(1, &up.texture);
   for (auto& [font, entry] : atlases_) glDeleteTextures(1, &entry.texture);
   if (white_) glDeleteTextures(1, &white_);

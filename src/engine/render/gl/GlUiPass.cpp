@@ -78,6 +78,7 @@ ColorF Multiply(const ColorF& a, const ColorF& b) {
 }  // namespace
 
 GlUiPass::~GlUiPass() {
+  if (!HasCurrentContext()) return;
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vbo_);
 }
