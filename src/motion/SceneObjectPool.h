@@ -142,6 +142,9 @@ class SceneObjectPool {
   Data& Append(T* made) {
     _dataList.push_back(Data{engine::Ref<T>(made), false, made});
     _list.push_back(made);
+    // Room for every instance on both lists now, so handing out and giving back never allocate.
+    _activeList.reserve(_list.capacity());
+    _inactiveList.reserve(_list.capacity());
     return _dataList.back();
   }
 
