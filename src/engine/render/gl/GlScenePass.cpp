@@ -276,7 +276,9 @@ bool GlScenePass::Init() {
         meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t)});
     }
   }
-  opaque_.resize(meshes_.size());
+  slotCounts_.assign(meshes_.size(), 0);
+  // Face sets make the number of draws swing from frame to frame; start with room for plenty.
+  meshDraws_.reserve(256);
 
   // Billboard quad corners in -0.5..0.5, drawn as a strip.
   const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -375,8 +377,14 @@ int GlScenePass::Slot(PrimitiveShape shape, const Mat4& model) const {
   return slot;
 }
 
+void GlScenePass::AddOpaque(int slot, const Instance& instance) {
+  opaque_.push_back(instance);
+  opaqueSlots_.push_back(slot);
+}
+
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
-  for (auto& list : opaque_) list.clear();
+  opaque_.clear();
+  opaqueSlots_.clear();
   transparent_.clear();
   for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
     if (!InWorld(r, world)) continue;
@@ -392,7 +400,7 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
       transparent_.push_back(
           {glm::dot(p - eye, forward), slot, static_cast<int>(transparent_.size()), inst});
     } else {
-      opaque_[slot].push_back(inst);
+      AddOpaque(slot, inst);
     }
   }
 }
@@ -421,7 +429,7 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
           transparent_.push_back(
               {glm::dot(p - eye, forward), slot, static_cast<int>(transparent_.size()), inst});
         else
-          opaque_[slot].push_back(inst);
+          AddOpaque(slot, inst);
       } else {
         particles_.push_back({p, sizes[i], c});
       }
@@ -513,12 +521,21 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   // transparent ones back to front, neighbours of one shape sharing a draw.
   instances_.clear();
   meshDraws_.clear();
-  for (int s = 0; s < static_cast<int>(opaque_.size()); ++s) {
-    if (opaque_[s].empty()) continue;
-    meshDraws_.push_back(
-        {s, static_cast<int>(instances_.size()), static_cast<int>(opaque_[s].size()), false});
-    instances_.insert(instances_.end(), opaque_[s].begin(), opaque_[s].end());
+  // Grouped by slot with a counting pass: no per-slot lists, so no slot first seen late in a
+  // run allocates.
+  std::fill(slotCounts_.begin(), slotCounts_.end(), 0);
+  for (int slot : opaqueSlots_) ++slotCounts_[slot];
+  int first = 0;
+  for (int s = 0; s < static_cast<int>(slotCounts_.size()); ++s) {
+    const int count = slotCounts_[s];
+    if (count == 0) continue;
+    meshDraws_.push_back({s, first, count, false});
+    slotCounts_[s] = first;  // from here on: where the slot's next instance goes
+    first += count;
   }
+  instances_.resize(opaque_.size());
+  for (size_t i = 0; i < opaque_.size(); ++i)
+    instances_[slotCounts_[opaqueSlots_[i]]++] = opaque_[i];
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Transparent& a, const Transparent& b) {
               return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;

@@ -107,6 +107,7 @@ class GlScenePass {
   };
   // The mesh slot to draw `model` with; -1 when nothing of it can show (outside the view).
   int Slot(PrimitiveShape shape, const Mat4& model) const;
+  void AddOpaque(int slot, const Instance& instance);
   void CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectShadows(const World& world);
@@ -129,7 +130,9 @@ class GlScenePass {
   int particleViewProj_ = -1, particleRight_ = -1, particleUp_ = -1;
   int spriteViewProj_ = -1, spriteTexture_ = -1;
 
-  std::vector<std::vector<Instance>> opaque_;  // per slot
+  std::vector<Instance> opaque_;  // in gathering order, with their slots
+  std::vector<int> opaqueSlots_;
+  std::vector<int> slotCounts_;
   std::vector<Transparent> transparent_;
   std::vector<Instance> instances_;
   std::vector<MeshDraw> meshDraws_;
