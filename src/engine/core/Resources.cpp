@@ -36,12 +36,19 @@ const std::filesystem::path& Resources::AssetsDir() {
   return Dir();
 }
 
-std::filesystem::path Resources::Locate(std::string_view path) {
-  // Resource paths are relative and stay inside the assets folder.
-  const std::filesystem::path rel(path);
-  if (rel.empty() || rel.is_absolute()) return {};
+namespace {
+// Resource paths are relative and stay inside the assets folder.
+bool InsideAssets(const std::filesystem::path& rel) {
+  if (rel.empty() || rel.is_absolute()) return false;
   for (const auto& part : rel)
-    if (part == "..") return {};
+    if (part == "..") return false;
+  return true;
+}
+}  // namespace
+
+std::filesystem::path Resources::Locate(std::string_view path) {
+  const std::filesystem::path rel(path);
+  if (!InsideAssets(rel)) return {};
   for (const char* ext : {".json", ".txt", ""}) {
     std::filesystem::path candidate = Dir() / rel;
     candidate += ext;
@@ -54,7 +61,11 @@ std::filesystem::path Resources::Locate(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
   const auto file = Locate(path);
   if (file.empty()) {
-    log::Error("Resource {0}: not found in {1}", path, Dir().string());
+    if (!InsideAssets(std::filesystem::path(path))) {
+      log::Error("Resource {0}: not a path inside the assets folder", path);
+    } else {
+      log::Error("Resource {0}: not found in {1}", path, Dir().string());
+    }
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);

@@ -30,30 +30,26 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  wait = WaitKind::NextFrame;
+// Every wait starts on the frame it was asked in and resumes on a later one.
+std::suspend_always Routine::promise_type::Suspend(WaitKind kind, double untilTime) {
+  wait = kind;
   suspendFrame = Now().frame;
+  until = untilTime;
   return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  return Suspend(WaitKind::NextFrame, 0);
 }
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  const Clock c = Now();
-  wait = WaitKind::Seconds;
-  suspendFrame = c.frame;
-  until = c.game + w.seconds;
-  return {};
+  return Suspend(WaitKind::Seconds, Now().game + w.seconds);
 }
 std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  const Clock c = Now();
-  wait = WaitKind::RealSeconds;
-  suspendFrame = c.frame;
-  until = c.real + w.seconds;
-  return {};
+  return Suspend(WaitKind::RealSeconds, Now().real + w.seconds);
 }
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-  wait = WaitKind::Until;
-  suspendFrame = Now().frame;
   condition = std::move(w.condition);
-  return {};
+  return Suspend(WaitKind::Until, 0);
 }
 
 bool Routine::promise_type::ChildAwaiter::await_ready() {

@@ -83,6 +83,7 @@ struct Routine::promise_type {
   void return_void() {}
   void unhandled_exception();
 
+  std::suspend_always Suspend(WaitKind kind, double untilTime);
   std::suspend_always await_transform(NextFrame);
   std::suspend_always await_transform(WaitSeconds w);
   std::suspend_always await_transform(WaitRealSeconds w);

@@ -160,7 +160,8 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsAreErrorsNamingThePath) {
   for (const char* path : {"Data/Missing", "../etc/passwd", "/etc/passwd", ""}) {
     EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
   }
-  EXPECT_TRUE(logs.Contains(LogLevel::Error, "Data/Missing"));
+  EXPECT_TRUE(logs.Contains(LogLevel::Error, "Data/Missing: not found"));
+  EXPECT_EQ(logs.Count(LogLevel::Error, "not a path inside the assets folder"), 3);
   EXPECT_EQ(logs.Count(LogLevel::Error), 4);
 }
 
