@@ -87,6 +87,9 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
   } else if (input && options.inputScript.empty()) {
     auto sdl = std::make_unique<engine::SdlInputSource>();
     sdl->SetDesktop(true);
+    // Drag deltas are measured in inches; displays that do not say get the common 96.
+    const float dpi = engine::SdlInputSource::QueryDisplayDpi();
+    sdl->SetDpi(dpi > 0 ? dpi : 96.0f);
     engine::SdlInputSource* source = sdl.get();
     window.SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
     input->SetSource(std::move(sdl));
