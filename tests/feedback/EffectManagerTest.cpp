@@ -1,5 +1,8 @@
 #include "feedback/EffectManagment/EffectManager.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -29,16 +32,35 @@ void RegisterFx(const std::string& path, float life, bool looping = false) {
   });
 }
 
+// A looping emitter on the root and two under a holder child that has none of its own.
+void RegisterNestedFx(const std::string& path) {
+  engine::Templates::Register(path, [](engine::World& world) {
+    engine::ParticleSettings s;
+    s.looping = true;
+    s.rateOverTime = 0;
+    s.bursts = {{0, 3}};
+    s.lifetimeMin = s.lifetimeMax = 5;
+    auto* root = world.CreateObject("Fx");
+    root->AddComponent<engine::ParticleEmitter>(s);
+    auto* holder = world.CreateObject("Holder", &root->GetTransform());
+    for (const char* name : {"A", "B"})
+      world.CreateObject(name, &holder->GetTransform())->AddComponent<engine::ParticleEmitter>(s);
+    return root;
+  });
+}
+
 class EffectManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterFx("Test/Fx/Short", 0.5f);
+    RegisterNestedFx("Test/Fx/Nested");
     RegisterFx("Test/Fx/Looping", 0.5f, true);
     auto param = std::make_shared<EffectParam>();
     param->m_Effects = {{Type::MaterialGetting, "Test/Fx/Short"},
                         {Type::SpinningTopCollide, "Test/Fx/Looping"},
                         {Type::MaterialGetting, "Test/Fx/Looping"},  // shadowed: first wins
-                        {Type::BridgeObjectBreak, "Test/Fx/NotRegistered"}};
+                        {Type::BridgeObjectBreak, "Test/Fx/NotRegistered"},
+                        {Type::SpinningTopPlayerLevelUp, "Test/Fx/Nested"}};
     manager = world.CreateObject("EffectManager")->AddComponent<EffectManager>();
     manager->m_EffectParam = param;
   }
@@ -115,6 +137,30 @@ TEST_F(EffectManagerTest, NewEffectUnderParentKeepsTemplatePlacement) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->GetTransform().Parent(), &top->GetTransform());
   EXPECT_NEAR(e->GetTransform().LocalPosition().y, 1.0f, 1e-5);
+}
+
+TEST_F(EffectManagerTest, StopReachesEveryEmitterAndClearsOnlyWhenAsked) {
+  auto emitters = [](Effect* e) {
+    std::vector<engine::ParticleEmitter*> all;
+    e->Owner().GetComponentsInChildren(all, true);
+    return all;
+  };
+  // Stopped in the frame it was played, before its first frame.
+  Effect* e = manager->PlayEffect(Type::SpinningTopPlayerLevelUp, {}, nullptr, 0);
+  e->Stop(false);
+  ASSERT_EQ(emitters(e).size(), 3u);
+  for (auto* p : emitters(e)) EXPECT_FALSE(p->IsEmitting()) << p->Owner().Name();
+
+  for (bool isClear : {false, true}) {
+    SCOPED_TRACE(isClear);
+    Effect* f = manager->PlayEffect(Type::SpinningTopPlayerLevelUp, {}, nullptr, 0);
+    world.RunFrame(1.0f / 60);
+    f->Stop(isClear);
+    for (auto* p : emitters(f)) {
+      EXPECT_FALSE(p->IsEmitting()) << p->Owner().Name();
+      EXPECT_EQ(p->ParticleCount() > 0, !isClear) << p->Owner().Name();
+    }
+  }
 }
 
 TEST_F(EffectManagerTest, TypeWithoutTemplateLogsItsName) {

@@ -1,5 +1,7 @@
 #include "feedback/EffectManagment/Effect.h"
 
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "feedback/EffectManagment/EffectManager.h"
@@ -17,14 +19,11 @@ void Effect::Init(EffectParam::EffectType effectType, EffectManager* effectManag
 }
 
 void Effect::Stop(bool isClear) {
-  if (auto* root = m_ParticleSystem.Get()) {
-    root->Stop(true, isClear);
-    return;
-  }
-  // No emitter of its own: reach the children's directly.
-  for (engine::Transform* child : GetTransform().Children())
-    if (auto* e = child->Object().GetComponentInChildren<engine::ParticleEmitter>(true))
-      e->Stop(true, isClear);
+  // Looked up rather than cached: a stop in the frame of the play comes before Start has run.
+  // Children at any depth count, also under a child without an emitter of its own.
+  std::vector<engine::ParticleEmitter*> emitters;
+  Owner().GetComponentsInChildren(emitters, true);
+  for (engine::ParticleEmitter* e : emitters) e->Stop(false, isClear);
 }
 
 void Effect::Start() {
