@@ -13,6 +13,12 @@ float RepetitiveAffectedObjectTransform::GetNormalizedAngle180(float angle) {
 }
 
 void RepetitiveAffectedObjectTransform::Awake() {
+  FindStartingData();
+  ResetToDefault();
+  isActive_ = m_ActiveOnAwake;
+}
+
+void RepetitiveAffectedObjectTransform::FindStartingData() {
   m_StartingDataIndex = 0;
   for (size_t i = 0; i < m_ValueDataList.size(); ++i) {
     if (m_ValueDataList[i].m_AsStartingData) {
@@ -20,20 +26,18 @@ void RepetitiveAffectedObjectTransform::Awake() {
       break;
     }
   }
-  ResetToDefault();
-  isActive_ = m_ActiveOnAwake;
 }
 
 void RepetitiveAffectedObjectTransform::ResetToDefault() {
   // Nothing to play without entries; stay put rather than read past the list.
   if (m_ValueDataList.empty()) {
-    m_CurrentValueData = nullptr;
+    m_CurrentValueData = -1;
     return;
   }
   const int count = static_cast<int>(m_ValueDataList.size());
   const int start = std::clamp(m_StartingDataIndex, 0, count - 1);
-  m_CurrentValueData = &m_ValueDataList[start];
-  m_Time = m_CurrentValueData->m_TimeCurve.EndTime();
+  m_CurrentValueData = start;
+  m_Time = m_ValueDataList[start].m_TimeCurve.EndTime();
   m_TimeCount = m_Time * std::clamp(m_StartingDataProgressRatio, 0.0f, 1.0f);
   if (start > 0) {
     m_SnapValue = m_ValueDataList[start - 1].m_Value;
@@ -48,6 +52,11 @@ void RepetitiveAffectedObjectTransform::ResetToDefault() {
 
 void RepetitiveAffectedObjectTransform::Update() {
   if (!isActive_ || m_ValueDataList.empty()) return;
+  // Entries authored after creation, or a list that shrank under the current one: start over.
+  if (!CurrentValueData()) {
+    FindStartingData();
+    ResetToDefault();
+  }
   if (m_Index < 0 || m_TimeCount > m_Time) {
     int next = m_Index + 1;
     if (next >= static_cast<int>(m_ValueDataList.size())) {
@@ -58,18 +67,26 @@ void RepetitiveAffectedObjectTransform::Update() {
       next = 0;
     }
     m_Index = next;
-    m_CurrentValueData = &m_ValueDataList[next];
+    m_CurrentValueData = next;
     m_SnapValue = ReadValue();
-    m_Time = m_CurrentValueData->m_TimeCurve.EndTime();
+    m_Time = m_ValueDataList[next].m_TimeCurve.EndTime();
     m_TimeCount = 0;
   }
   m_TimeCount += GetWorld().GetTime().DeltaTime();
   ApplyBlend();
 }
 
+const RepetitiveAffectedObjectTransform::ValueData*
+RepetitiveAffectedObjectTransform::CurrentValueData() const {
+  if (m_CurrentValueData < 0 || m_CurrentValueData >= static_cast<int>(m_ValueDataList.size()))
+    return nullptr;
+  return &m_ValueDataList[static_cast<size_t>(m_CurrentValueData)];
+}
+
 void RepetitiveAffectedObjectTransform::ApplyBlend() {
-  const float b = std::clamp(m_CurrentValueData->m_TimeCurve.Evaluate(m_TimeCount), 0.0f, 1.0f);
-  WriteValue(m_SnapValue + (m_CurrentValueData->m_Value - m_SnapValue) * b);
+  const ValueData& data = m_ValueDataList[static_cast<size_t>(m_CurrentValueData)];
+  const float b = std::clamp(data.m_TimeCurve.Evaluate(m_TimeCount), 0.0f, 1.0f);
+  WriteValue(m_SnapValue + (data.m_Value - m_SnapValue) * b);
 }
 
 engine::Vec3 RepetitiveAffectedObjectTransform::ReadValue() const {

@@ -49,10 +49,16 @@ class RepetitiveAffectedObjectTransform : public engine::Behaviour {
   engine::Vec3 ReadValue() const;
   void WriteValue(const engine::Vec3& v);
   void ApplyBlend();
+  // The first entry marked as the start, else 0.
+  void FindStartingData();
+  // Null when the list does not (or no longer) hold the current entry.
+  const ValueData* CurrentValueData() const;
 
   int m_StartingDataIndex = 0;
   int m_Index = 0;
-  const ValueData* m_CurrentValueData = nullptr;  // entry of m_ValueDataList; no copy per step
+  // Index of the current entry (-1: none yet). An index, not a pointer or a copy: the list may
+  // be re-authored after creation, and a copy would allocate on every segment.
+  int m_CurrentValueData = -1;
   engine::Vec3 m_SnapValue{0};
   float m_Time = 0;
   float m_TimeCount = 0;

@@ -212,6 +212,23 @@ TEST_F(MotionTest, SequenceWithoutEntriesDoesNothing) {
   ExpectVec(seq->GetTransform().LocalPosition(), Vec3(1, 2, 3));
 }
 
+TEST_F(MotionTest, SequenceAuthoredAfterCreationStartsOverFromItsStartingEntry) {
+  auto* seq = Make<RepetitiveAffectedObjectTransform>(
+      [](engine::SceneObject&, RepetitiveAffectedObjectTransform& r) { r.m_ActiveOnAwake = true; });
+  Frame();
+  // Filled in once the component exists: plays from the marked entry B, blending from A.
+  seq->m_ValueDataList = {ValueData{Vec3(1, 0, 0), EaseCurve::Linear(0, 0, 1, 1)},
+                          ValueData{Vec3(3, 0, 0), EaseCurve::Linear(0, 0, 1, 1), true}};
+  Frame();
+  EXPECT_EQ(seq->Index(), 1);
+  EXPECT_NEAR(seq->GetTransform().LocalPosition().x, 1.5f, 1e-5f);
+  // Shrunk under the current entry: starts over from the one entry left, where it stands.
+  seq->m_ValueDataList = {ValueData{Vec3(5, 0, 0), EaseCurve::Linear(0, 0, 1, 1)}};
+  Frame();
+  EXPECT_EQ(seq->Index(), 0);
+  EXPECT_NEAR(seq->GetTransform().LocalPosition().x, 1.5f + 3.5f * 0.25f, 1e-5f);
+}
+
 TEST(RepetitiveAffectedObjectTransform, NormalizesAnglesInto180) {
   const std::pair<float, float> cases[] = {{350, -10},   {10, 10},    {180, -180},
                                            {-180, -180}, {540, -180}, {-190, 170}};
