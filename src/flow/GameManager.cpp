@@ -7,6 +7,7 @@
 #include "course/StageMaterialManager.h"
 #include "course/StageSectionGoal.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "flow/CameraManager.h"
 #include "flow/GameParam.h"
@@ -99,6 +100,14 @@ GameManager::State GameManager::DataLoad() {
     s->stage_id = p->CurrentStage();
     p->SetIsDebugStage(false);
   } else {
+    if (s->stage_id < 1) {
+      // No stage has that number: the race could never start and the save would never be
+      // rewritten, so every launch would stop on the cover. Start where a new save would.
+      engine::log::Warning(
+          "Save file {0} names stage {1}, but stages count from 1; playing stage {2}",
+          SaveDataManager::SavePath(), s->stage_id, p->CurrentStage());
+      s->stage_id = p->CurrentStage();
+    }
     p->SetCurrentStage(std::min(s->stage_id, p->StageMax()));
   }
   return S(GameState::StageCreate);
@@ -108,8 +117,11 @@ GameManager::State GameManager::StageCreate() {
   const StageSettings::StageSettingsData* data = nullptr;
   GameParam* p = GameParam::Instance();
   if (!m_StageSettingsDataList || !p ||
-      !m_StageSettingsDataList->TryGetStageSettingsData(p->CurrentStage(), data))
+      !m_StageSettingsDataList->TryGetStageSettingsData(p->CurrentStage(), data)) {
+    engine::log::Error("No stage settings for stage {0}; the race cannot start",
+                       p ? p->CurrentStage() : 0);
     return S(GameState::Exit);
+  }
   m_CurrentStageSettingsData = data;
   Stage* stage = m_Stage.Get();
   if (!stage) return S(GameState::Exit);

@@ -32,14 +32,14 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   // True when the file cannot be opened for exclusive reading and writing (missing included).
   bool IsSaveFileLocked() const;
   static void DeleteSaveData();
+  // Persistent data directory + "/savedata.json"; for log lines about the file's content.
+  static std::string SavePath();
 
   // Runs after the temporary file is on disk and before it replaces the save; tests use it to
   // stop a write halfway. Empty in the game.
   static inline std::function<void()> s_BeforeReplaceForTesting;
 
  private:
-  static std::string SavePath();
-
   std::optional<::SaveData> m_SaveData;
   bool m_IsLoading = false;
   bool m_IsLoaded = false;

@@ -68,6 +68,39 @@ TEST_F(WholeRaceTest, SavedStageBeyondTheLastResumesAtTheLast) {
   EXPECT_NE(SaveText().find(R"("stage_id":7,)"), std::string::npos) << SaveText();
 }
 
+// A save that names no playable stage (the key missing, 0 or below) must not stop every launch
+// on the cover: the race starts where a new save would, and the rest of the record is kept.
+TEST_F(WholeRaceTest, SavedStageBelowTheFirstStartsAtTheStartStage) {
+  const char* saves[] = {
+      R"({"stage_clear_count":3,"stage_data":[],"once":false,"isFirstClear":false})",
+      R"({"stage_id":0,"stage_clear_count":3,"stage_data":[],"once":false,"isFirstClear":false})",
+      R"({"stage_id":-2,"stage_clear_count":3,"stage_data":[],"once":false,"isFirstClear":false})",
+  };
+  for (const char* save : saves) {
+    WriteSave(save);
+    engine::LogCapture log;
+    Game game(Idle());
+    const RaceRecord race = game.runner->RunRace();
+    ASSERT_TRUE(race.Finished()) << save << ": " << race.Line();
+    EXPECT_EQ(race.stage, 1) << save;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, (dir / "savedata.json").string()), 1) << save;
+    EXPECT_EQ(SaveText(), R"({"stage_id":1,"stage_clear_count":3,"stage_data":[],"once":false,)"
+                          R"("isFirstClear":false})")
+        << save;
+  }
+}
+
+// A stage that does not exist stops the flow before the race, and says which stage it was.
+TEST_F(WholeRaceTest, AStageWithoutSettingsStopsWithAnError) {
+  autoplay::RunnerOptions options = Idle();
+  options.debugStage = 99;
+  engine::LogCapture log;
+  Game game(options);
+  const RaceRecord race = game.runner->RunRace();
+  EXPECT_EQ(race.fault, "no such stage") << race.Line();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "No stage settings for stage 99"), 1);
+}
+
 TEST_F(WholeRaceTest, DebugStageOverridesTheSaveOnce) {
   WriteSave(R"({"stage_id":3,"stage_clear_count":2,"stage_data":[],"once":false,)"
             R"("isFirstClear":false})");
