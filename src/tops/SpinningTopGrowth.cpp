@@ -8,6 +8,12 @@
 namespace SpinningTop {
 
 namespace {
+// A table without rows has no first level: its MinLevel is a placeholder, not a level to stand on.
+const StepDataTable* TableWithRows() {
+  const StepDataTable* table = StepDataTable::Instance();
+  return table && !table->_table.Elements.empty() ? table : nullptr;
+}
+
 int SaturatingAdd(int a, int b) {
   const int64_t sum = int64_t(a) + b;
   return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
@@ -39,7 +45,7 @@ void SpinningTopGrowth::LookUpNextStep() {
 
 void SpinningTopGrowth::GrowthStart(SpinningTopScaler* scaler) {
   if (scaler) scaler->Init();
-  const StepDataTable* table = StepDataTable::Instance();
+  const StepDataTable* table = TableWithRows();
   if (!table) return;
   m_CurrentStep = table->MinLevel();
   const StepDataTable::Data* row = nullptr;
@@ -87,7 +93,7 @@ void SpinningTopGrowth::GrowthRecomputeFromStock(SpinningTopScaler* scaler) {
 }
 
 void SpinningTopGrowth::GrowthFallBackLevel(SpinningTopScaler* scaler) {
-  const StepDataTable* table = StepDataTable::Instance();
+  const StepDataTable* table = TableWithRows();
   if (!table) return;
   m_CurrentStep = table->MinLevel();
   m_CurrentThisStepMaterialNum = 0;

@@ -189,18 +189,29 @@ TEST_F(GrowthTest, FallingBackReturnsToTheFirstLevelAndItsStock) {
   EXPECT_EQ(g.labelRefreshes, 1);
 }
 
+// No table, or a loaded table without rows (whose level range is empty): the top keeps the level
+// it was created with instead of taking the empty range's bound as a level, so it cannot smash
+// every obstacle or show a huge level.
 TEST_F(GrowthTest, WithoutATableTheStateStaysAsItIs) {
-  world.Destroy(&table->Owner());
-  world.RunFrame(0.02f);
-  Grower g(scaler);
-  g.Start();
-  EXPECT_EQ(g.Step(), 0);
-  EXPECT_FALSE(g.HasNextStep());
-  EXPECT_FALSE(g.Gain(3));
-  EXPECT_EQ(g.TotalMaterialNum(), 3);
-  EXPECT_EQ(g.Spend(2), 0);
-  g.FallBack();
-  EXPECT_EQ(g.Step(), 0);
+  for (const bool loadedButEmpty : {true, false}) {
+    SCOPED_TRACE(loadedButEmpty ? "table without rows" : "no table");
+    if (loadedButEmpty) {
+      table->SetTable({});
+    } else {
+      world.Destroy(&table->Owner());
+      world.RunFrame(0.02f);
+    }
+    Grower g(scaler);
+    g.Start();
+    EXPECT_EQ(g.Step(), 0);
+    EXPECT_FALSE(g.HasNextStep());
+    EXPECT_FALSE(g.Gain(3));
+    EXPECT_EQ(g.TotalMaterialNum(), 3);
+    EXPECT_EQ(g.Spend(2), 0);
+    g.FallBack();
+    EXPECT_EQ(g.Step(), 0);
+    EXPECT_EQ(g.TotalMaterialNum(), 3);
+  }
 }
 
 TEST(SpinningTopScalerTest, ScalesTheChosenAxesOfTheCapturedScale) {
