@@ -44,7 +44,8 @@ RacerRole ComRole() {
 SpinningTopCom::SpinningTopCom() : SpinningTopRacing(ComRole()) {}
 
 void SpinningTopCom::_Init() {
-  m_BeforePos = Vec3(0);
+  // Where it stands now, so a first frame without a physics step reads no movement (and no lean).
+  m_BeforePos = GetTransform().Position();
   if (!m_ComParam) m_ComParam = std::make_shared<SpinningTopComParam>(kNoParam);
   SetBaseParam(m_ComParam.get());
 

@@ -67,6 +67,9 @@ class ComTopTest : public race_test::RaceFixture {
 TEST_F(ComTopTest, InactiveItWaitsUprightInItsGathering) {
   Build();
   const Vec3 start = com->GetTransform().Position();
+  // A first frame too short for a physics step: nothing has moved, so nothing leans.
+  Scene().world.RunFrame(0.01f);
+  EXPECT_EQ(com->m_ObjectTilt->GetTransform().LocalEulerAngles(), Vec3(0));
   Seconds(2);
   EXPECT_EQ(com->CurrentActionState(), State::MaterialGather);
   EXPECT_LT(glm::distance(com->GetTransform().Position(), start), 0.05f);
