@@ -73,9 +73,15 @@ void TouchController::UpdateTouchStartPosition() {
 
 void TouchController::Update() {
   if (m_IsResetParam) ResetParam();
-  if (IsTouchDown())
+  if (IsTouchDown()) {
     TouchStart();
-  else if (IsTouching())
+    return;
+  }
+  // Holds and releases count only for a touch seen going down. Otherwise a second finger left on
+  // the screen after the first one lifted (it moves up to the list's first entry), or a finger
+  // already down when the controller started, would steer from a stale start position.
+  if (m_CurrTouchType == TouchType::None) return;
+  if (IsTouching())
     Touching();
   else if (IsTouchUp())
     TouchUp();

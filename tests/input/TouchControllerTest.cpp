@@ -199,6 +199,51 @@ TEST_F(TouchSourceTest, OnAPhoneOnlyTheFirstFingerCounts) {
   EXPECT_EQ(touch->GetSwipeDirection(), Vec2(0, 60));
 }
 
+// Only a touch the controller saw begin is followed. A second finger left on the screen after
+// the first one lifted, or a finger already down before the controller ran, must not steer from
+// the old start position nor end in a flick.
+TEST_F(TouchSourceTest, AFingerThatWasNotSeenGoingDownNeverSteers) {
+  finger->SetMirrorMouse(false);
+  finger->PressAt(kStart, 0);
+  world.RunFrame(kFrame);
+  finger->PressAt({400, 100}, 1);
+  finger->MoveTo(kStart + Vec2(0, 60), 0);
+  world.RunFrame(kFrame);
+  ASSERT_EQ(touch->GetSwipeDirection(), Vec2(0, 60));
+  finger->Release(0);
+  world.RunFrame(kFrame);
+  EXPECT_TRUE(touch->IsTouchUp());
+  for (int i = 0; i < 5; ++i) {
+    finger->MoveTo(Vec2(400, 100) + Vec2(0, 10.0f * i), 1);
+    world.RunFrame(kFrame);
+    EXPECT_TRUE(touch->IsTouching());  // the platform still reports the second finger...
+    EXPECT_EQ(touch->GetSwipeDirection(), Vec2(0, 0));  // ...but it is not the tracked touch
+    EXPECT_EQ(touch->GetCurrTouchType(), TouchController::TouchType::None);
+  }
+  finger->Release(1);
+  world.RunFrame(kFrame);
+  EXPECT_EQ(touch->GetTouchType(), TouchController::TouchType::None);
+  EXPECT_EQ(touch->GetFlickAngle(), 0);
+
+  // A finger that was already down while the controller was switched off.
+  touch->Owner().SetActive(false);
+  finger->PressAt({10, 10}, 0);
+  world.RunFrame(kFrame);
+  touch->Owner().SetActive(true);
+  finger->MoveTo({10, 90}, 0);
+  world.RunFrame(kFrame);
+  EXPECT_EQ(touch->GetSwipeDirection(), Vec2(0, 0));
+  // A fresh press is followed again.
+  finger->Release(0);
+  world.RunFrame(kFrame);
+  finger->PressAt(kStart, 0);
+  world.RunFrame(kFrame);
+  finger->MoveTo(kStart + Vec2(-70, 0), 0);
+  world.RunFrame(kFrame);
+  EXPECT_EQ(touch->GetSwipeDirection(), Vec2(-70, 0));
+  EXPECT_EQ(touch->GetCurrTouchType(), TouchController::TouchType::Swipe);
+}
+
 TEST_F(TouchSourceTest, MovingTheStartWithNoFingerDownKeepsIt) {
   finger->PressAt(kStart);
   world.RunFrame(kFrame);
