@@ -56,7 +56,10 @@ const KnockBackData& SpinningTopPlayer::BridgeEnemyKnockBack() const {
 
 void SpinningTopPlayer::SetActive(bool isActive) {
   SetIsActive(isActive);
-  if (!isActive && m_State) m_State->ChangeState(Key(State::Wait));
+  if (isActive) return;
+  // Leaving Move this way must not leave a wanted velocity behind for a later start to drive.
+  m_Move = Vec3(0);
+  if (m_State) m_State->ChangeState(Key(State::Wait));
 }
 
 void SpinningTopPlayer::_Update() {

@@ -124,6 +124,19 @@ TEST_F(PlayerTopTest, DragLengthSetsSpeed) {
   Drag({0, 200});
   Frames(10);
   EXPECT_EQ(player->CurrentActionState(), State::Wait);
+
+  // Stopped in mid-drag and started again with the finger up: it stands still.
+  player->SetActive(true);
+  Frames(3);
+  ASSERT_EQ(player->CurrentActionState(), State::Move);
+  player->SetActive(false);
+  Lift();
+  Frames(1);
+  player->SetActive(true);
+  Frames(40);
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+  EXPECT_EQ(player->MoveVelocity(), Vec3(0));
+  EXPECT_LT(glm::length(player->m_Rigid->Velocity()), 0.2f);
 }
 
 // The model leans toward where it is steered, and follows a change of steering.
