@@ -5,8 +5,10 @@
 
 #include "course/StageMaterial.h"
 #include "course/StageMaterialManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "settings/SectionTemplateData.h"
 
 void StageMaterialGenerator::Init() {
   m_InstancePointDataList.clear();
@@ -18,8 +20,13 @@ void StageMaterialGenerator::Create(const std::map<BridgePasser, int>& passerIns
                                     std::optional<glm::ivec2> instanceNum) {
   m_PasserInstanceNumDic = passerInstanceNumDic;
   if (instanceNum) m_InstanceNum = *instanceNum;
-  const int columns = std::max(0, m_InstanceNum.x);
-  const int rows = std::max(0, m_InstanceNum.y);
+  int columns = std::max(0, m_InstanceNum.x);
+  int rows = std::max(0, m_InstanceNum.y);
+  if (int64_t{columns} * rows > StageSettings::SectionTemplateData::kMaxMaterialPoints) {
+    engine::log::Error("Material grid {0} x {1} has more than {2} points; no materials here",
+                       columns, rows, StageSettings::SectionTemplateData::kMaxMaterialPoints);
+    columns = rows = 0;
+  }
   m_MaxInstanceNum = columns * rows;
 
   // Centred on the generator: columns left to right, rows from the far end

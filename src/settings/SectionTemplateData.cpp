@@ -1,6 +1,7 @@
 #include "settings/SectionTemplateData.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace StageSettings {
@@ -41,6 +42,12 @@ std::optional<SectionTemplateData> SectionTemplateData::Parse(std::string_view t
              if (dx) data.m_MaterialInstanceOffset.x = *dx;
              if (dz) data.m_MaterialInstanceOffset.y = *dz;
            });
+  if (data.m_MaterialColumns > 0 && data.m_MaterialRows > 0 &&
+      int64_t{data.m_MaterialColumns} * data.m_MaterialRows > kMaxMaterialPoints)
+    root.Child("MaterialInstanceNum")
+        .Fault("the material grid " + std::to_string(data.m_MaterialColumns) + " x " +
+               std::to_string(data.m_MaterialRows) + " has more than " +
+               std::to_string(kMaxMaterialPoints) + " points");
   root.Read("BridgeConnectionPointNum", data.m_BridgeConnectionPointNum);
   if (!faults.Empty()) return std::nullopt;
   return data;

@@ -26,6 +26,10 @@ class SectionTemplateData {
   engine::Vec2 m_MaterialInstanceOffset{1.0f, 1.0f};
   int m_BridgeConnectionPointNum = 2;
 
+  // A section's grid holds a few dozen points. Every point is laid out and shuffled when the
+  // section is built, so a grid far beyond this would stall or exhaust memory.
+  static constexpr int kMaxMaterialPoints = 10000;
+
   // The material generator's maximum: the number of grid points.
   int MaxMaterialInstanceNum() const;
 

@@ -65,6 +65,19 @@ TEST_F(MaterialTest, GridIsCentredOnTheGenerator) {
   }
 }
 
+TEST_F(MaterialTest, AGridTooLargeToLayOutGetsNoPoints) {
+  // Laying out billions of points would exhaust memory; the section goes without materials.
+  auto* generator = MakeGenerator({0, 0, 0}, {70000, 70000}, {1, 1});
+  generator->Init();
+  generator->Create({{BridgePasser::Player, 4}}, std::nullopt);
+  EXPECT_EQ(generator->MaxInstanceNum(), 0);
+  EXPECT_TRUE(generator->InstancePointDataList().empty());
+  EXPECT_EQ(Placed(*generator, BridgePasser::Player), 0);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Material grid 70000 x 70000"));
+  generator->RePop(BridgePasser::Player, 4);
+  EXPECT_EQ(Placed(*generator, BridgePasser::Player), 0);
+}
+
 TEST_F(MaterialTest, GivenGridSizeReplacesTheAuthoredOne) {
   auto* generator = MakeGenerator({0, 0, 0}, {1, 1}, {1, 1});
   generator->Init();

@@ -155,6 +155,36 @@ TEST(StageFileTest, AFloodOfFaultsIsBounded) {
   EXPECT_NE(faults.Summary().find("(and 4999 more)"), std::string::npos);
 }
 
+TEST(SectionTemplateTest, AGridTooLargeToLayOutIsAFault) {
+  const struct {
+    const char* grid;
+    bool ok;
+  } cases[] = {{"[100, 100]", true},
+               {"[100, 101]", false},
+               {"[70000, 70000]", false},
+               // The product does not fit an int.
+               {"[65536, 65536]", false},
+               {"[0, 70000]", true}};
+  for (const auto& c : cases) {
+    const std::string text = std::string(R"({"MaterialInstanceNum": )") + c.grid + "}";
+    settings::JsonFaults faults;
+    EXPECT_EQ(SectionTemplateData::Parse(text, faults).has_value(), c.ok) << c.grid;
+    if (!c.ok) {
+      EXPECT_NE(faults.Summary().find("/MaterialInstanceNum: the material grid"), std::string::npos)
+          << faults.Summary();
+    }
+  }
+
+  // The game then builds its sections with the default grid and says why.
+  engine::LogCapture log;
+  const auto data = SectionTemplateData::Load(
+      MapSource({{"Templates/Section", R"({"MaterialInstanceNum": [70000, 70000]})"}}));
+  EXPECT_EQ(data.MaxMaterialInstanceNum(), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Templates/Section: /MaterialInstanceNum: the material grid 70000 x "
+                           "70000 has more than 10000 points"));
+}
+
 TEST(StageListTest, BadStageFilesKeepTheirNumberAndAreLogged) {
   engine::LogCapture log;
   const auto list = StageSettingsDataList::Load(MapSource({
