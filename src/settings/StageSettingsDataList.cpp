@@ -33,6 +33,8 @@ StageSettingsDataList StageSettingsDataList::Load(const settings::DataSource& so
   StageSettingsDataList list;
   const auto paths = settings::ReadDataFile(source, listPath, ParseStageList);
   if (!paths) return list;
+  // Without a stage the race cannot start; say which file left it empty.
+  if (paths->empty()) settings::LogDataFault(listPath, "lists no stages");
   for (const auto& path : *paths) {
     std::shared_ptr<const StageSettingsData> stage;
     if (auto parsed = settings::ReadDataFile(source, path, StageSettingsData::Parse))

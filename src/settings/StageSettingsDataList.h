@@ -24,8 +24,8 @@ class StageSettingsDataList {
   // The stage list file: {"Stages": ["Stages/Stage01", ...]}, resource paths in stage order.
   static std::optional<std::vector<std::string>> ParseStageList(std::string_view text,
                                                                 settings::JsonFaults& faults);
-  // Every stage of the list. A missing or broken list gives no stages; a missing or broken stage
-  // file gives a null element. Each fault is logged with its file and place.
+  // Every stage of the list. A missing, broken or empty list gives no stages; a missing or broken
+  // stage file gives a null element. Each fault is logged with its file and place.
   static StageSettingsDataList Load(const settings::DataSource& source,
                                     std::string_view listPath = settings::kStageListPath);
   // The shipped stages, read once per run.

@@ -206,6 +206,8 @@ TEST(StageListTest, AMissingOrBrokenListGivesNoStages) {
   for (const auto& files :
        {std::map<std::string, std::string>{},
         std::map<std::string, std::string>{{"Stages/StageList", "[]"}},
+        std::map<std::string, std::string>{{"Stages/StageList", "{}"}},
+        std::map<std::string, std::string>{{"Stages/StageList", R"({"Stages": []})"}},
         std::map<std::string, std::string>{{"Stages/StageList", R"({"Stages": ["A", 3]})"}}}) {
     engine::LogCapture log;
     EXPECT_EQ(StageSettingsDataList::Load(MapSource(files)).StageMax(), 0);
