@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "flow/SingletonComponent.h"
 #include "settings/DataSource.h"
@@ -90,6 +91,8 @@ class LevelTableComponent : public SingletonComponent<Derived> {
       settings::LogDataFault(path, faults.Summary());
       co_return;
     }
+    // Usable, but no top can level up with it: say so instead of racing on silently.
+    if (table->Elements.empty()) engine::log::Warning("Data file {0}: the table has no rows", path);
     SetTable(std::move(*table));
   }
 

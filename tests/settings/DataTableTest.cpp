@@ -159,6 +159,17 @@ TEST_F(BrokenTableTest, ABadTableNeverCompletesAndNamesFileAndFault) {
   }
 }
 
+TEST_F(BrokenTableTest, ATableWithoutRowsCompletesWithAWarning) {
+  folder_.Write("DataTable/StepDataTable.json", R"({"Elements": []})");
+  engine::LogCapture log;
+  auto* t = world.CreateObject("StepDataTable")->AddComponent<StepDataTable>();
+  world.RunFrames(3);
+  EXPECT_TRUE(t->IsLoadComplete());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "DataTable/StepDataTable: the table has no rows"));
+  const StepDataTable::Data* row = nullptr;
+  EXPECT_FALSE(t->TryGetDataFromLevel(1, row));
+}
+
 TEST_F(BrokenTableTest, MissingKeysAreZeroAndUnknownKeysIgnored) {
   folder_.Write("DataTable/PowerDataTable.json",
                 R"({"Elements": [{"Level": 2, "Power": 3, "Note": "x"}, {"Power": 1.5}]})");
