@@ -15,6 +15,7 @@ engine::Rgba32 UIColorChanger::Blend(engine::Rgba32 from, engine::Rgba32 to, flo
 
 void UIColorChanger::ChangeStop() {
   if (_updateColorRoutine != 0) StopRoutine(_updateColorRoutine);
+  ++_sequenceGeneration;
   _index = 0;
 }
 
@@ -49,11 +50,16 @@ engine::Routine UIColorChanger::UpdateColor(engine::Rgba32 before) {
   // Holds the sequence it started with, even if SetColorInfo swaps the asset meanwhile.
   const ColorChangerSettingAssetPtr sequence = _colorInfoList;
   const engine::Time& time = GetWorld().GetTime();
+  // A listener may stop or restart the sequence from inside a colour callback; from then on
+  // this run must not touch the index or IsChanging, which belong to the new run.
+  const uint32_t generation = _sequenceGeneration;
+  auto superseded = [this, generation] { return generation != _sequenceGeneration; };
   _isChanging = true;
   const ColorInfo* entry = &sequence->Item(_index);
   float transitionCount = 0.0f;
   float holdCount = 0.0f;
   Produce(before);
+  if (superseded()) co_return;
   while (true) {
     const float delta = time.DeltaTime();
     if (transitionCount <= entry->TransitionTime()) {
@@ -62,8 +68,10 @@ engine::Routine UIColorChanger::UpdateColor(engine::Rgba32 before) {
       const float t =
           entry->TransitionTime() > 0.0f ? transitionCount / entry->TransitionTime() : 1.0f;
       Produce(Blend(before, entry->Color(), t));
+      if (superseded()) co_return;
     } else {
       Produce(entry->Color());
+      if (superseded()) co_return;
       if (holdCount <= entry->DisplayTime()) {
         holdCount += delta;
       } else {
@@ -74,6 +82,7 @@ engine::Routine UIColorChanger::UpdateColor(engine::Rgba32 before) {
           _currentColor = entry->Color();
           OnEndColor(entry->Color());
           EndEvent.Raise(entry->Color());
+          if (superseded()) co_return;
           _isChanging = false;
           co_return;
         } else {
@@ -84,6 +93,7 @@ engine::Routine UIColorChanger::UpdateColor(engine::Rgba32 before) {
         transitionCount = 0.0f;
         holdCount = 0.0f;
         Produce(before);
+        if (superseded()) co_return;
       }
     }
     co_await engine::NextFrame{};

@@ -2,6 +2,8 @@
 // Plays a colour sequence: per entry a straight transition from the previous colour, then a
 // hold; once or in a loop. Each colour goes to the overridable hooks and the events. The
 // sequence runs as a routine, one step per frame on scaled time.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
@@ -45,6 +47,8 @@ class UIColorChanger : public engine::Behaviour {
   void Produce(engine::Rgba32 color);
 
   engine::RoutineId _updateColorRoutine = 0;
+  // Bumped by every stop, so a run can tell that it has been replaced.
+  uint32_t _sequenceGeneration = 0;
   int _index = 0;
   engine::Rgba32 _currentColor{0, 0, 0, 0};
   bool _isChanging = false;

@@ -21,6 +21,7 @@ void UIFade::OnDestroy() {
 
 void UIFade::SetFade(FadeState fadeState) {
   _state = fadeState;
+  ++_fadeGeneration;
   UIColorChanger* changer = _uiColorChanger.Get();
   if (!changer) return;
   if (fadeState == FadeState::Out) changer->SetColorInfo(_fadeOutColorInfo);
@@ -40,6 +41,8 @@ void UIFade::ChangePanelColor(engine::Rgba32 color) {
 }
 
 void UIFade::ChangeEnd(engine::Rgba32 color) {
+  const uint32_t generation = _fadeGeneration;
   EndEvent.Raise(_state);
-  _state = FadeState::None;
+  // A listener that chained the next fade keeps it.
+  if (generation == _fadeGeneration) _state = FadeState::None;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A full-screen panel faded by a colour sequence: SetFade picks the fade-in or fade-out
 // sequence and paints its first colour, StartFade plays it, EndEvent names the fade that ended.
+#include <cstdint>
+
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
@@ -33,6 +35,8 @@ class UIFade : public SingletonComponent<UIFade> {
 
  private:
   FadeState _state = FadeState::None;
+  // Bumped by SetFade, so the end of one fade can tell that the next one was set up meanwhile.
+  uint32_t _fadeGeneration = 0;
   engine::EventHandle startListener_ = 0;
   engine::EventHandle updateListener_ = 0;
   engine::EventHandle endListener_ = 0;

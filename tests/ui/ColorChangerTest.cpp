@@ -130,6 +130,42 @@ TEST_F(ColorChangerTest, ZeroLengthEntriesShowEachColourForAFrame) {
   EXPECT_NE(std::find(colours.begin(), colours.end(), blue), colours.end());
 }
 
+TEST_F(ColorChangerTest, ARestartFromTheEndCallbackKeepsTheNewRunGoing) {
+  Frame();
+  bool again = true;
+  changer->EndEvent.Add([&](Rgba32) {
+    if (!again) return;
+    again = false;
+    changer->ChangeStart();
+  });
+  changer->ChangeStart();
+  for (int i = 0; i < 12 && ends.empty(); ++i) Frame();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(changer->IsChanging());  // the second run plays on
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(ends.size(), 2u);
+  EXPECT_FALSE(changer->IsChanging());
+}
+
+TEST_F(ColorChangerTest, ARestartFromAColourCallbackPlaysEveryEntryOfTheNewRun) {
+  const Rgba32 blue{0, 0, 255, 255};
+  changer->_colorInfoList = Sequence(kWhite, {ColorInfo(kRed, 0, 0), ColorInfo(blue, 0.5f, 0)});
+  Frame();
+  int reds = 0;
+  bool restarted = false;
+  changer->UpdateEvent.Add([&](Rgba32 c) {
+    // The third red is the frame on which red's hold runs out.
+    if (restarted || c != kRed || ++reds < 3) return;
+    restarted = true;
+    changer->ChangeStart();
+  });
+  changer->ChangeStart();
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(ends, std::vector<Rgba32>{blue});
+  EXPECT_FALSE(changer->IsChanging());
+}
+
 TEST(ColorChangerAssets, ReadFromJsonWithDefaultsAndClearErrors) {
   engine::LogCapture capture;
   const auto asset = ColorChangerSettingAsset::FromJson(
@@ -193,14 +229,11 @@ TEST(SpriteColorChanger, PaintsTheSpriteRenderer) {
   EXPECT_EQ(sprite->Color(), kRed.ToColorF());
 }
 
-TEST(UIFadePanel, PlaysTheChosenSequenceAndReportsWhichEnded) {
-  engine::log::SetConsoleEnabled(false);
-  engine::World world;
-  UIFade* fade;
-  engine::Image* panel;
-  UIColorChanger* changer;
-  const Rgba32 clear{0, 0, 0, 0};
-  {
+// A fade panel whose fade-in uncovers and fade-out covers in half a second each.
+class UIFadePanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetConsoleEnabled(false);
     engine::BuildScope scope(world);
     engine::SceneObject* obj = world.CreateObject("FadePanel");
     panel = obj->AddComponent<engine::Image>();
@@ -211,6 +244,15 @@ TEST(UIFadePanel, PlaysTheChosenSequenceAndReportsWhichEnded) {
     fade->_fadeInColorInfo = Sequence(kBlack, {ColorInfo(clear, 0.5f, 0.0f)});
     fade->_fadeOutColorInfo = Sequence(clear, {ColorInfo(kBlack, 0.5f, 0.0f)});
   }
+
+  const Rgba32 clear{0, 0, 0, 0};
+  engine::World world;
+  UIFade* fade = nullptr;
+  engine::Image* panel = nullptr;
+  UIColorChanger* changer = nullptr;
+};
+
+TEST_F(UIFadePanel, PlaysTheChosenSequenceAndReportsWhichEnded) {
   std::vector<UIFade::FadeState> ended;
   fade->EndEvent.Add([&](UIFade::FadeState s) { ended.push_back(s); });
   world.RunFrame(0.25f);
@@ -225,6 +267,30 @@ TEST(UIFadePanel, PlaysTheChosenSequenceAndReportsWhichEnded) {
   world.RunSeconds(1.5f, 0.25f);
   EXPECT_EQ(ended, std::vector<UIFade::FadeState>{UIFade::FadeState::In});
   EXPECT_EQ(fade->State(), UIFade::FadeState::None);
+  EXPECT_EQ(panel->Color(), clear.ToColorF());
+}
+
+TEST_F(UIFadePanel, AFadeChainedFromTheEndCallbackRunsToItsOwnEnd) {
+  std::vector<UIFade::FadeState> ended;
+  fade->EndEvent.Add([&](UIFade::FadeState s) {
+    ended.push_back(s);
+    if (s == UIFade::FadeState::Out) {
+      fade->SetFade(UIFade::FadeState::In);
+      fade->StartFade();
+    }
+  });
+  world.RunFrame(0.25f);
+  fade->SetFade(UIFade::FadeState::Out);
+  fade->StartFade();
+  for (int i = 0; i < 12 && ended.empty(); ++i) world.RunFrame(0.25f);
+  ASSERT_EQ(ended, std::vector<UIFade::FadeState>{UIFade::FadeState::Out});
+  EXPECT_EQ(fade->State(), UIFade::FadeState::In);
+  EXPECT_TRUE(changer->IsChanging());
+
+  world.RunSeconds(1.5f, 0.25f);
+  EXPECT_EQ(ended, (std::vector<UIFade::FadeState>{UIFade::FadeState::Out, UIFade::FadeState::In}));
+  EXPECT_EQ(fade->State(), UIFade::FadeState::None);
+  EXPECT_FALSE(changer->IsChanging());
   EXPECT_EQ(panel->Color(), clear.ToColorF());
 }
 

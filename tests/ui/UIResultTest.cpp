@@ -63,7 +63,9 @@ class UIResultTest : public ::testing::Test {
       Frames(1);
       ++n;
       // The end check that first finds both sequences finished shows the button.
-      if (sequencesDone) EXPECT_TRUE(ButtonShown(screen)) << "frame " << n;
+      if (sequencesDone) {
+        EXPECT_TRUE(ButtonShown(screen)) << "frame " << n;
+      }
     }
     return n;
   }
