@@ -29,10 +29,13 @@ void ButtonController::OnDisable() {
 }
 
 void ButtonController::EndPress(engine::Event<>& callback) {
-  if (!IsButtonEnable() || m_TouchCount <= 0) return;
+  if (m_TouchCount <= 0) return;
+  // A press that began while the button was on still ends after it was switched off, silently;
+  // otherwise the button would keep the scene's press forever and every other button with it.
+  const bool enabled = IsButtonEnable();
   --m_TouchCount;
   ButtonManager* manager = m_ButtonManager.Get();
   if (!manager || manager->ActiveButton() != this || m_TouchCount > 0) return;
-  callback.Raise();
+  if (enabled) callback.Raise();
   manager->SetActiveButton(nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,37 @@ TEST_F(ButtonControllerTest, DisabledButtonsIgnoreEventsAndDisablingDropsAPress)
   EXPECT_EQ(manager->ActiveButton(), nullptr);
   events->PointerUp(onA);
   EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(ButtonControllerTest, SwitchingOffAHeldButtonStillLetsGoOfThePress) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  } cases[] = {
+      {"lifted on the button", [this] { events->PointerUp(onA); }},
+      {"slid off",
+       [this] {
+         events->PointerMove(offAll);
+         events->PointerUp(offAll);
+       }},
+      {"component disabled", [this] { a->SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    a->SetEnabled(true);
+    a->SetEnableButton(true);
+    events->PointerDown(onA);
+    a->SetEnableButton(false);
+    c.end();
+    EXPECT_EQ(log, std::vector<std::string>{"A:down"});  // switched off: no exit or click
+    EXPECT_EQ(a->TouchCount(), 0);
+    EXPECT_EQ(manager->ActiveButton(), nullptr);
+    // The other button is free to take presses.
+    events->PointerDown(onB);
+    events->PointerUp(onB);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:down", "B:down", "B:click"}));
+  }
 }
 
 class SafeAreaTest : public ::testing::Test {
