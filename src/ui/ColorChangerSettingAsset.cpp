@@ -9,7 +9,9 @@
 namespace {
 engine::Rgba32 ReadColor(const nlohmann::json& j, engine::Rgba32 color) {
   auto channel = [&](const char* key, uint8_t& out) {
-    if (j.contains(key)) out = static_cast<uint8_t>(std::clamp(j.at(key).get<int>(), 0, 255));
+    // Clamped as a double: a huge number must not be cast to int first.
+    if (j.contains(key))
+      out = static_cast<uint8_t>(std::clamp(j.at(key).get<double>(), 0.0, 255.0));
   };
   channel("r", color.r);
   channel("g", color.g);

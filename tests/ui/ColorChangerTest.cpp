@@ -169,10 +169,10 @@ TEST_F(ColorChangerTest, ARestartFromAColourCallbackPlaysEveryEntryOfTheNewRun) 
 TEST(ColorChangerAssets, ReadFromJsonWithDefaultsAndClearErrors) {
   engine::LogCapture capture;
   const auto asset = ColorChangerSettingAsset::FromJson(
-      nlohmann::json::parse(R"({"_defaultColor": {"r": 10, "a": 300},
+      nlohmann::json::parse(R"({"_defaultColor": {"r": 10, "g": 1e20, "b": -7.5, "a": 300},
         "_colorInfoList": [{"_color": {"r": 255, "g": 0, "b": 0}, "_transitionTime": 1.5}]})"),
       "Colors/Win");
-  EXPECT_EQ(asset->DefaultColor(), (Rgba32{10, 255, 255, 255}));
+  EXPECT_EQ(asset->DefaultColor(), (Rgba32{10, 255, 0, 255}));
   ASSERT_EQ(asset->Length(), 1);
   EXPECT_EQ(asset->Item(0).Color(), kRed);
   EXPECT_FLOAT_EQ(asset->Item(0).TransitionTime(), 1.5f);
