@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 
 #include "../tests/support/RaceScene.h"
 #include "engine/audio/AudioService.h"
@@ -67,6 +68,7 @@ void BM_RaceFrame(benchmark::State& state) {
   const uint64_t startAllocs = bench::AllocationCount();
   uint64_t quietAllocs = 0;
   int64_t frames = 0, quietFrames = 0;
+  std::optional<bench::AllocationTrace> trace(std::in_place);
   for (auto _ : state) {
     const Snapshot before = Take(scene);
     const uint64_t allocs = bench::AllocationCount();
@@ -78,6 +80,7 @@ void BM_RaceFrame(benchmark::State& state) {
       quietAllocs += bench::AllocationCount() - allocs;
     }
   }
+  trace.reset();
   state.counters["allocs_per_frame"] = double(bench::AllocationCount() - startAllocs) / frames;
   state.counters["quiet_frames"] = double(quietFrames);
   state.counters["allocs_per_quiet_frame"] = quietFrames ? double(quietAllocs) / quietFrames : 0.0;

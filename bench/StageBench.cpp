@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "autoplay/RaceRunner.h"
@@ -145,6 +146,7 @@ void BM_StageRaceStep(benchmark::State& state) {
     double frameSeconds = 0;
     int64_t frames = 0;
     int allocatingSteps = 0;  // allocations come in bursts (pick-up events) or every step
+    std::optional<bench::AllocationTrace> trace(std::in_place);
     for (auto _ : state) {
       g_meter.seconds = 0;
       const uint64_t stepAllocsBefore = g_meter.newAllocs + g_meter.backendAllocs;
@@ -156,6 +158,10 @@ void BM_StageRaceStep(benchmark::State& state) {
       state.SetIterationTime(g_meter.seconds);
     }
     g_meter.on = false;
+    trace.reset();
+    // Read before the counters below are filled in: their map allocates too.
+    const uint64_t frameNew = bench::AllocationCount() - frameNewBefore;
+    const uint64_t frameBackend = PhysicsWorld::BackendAllocationCount() - frameBackendBefore;
     const auto perStep = [&](uint64_t n) { return g_meter.steps ? double(n) / g_meter.steps : 0; };
     state.counters["stage"] = stageId;
     state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
@@ -164,10 +170,8 @@ void BM_StageRaceStep(benchmark::State& state) {
     state.counters["backend_allocs_per_step"] = perStep(g_meter.backendAllocs);
     state.counters["allocating_steps"] = allocatingSteps;
     state.counters["frame_us"] = frames ? frameSeconds / frames * 1e6 : 0;
-    state.counters["allocs_per_frame"] =
-        frames ? double(bench::AllocationCount() - frameNewBefore) / frames : 0;
-    state.counters["backend_allocs_per_frame"] =
-        frames ? double(PhysicsWorld::BackendAllocationCount() - frameBackendBefore) / frames : 0;
+    state.counters["allocs_per_frame"] = frames ? double(frameNew) / frames : 0;
+    state.counters["backend_allocs_per_frame"] = frames ? double(frameBackend) / frames : 0;
     // How far the racers got: the course's far end is well over 100 along z.
     for (const auto& [passer, top] : stage->SpinningTopDic())
       state.counters[passer == GameDefine::BridgePasser::Player ? "player_z" : "com_z"] =

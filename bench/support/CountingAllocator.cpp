@@ -1,25 +1,57 @@
 #include "support/CountingAllocator.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<int> g_traceScopes{0};
+thread_local bool t_tracing = false;  // the trace's own work must not trace itself
+
+void Counted(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_traceScopes.load(std::memory_order_relaxed) == 0 || t_tracing) return;
+  t_tracing = true;
+  void* frames[48];
+  const int n = backtrace(frames, 48);
+  char line[48];
+  const int len = std::snprintf(line, sizeof line, "alloc %zu\n", size);
+  if (len > 0) (void)!write(STDERR_FILENO, line, static_cast<size_t>(len));
+  // Skips this function and operator new.
+  if (n > 2) backtrace_symbols_fd(frames + 2, n - 2, STDERR_FILENO);
+  t_tracing = false;
 }
+}  // namespace
 
 namespace bench {
 uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+AllocationTrace::AllocationTrace() {
+  if (!std::getenv("SPINRACE_ALLOC_TRACE")) return;
+  // The first backtrace loads the unwinder, which allocates: done here, outside the count.
+  void* warm[1];
+  backtrace(warm, 1);
+  g_traceScopes.fetch_add(1, std::memory_order_relaxed);
+  armed_ = true;
+}
+AllocationTrace::~AllocationTrace() {
+  if (armed_) g_traceScopes.fetch_sub(1, std::memory_order_relaxed);
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Counted(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Counted(size);
   const std::size_t a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
