@@ -1,6 +1,8 @@
 #include "feedback/EffectParam.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/core/Resources.h"
 #include "settings/DataSource.h"
@@ -43,6 +45,11 @@ std::shared_ptr<EffectParam> EffectParam::Load(std::string_view resourcePath) {
                       in.ReadEnum("m_EffectType", type, kNames);
                       out.m_EffectType = static_cast<EffectParam::EffectType>(type);
                       in.Read("m_Template", out.m_Template);
+                      in.Read("m_PoolSize", out.m_PoolSize);
+                      if (out.m_PoolSize < 0 || out.m_PoolSize > kMaxPoolSize) {
+                        in.Child("m_PoolSize").Fault("expected 0 to " + std::to_string(kMaxPoolSize));
+                        out.m_PoolSize = std::clamp(out.m_PoolSize, 0, kMaxPoolSize);
+                      }
                     });
     }
   }

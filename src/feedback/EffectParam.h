@@ -22,9 +22,16 @@ class EffectParam {
     EffectParam::EffectType m_EffectType = EffectParam::EffectType::None;
     // Resource path of the template (an object template registered under that path).
     std::string m_Template;
+    // Effects made before the race, so that the ones playing at once come from the pool instead
+    // of being built mid-race.
+    int m_PoolSize = 0;
     EffectParam::EffectType EffectType() const { return m_EffectType; }
     const std::string& Template() const { return m_Template; }
+    int PoolSize() const { return m_PoolSize; }
   };
+
+  // Upper bound for an authored pool size: a bad file must not cost much memory or start-up time.
+  static constexpr int kMaxPoolSize = 64;
 
   std::vector<EffectData> m_Effects;
   const std::vector<EffectData>& Effects() const { return m_Effects; }
@@ -32,8 +39,8 @@ class EffectParam {
   // Null when no entry has the type.
   const EffectData* Find(EffectType type) const;
 
-  // {"m_Effects": [{"m_EffectType": "MaterialGetting", "m_Template": "..."}, ...]}; the type as
-  // its name or number. Faults are logged naming the resource; a missing file gives null.
+  // {"m_Effects": [{"m_EffectType": "MaterialGetting", "m_Template": "...", "m_PoolSize": 4}, ...]};
+  // the type as its name or number, the pool size optional (0 to kMaxPoolSize). Faults are logged naming the resource; a missing file gives null.
   static std::shared_ptr<EffectParam> Load(std::string_view resourcePath);
 };
 

@@ -1,5 +1,7 @@
 #include "feedback/EffectManagment/EffectManager.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
+#include "feedback/Effect/EffectDataList.h"
 
 namespace {
 
@@ -202,12 +205,97 @@ TEST_F(EffectManagerTest, DestroyedEffectLeavesThePoolAndClearDestroysTheRest) {
   EXPECT_FALSE(kept);
 }
 
+TEST_F(EffectManagerTest, PrewarmedEffectsWaitSwitchedOffAndArePlayedBeforeAnyNewOne) {
+  auto param = std::make_shared<EffectParam>(*manager->m_EffectParam);
+  param->m_Effects[0].m_PoolSize = 2;  // MaterialGetting from Short
+  param->m_Effects[2].m_PoolSize = 5;  // the shadowed MaterialGetting entry builds nothing
+  param->m_Effects[3].m_PoolSize = 1;  // a template that is not registered
+  manager->m_EffectParam = param;
+  engine::LogCapture logs;
+  world.RunFrame(1.0f / 60);  // the manager starts
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error, "エフェクト[BridgeObjectBreak]が登録されていません。"),
+            1);
+
+  const auto& list = manager->m_PoolEffect[Type::MaterialGetting];
+  ASSERT_EQ(list.size(), 2u);
+  for (const auto& ref : list) {
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(Active(ref.Get()));
+    EXPECT_EQ(ref->Owner().Name(), "Fx");
+  }
+  const size_t objects = world.ObjectCount();
+  Effect* a = manager->PlayEffect(Type::MaterialGetting, {1, 0, 0}, nullptr, 0);
+  Effect* b = manager->PlayEffect(Type::MaterialGetting, {2, 0, 0}, nullptr, 0);
+  EXPECT_EQ(a, list[0].Get());
+  EXPECT_EQ(b, list[1].Get());
+  EXPECT_EQ(world.ObjectCount(), objects);
+  world.RunFrame(1.0f / 60);
+  EXPECT_TRUE(a->m_ParticleSystem->IsEmitting());
+  // They end like effects made on demand; one more than the pool is still made.
+  world.RunSeconds(0.7f);
+  EXPECT_FALSE(Active(a));
+  Effect* c = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  Effect* d = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  Effect* e = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(d, b);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(list.size(), 3u);
+
+  // A pooled effect destroyed before it ever played still leaves its list.
+  auto fresh = std::make_shared<EffectParam>(*param);
+  fresh->m_Effects[1].m_PoolSize = 1;  // SpinningTopCollide
+  manager->m_EffectParam = fresh;
+  manager->Prewarm();
+  ASSERT_EQ(manager->m_PoolEffect[Type::SpinningTopCollide].size(), 1u);
+  world.Destroy(&manager->m_PoolEffect[Type::SpinningTopCollide][0]->Owner());
+  world.RunFrame(1.0f / 60);
+  EXPECT_TRUE(manager->m_PoolEffect[Type::SpinningTopCollide].empty());
+  EXPECT_EQ(list.size(), 3u);  // topping up again builds nothing for a full list
+}
+
 TEST_F(EffectManagerTest, EffectOutlivingItsManagerDiesQuietly) {
   Effect* e = manager->PlayEffect(Type::MaterialGetting, {}, nullptr, 0);
   world.Destroy(&manager->Owner());
   world.RunFrame(1.0f / 60);
   world.Destroy(&e->Owner());
   world.RunFrame(1.0f / 60);  // OnDestroy finds no manager
+}
+
+TEST(EffectTablesTest, PoolSizesAreReadAndOutOfRangeOnesLoggedByFileAndBounded) {
+  namespace fs = std::filesystem;
+  const fs::path saved = engine::Resources::AssetsDir();
+  const fs::path dir = fs::temp_directory_path() / "spinrace_effect_tables_test";
+  fs::create_directories(dir / "Fx");
+  std::ofstream(dir / "Fx" / "Param.json") << R"({"m_Effects": [
+      {"m_EffectType": "MaterialGetting", "m_Template": "A", "m_PoolSize": 3},
+      {"m_EffectType": "BridgeObjectBreak", "m_Template": "B", "m_PoolSize": -2},
+      {"m_EffectType": "SpinningTopCollide", "m_Template": "C", "m_PoolSize": 100000},
+      {"m_EffectType": "WallBreak", "m_Template": "D"}]})";
+  std::ofstream(dir / "Fx" / "List.json")
+      << R"({"m_EffectTemplateList": ["", "", "W"], "m_PoolSizeList": [0, -1, 4, 99999]})";
+  engine::Resources::SetAssetsDir(dir);
+  engine::LogCapture logs;
+  auto param = EffectParam::Load("Fx/Param");
+  auto list = ::Effect::EffectDataList::Load("Fx/List");
+  engine::Resources::SetAssetsDir(saved);
+  fs::remove_all(dir);
+
+  ASSERT_TRUE(param && list);
+  ASSERT_EQ(param->Effects().size(), 4u);
+  const int expected[] = {3, 0, EffectParam::kMaxPoolSize, 0};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(param->Effects()[i].PoolSize(), expected[i]) << i;
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Fx/Param"));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "m_PoolSize"));
+
+  using EffectType = ::Effect::EffectType;
+  EXPECT_EQ(list->PoolSize(EffectType::MaterialGetting), 0);
+  EXPECT_EQ(list->PoolSize(EffectType::BridgeObjectBreak), 0);
+  EXPECT_EQ(list->PoolSize(EffectType::WallBreak), 4);
+  EXPECT_EQ(list->PoolSize(EffectType::SpinningTopCollide), ::Effect::EffectDataList::kMaxPoolSize);
+  EXPECT_EQ(list->PoolSize(static_cast<EffectType>(9)), 0);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Fx/List"));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "m_PoolSizeList"));
 }
 
 }  // namespace

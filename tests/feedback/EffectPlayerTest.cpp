@@ -133,6 +133,30 @@ TEST_F(EffectPlayerTest, PlayerWithoutManagerOnlyStopsItsEmitters) {
   EXPECT_TRUE(root->ActiveSelf());
 }
 
+TEST_F(EffectPlayerTest, PrewarmedPlayersWaitSwitchedOffUnderTheManagerAndArePlayedFirst) {
+  auto list = std::make_shared<Effect::EffectDataList>(*manager->m_EffectDataList);
+  list->m_PoolSizeList = {3, 0, 2};  // a size for a type without a template builds nothing
+  manager->m_EffectDataList = list;
+  world.RunFrame(1.0f / 60);  // the manager starts
+  EXPECT_EQ(manager->m_PoolDict.size(), 1u);
+  ASSERT_EQ(Pool().DataList().size(), 2u);
+  EXPECT_TRUE(Pool().InactiveList().empty());
+  for (const auto& d : Pool().DataList()) {
+    EXPECT_FALSE(d.IsActive);
+    EXPECT_FALSE(d.Address->Owner().ActiveSelf());
+    EXPECT_EQ(d.Address->GetTransform().Parent(), &manager->GetTransform());
+  }
+  const size_t objects = world.ObjectCount();
+  EffectPlayer* p = manager->Play(EffectType::WallBreak, {0, 1, 0}, nullptr);
+  ASSERT_EQ(p, Pool().DataList()[0].Address);
+  EXPECT_TRUE(p->Owner().ActiveSelf());
+  EXPECT_EQ(world.ObjectCount(), objects);
+  world.RunSeconds(0.6f);
+  EXPECT_TRUE(p->IsEnd());
+  EXPECT_FALSE(p->Owner().ActiveSelf());
+  EXPECT_EQ(Pool().InactiveList().size(), 1u);
+}
+
 TEST_F(EffectPlayerTest, TypesWithoutTemplateGiveNull) {
   // Outside the list, or an empty slot.
   EXPECT_EQ(manager->Play(EffectType::MaterialGetting, {}, nullptr), nullptr);

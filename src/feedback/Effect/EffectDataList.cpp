@@ -1,5 +1,8 @@
 #include "feedback/Effect/EffectDataList.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Resources.h"
 #include "settings/DataSource.h"
 #include "settings/JsonReader.h"
@@ -14,6 +17,12 @@ bool EffectDataList::TryGetEffectTemplate(EffectType type, const std::string*& o
   return true;
 }
 
+int EffectDataList::PoolSize(EffectType type) const {
+  const auto index = static_cast<long long>(type);
+  if (index < 0 || index >= static_cast<long long>(m_PoolSizeList.size())) return 0;
+  return m_PoolSizeList[static_cast<size_t>(index)];
+}
+
 std::shared_ptr<EffectDataList> EffectDataList::Load(std::string_view resourcePath) {
   auto text = engine::Resources::LoadText(resourcePath);
   if (!text) return nullptr;
@@ -21,7 +30,7 @@ std::shared_ptr<EffectDataList> EffectDataList::Load(std::string_view resourcePa
   settings::JsonFaults faults;
   if (auto json = settings::ParseJson(*text, faults)) {
     const settings::JsonReader root(*json, faults);
-    if (root.ExpectObject())
+    if (root.ExpectObject()) {
       root.ReadList("m_EffectTemplateList", list->m_EffectTemplateList,
                     [](const settings::JsonReader& in, std::string& out) {
                       if (in.Value().is_string())
@@ -29,6 +38,13 @@ std::shared_ptr<EffectDataList> EffectDataList::Load(std::string_view resourcePa
                       else if (!in.Value().is_null())
                         in.Fault("expected a template path");
                     });
+      root.Read("m_PoolSizeList", list->m_PoolSizeList);
+      for (int32_t& size : list->m_PoolSizeList) {
+        if (size >= 0 && size <= kMaxPoolSize) continue;
+        root.Child("m_PoolSizeList").Fault("expected 0 to " + std::to_string(kMaxPoolSize));
+        size = std::clamp(size, 0, kMaxPoolSize);
+      }
+    }
   }
   if (!faults.Empty()) settings::LogDataFault(resourcePath, faults.Summary());
   return list;

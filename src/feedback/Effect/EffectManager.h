@@ -26,6 +26,15 @@ class EffectManager : public SingletonComponent<EffectManager> {
   EffectPlayer* Play(EffectType type, const engine::Vec3& pos, engine::Transform* parent);
   // Gives a player back to its type's pool; nothing for a type without one.
   void Release(EffectType type, EffectPlayer* player);
+  // Fills each type's pool with free players up to its authored size, so that the race's plays
+  // reuse them instead of building players mid-frame. Done once when the scene starts.
+  void Prewarm();
+
+  void Start() override;
+
+ private:
+  // The type's pool, made on first use; null when the type has no template.
+  SceneObjectPool<EffectPlayer>* PoolFor(EffectType type);
 };
 
 }  // namespace Effect

@@ -30,6 +30,14 @@ class EffectManager : public SingletonComponent<EffectManager> {
   void RemoveEffectFromPool(EffectParam::EffectType type, Effect* effect);
   // Destroys every listed effect that still exists and forgets them all.
   void Clear();
+  // Makes free effects until each type has its authored pool size, so that the race's plays
+  // reuse them instead of building effects mid-frame. Done once when the scene starts.
+  void Prewarm();
+
+  void Start() override;
+
+ private:
+  Effect* Create(EffectParam::EffectType type, engine::Transform* parent);
 };
 
 }  // namespace Common::EffectManagment
