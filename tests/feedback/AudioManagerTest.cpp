@@ -95,6 +95,23 @@ TEST_F(AudioManagerTest, TwoOverlapAndTheFirstFreeRecordIsReused) {
   EXPECT_NEAR(manager->m_PlayDataList[1].EndTime, 1.2f, 1e-5);
 }
 
+TEST_F(AudioManagerTest, RecordsNeverOutgrowTheRoomMadeForTheTypesLimits) {
+  Set(SE::WallBreak, 0.5f, 2);
+  Set(SE::MaterialGetting, 0.3f, 3);
+  At(0);  // the manager starts
+  const size_t room = manager->m_PlayDataList.capacity();
+  EXPECT_GE(room, 5u);
+  for (int frame = 0; frame < 120; ++frame) {
+    At(frame / 60.0);
+    for (int i = 0; i < 4; ++i) {
+      manager->PlaySE(SE::WallBreak);
+      manager->PlaySE(SE::MaterialGetting);
+    }
+  }
+  EXPECT_LE(manager->m_PlayDataList.size(), 5u);
+  EXPECT_EQ(manager->m_PlayDataList.capacity(), room);
+}
+
 TEST_F(AudioManagerTest, ExpiryPassFreesRecordsEveryFrame) {
   Set(SE::Win, 0.5f, 1);
   At(0);

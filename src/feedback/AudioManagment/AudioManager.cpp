@@ -1,8 +1,14 @@
 #include "feedback/AudioManagment/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 namespace Common::AudioManagment {
+
+namespace {
+constexpr int kMaxReservedRecords = 256;
+}
 
 float AudioManager::Now() const {
   return static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
@@ -43,6 +49,16 @@ void AudioManager::PlaySE(SEParam::SEType seType, std::optional<engine::Vec3> po
   record->SEType = seType;
   record->IsPlaying = true;
   record->EndTime = now + data->m_Clip->Length();
+}
+
+void AudioManager::Start() {
+  // Sounds in play never outnumber the types' overlap limits together, so records for that many
+  // are all a race can need. Bounded, so a bad table cannot cost much memory.
+  if (!m_SEParam) return;
+  size_t limit = 0;
+  for (const SEParam::SEData& d : m_SEParam->SoundEffects())
+    limit += static_cast<size_t>(std::clamp(d.m_MaxPlayingCount, 0, kMaxReservedRecords));
+  m_PlayDataList.reserve(std::min(limit, static_cast<size_t>(kMaxReservedRecords)));
 }
 
 void AudioManager::Update() {

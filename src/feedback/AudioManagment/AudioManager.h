@@ -33,6 +33,7 @@ class AudioManager : public SingletonComponent<AudioManager> {
   // Sounds of the type still playing now.
   int PlayingCount(SEParam::SEType seType) const;
 
+  void Start() override;
   void Update() override;
 
  private:
