@@ -21,11 +21,25 @@ enum PhysicsGroup : int {
 // What a collision object's user index says its user pointer is.
 enum PhysicsOwnerKind : int { kOwnerNone = 0, kOwnerCollider = 1, kOwnerBody = 2 };
 
+// The solver, with room set aside for its per-step contact arrays: they otherwise grow the first
+// time a step meets more contacts than any before, in the middle of a race.
+class ContactReservingSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  void ReserveContacts(int contacts) {
+    if (contacts <= m_tmpSolverContactConstraintPool.capacity()) return;
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    // Up to two friction directions per contact.
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+  }
+};
+
 struct PhysicsWorld::Backend {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ContactReservingSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 

@@ -35,6 +35,8 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 constexpr float kTouchSlop = 0.01f;
 // Where parked collision objects wait, far below any course.
 constexpr float kParkedDepth = -10000.0f;
+// Contact points the solver keeps room for per body: four touching pieces of four points each.
+constexpr int kContactsPerBody = 16;
 
 btTransform WorldPlacement(const Collider& c) {
   Transform& t = c.GetTransform();
@@ -292,6 +294,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   rb.physics_ = this;
   rb.index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
+  backend_->solver.ReserveContacts(kContactsPerBody * static_cast<int>(bodies_.size()));
 
   rb.compound_ = std::make_unique<btCompoundShape>(true, 4);
   rb.shapeShift_ = Vec3(0);  // a fresh body starts at its root
