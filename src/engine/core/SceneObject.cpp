@@ -37,7 +37,14 @@ void SceneObject::RefreshActiveInHierarchy() {
   activeInHierarchy_ = now;
   // Parent first on the way up, children first on the way down.
   if (now) world_->OnActivationChanged(*this, true);
-  for (Transform* child : transform_.Children()) child->Object().RefreshActiveInHierarchy();
+  // Callbacks may add, remove or reorder children meanwhile. Refreshing is idempotent, so stay on
+  // an index whose child was moved away rather than skip the sibling that slid into it.
+  auto& children = transform_.children_;
+  for (size_t i = 0; i < children.size();) {
+    Transform* child = children[i];
+    child->Object().RefreshActiveInHierarchy();
+    if (i < children.size() && children[i] == child) ++i;
+  }
   if (!now) world_->OnActivationChanged(*this, false);
 }
 

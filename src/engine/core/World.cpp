@@ -17,9 +17,12 @@ World::World() {
 }
 
 World::~World() {
-  // Tear down in an orderly way so OnDisable/OnDestroy run while everything still exists.
-  for (Transform* root : std::vector<Transform*>(roots_)) Destroy(&root->Object());
-  ProcessDestroyQueue();
+  // Tear down in an orderly way so OnDisable/OnDestroy run while everything still exists. An
+  // OnDestroy may make new objects; a few rounds take those too.
+  for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+    for (Transform* root : std::vector<Transform*>(roots_)) Destroy(&root->Object());
+    ProcessDestroyQueue();
+  }
   routines_.clear();
   if (current_ == this) current_ = nullptr;
 }
@@ -35,6 +38,13 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
+  if (c->owner_->tornDown_) {
+    // Added to an object whose teardown already ran (from some other OnDestroy): it would never
+    // get its OnDisable/OnDestroy, so it never wakes and goes with its object.
+    c->destroyRequested_ = true;
+    c->tornDown_ = true;
+    return;
+  }
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(c);
   } else if (c->owner_->ActiveInHierarchy()) {
@@ -70,6 +80,8 @@ void World::QueueStart(Component* c) {
 void World::OnActivationChanged(SceneObject& object, bool nowActive) {
   auto& comps = object.components_;
   for (size_t i = 0; i < comps.size(); ++i) {
+    // A callback switched the object back; the nested change has brought every component along.
+    if (object.activeInHierarchy_ != nowActive) return;
     Component* c = comps[i].get();
     if (c->IsDestroyRequested()) continue;
     if (nowActive) {
@@ -157,6 +169,23 @@ void World::Teardown(SceneObject& object) {
 void World::ProcessDestroyQueue() {
   if (destroyQueue_.empty()) return;
   std::vector<Ref<Object>> batch;
+  do {
+    DrainDestroyQueue(batch);
+    // Objects the batch left behind: children attached to a dying parent during its teardown,
+    // and marked children moved out from under it before it went. Both go now.
+    for (auto& o : objects_) {
+      if (o->tornDown_) continue;
+      const Transform* parent = o->transform_.Parent();
+      if (o->destroyRequested_ || (parent && parent->Object().tornDown_)) {
+        o->destroyRequested_ = true;
+        destroyQueue_.push_back(o.get());
+      }
+    }
+  } while (!destroyQueue_.empty());
+  CompactLists();
+}
+
+void World::DrainDestroyQueue(std::vector<Ref<Object>>& batch) {
   while (!destroyQueue_.empty()) {
     batch.clear();
     for (Object* o : destroyQueue_) batch.emplace_back(o);
@@ -171,7 +200,6 @@ void World::ProcessDestroyQueue() {
       }
     }
   }
-  CompactLists();
 }
 
 void World::CompactLists() {
@@ -205,6 +233,13 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::LoadSceneImmediate(const std::string& name) {
+  // Inside a frame the caller and the lists being walked would be freed under it; inside a load
+  // the builder's fresh objects would be. Either way it waits for the end of the frame.
+  if (inFrame_ || loading_) {
+    log::Warning("Scene {0}: loads at the end of the frame, not while one is running", name);
+    LoadScene(name);
+    return;
+  }
   DoLoadScene(name);
 }
 
@@ -214,13 +249,20 @@ void World::DoLoadScene(const std::string& name) {
     log::Error("Scene {0}: not registered", name);
     return;
   }
+  loading_ = true;
+  struct LoadingFlag {
+    bool& flag;
+    ~LoadingFlag() { flag = false; }
+  } loadingFlag{loading_};
   for (Transform* root : std::vector<Transform*>(roots_))
     if (root->Object().sceneId_ != kPersistentScene) Destroy(&root->Object());
   ProcessDestroyQueue();
   ++activeSceneId_;
   activeSceneName_ = name;
+  // A copy: the builder may register scenes, even its own name, while it runs.
+  const SceneBuilder builder = it->second;
   BuildScope scope(*this);
-  it->second(*this);
+  builder(*this);
 }
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
@@ -284,6 +326,7 @@ void World::RunFrame(float realDelta) {
   time_.unscaledTime_ += time_.unscaledDeltaTime_;
   ++time_.frameCount_;
 
+  inFrame_ = true;
   for (auto& s : services_) s->BeginFrame(*this);
   RunStarts();
 
@@ -318,6 +361,7 @@ void World::RunFrame(float realDelta) {
     }
   }
   for (auto& s : services_) s->Render(*this);
+  inFrame_ = false;
 
   ProcessDestroyQueue();
   if (sceneLoadRequested_) {

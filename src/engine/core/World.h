@@ -46,7 +46,8 @@ class World {
   bool HasScene(const std::string& name) const { return scenes_.contains(name); }
   // Replaces every non-persistent object at the end of this frame.
   void LoadScene(const std::string& name);
-  // Loads now (boot, tests). Logs an error for an unknown name.
+  // Loads now (boot, tests). Logs an error for an unknown name. Called during a frame or a load,
+  // it waits for the end of the frame like LoadScene.
   void LoadSceneImmediate(const std::string& name);
   const std::string& ActiveSceneName() const { return activeSceneName_; }
   int ActiveSceneId() const { return activeSceneId_; }
@@ -118,6 +119,7 @@ class World {
   void RunStarts();
   void RunRoutines();
   void ProcessDestroyQueue();
+  void DrainDestroyQueue(std::vector<Ref<Object>>& batch);
   void Teardown(SceneObject& object);
   void TeardownComponent(Component& c);
   void CompactLists();
@@ -139,6 +141,8 @@ class World {
   std::string activeSceneName_;
   std::string pendingScene_;
   bool sceneLoadRequested_ = false;
+  bool inFrame_ = false;  // between BeginFrame and Render
+  bool loading_ = false;  // a scene is being torn down or built
   int activeSceneId_ = 1;
   int buildDepth_ = 0;
   RoutineId nextRoutineId_ = 1;
