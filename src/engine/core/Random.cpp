@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 // xoshiro256** seeded through splitmix64: fast, good quality, state fits in four words.
@@ -45,7 +47,8 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) {
   // 24 random bits over [0, 2^24 - 1] give a value in [0, 1] with both ends reachable.
   const float u = static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
-  return min + (max - min) * u;
+  // Rounding can land an ulp past the far end; the range promises both ends and nothing beyond.
+  return std::clamp(min + (max - min) * u, std::min(min, max), std::max(min, max));
 }
 
 std::array<uint64_t, 2> Random::NewKey() {

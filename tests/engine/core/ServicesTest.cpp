@@ -1,6 +1,7 @@
 // Time, routines, events, resources, templates and random numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -218,6 +219,21 @@ TEST(RandomTest, RangesAndSeeding) {
   EXPECT_TRUE(sawMax);
   EXPECT_NE(Random::NewKeyString(), Random::NewKeyString());
   EXPECT_EQ(Random::NewKeyString().size(), 32u);
+}
+
+TEST(RandomTest, FloatRangeReachesItsTopButNeverPassesIt) {
+  // Ends whose difference rounds: a raw lerp at the top draw lands an ulp above `hi`. This seed
+  // draws the top value within the loop.
+  const float lo = -82.9911575f, hi = 65.9206696f;
+  Random::Seed(116);
+  float highest = lo;
+  for (int i = 0; i < 200000; ++i) {
+    const float f = Random::Range(lo, hi);
+    ASSERT_GE(f, lo);
+    ASSERT_LE(f, hi);
+    highest = std::max(highest, f);
+  }
+  EXPECT_EQ(highest, hi);
 }
 
 }  // namespace
