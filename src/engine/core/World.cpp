@@ -254,9 +254,17 @@ void World::DoLoadScene(const std::string& name) {
     bool& flag;
     ~LoadingFlag() { flag = false; }
   } loadingFlag{loading_};
-  for (Transform* root : std::vector<Transform*>(roots_))
-    if (root->Object().sceneId_ != kPersistentScene) Destroy(&root->Object());
-  ProcessDestroyQueue();
+  // An OnDestroy may spawn objects into the closing scene; a few rounds take those too.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (Transform* root : std::vector<Transform*>(roots_)) {
+      if (root->Object().sceneId_ == kPersistentScene) continue;
+      Destroy(&root->Object());
+      any = true;
+    }
+    if (!any) break;
+    ProcessDestroyQueue();
+  }
   ++activeSceneId_;
   activeSceneName_ = name;
   // A copy: the builder may register scenes, even its own name, while it runs.

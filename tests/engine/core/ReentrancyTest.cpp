@@ -134,6 +134,22 @@ TEST(ReentrancyTest, ObjectsMadeWhileTheWorldClosesAreTornDownToo) {
   EXPECT_EQ(lateDestroys, 1);
 }
 
+TEST(ReentrancyTest, WhatTheClosingSceneSpawnsDoesNotSurviveTheLoad) {
+  World world;
+  world.RegisterScene("Old", [](World& w) {
+    w.CreateObject("old")->AddComponent<Hook>()->onDestroy = [](Hook& me) {
+      me.GetWorld().CreateObject("spark")->AddComponent<Hook>();
+    };
+  });
+  world.RegisterScene("New", [](World& w) { w.CreateObject("new"); });
+  world.LoadSceneImmediate("Old");
+  world.RunFrame(0.01f);
+  world.LoadScene("New");
+  world.RunFrame(0.01f);
+  ASSERT_EQ(world.Roots().size(), 1u);
+  EXPECT_EQ(world.Roots()[0]->Object().Name(), "new");
+}
+
 TEST(ReentrancyTest, ImmediateLoadInsideAFrameOrALoadWaitsForTheFrameEnd) {
   World world;
   int builds = 0;
