@@ -16,6 +16,10 @@ std::vector<ObjectSlot>& ObjectSlots() {
 }
 }  // namespace detail
 
+int64_t Object::NextInstanceId() {
+  return g_nextInstanceId;
+}
+
 Object::Object(std::string name) : name_(std::move(name)), instanceId_(g_nextInstanceId++) {
   auto& slots = detail::ObjectSlots();
   auto& free = FreeSlots();

@@ -22,6 +22,8 @@ class Object {
   void SetName(std::string name) { name_ = std::move(name); }
   // Unique for the run; never reused.
   int64_t InstanceId() const { return instanceId_; }
+  // The id the next object will get.
+  static int64_t NextInstanceId();
   uint32_t Slot() const { return slot_; }
   uint32_t Generation() const;
   // True once Destroy was requested; the object still exists until the end of the frame.

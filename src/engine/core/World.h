@@ -31,6 +31,9 @@ class World {
 
   // The world that is running; class-wide lookups (singletons, time in routines) go through it.
   static World* Current() { return current_; }
+  // Ids below this were handed out before the world began. Counted from here, an object's id
+  // is the same in every world built the same way, whatever ran earlier in the process.
+  int64_t FirstInstanceId() const { return firstInstanceId_; }
 
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
@@ -127,6 +130,7 @@ class World {
   void DoLoadScene(const std::string& name);
 
   static World* current_;
+  int64_t firstInstanceId_ = Object::NextInstanceId();
   Time time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;

@@ -48,8 +48,8 @@ float ParticleEmitter::NextFloat() {
 }
 
 void ParticleEmitter::Seed() {
-  rng_ = settings_.randomSeed ? settings_.randomSeed
-                              : static_cast<uint32_t>(InstanceId() * 2654435761u) | 1u;
+  const int64_t id = InstanceId() - GetWorld().FirstInstanceId();
+  rng_ = settings_.randomSeed ? settings_.randomSeed : static_cast<uint32_t>(id * 2654435761u) | 1u;
 }
 
 void ParticleEmitter::Awake() {

@@ -55,7 +55,8 @@ struct ParticleSettings {
   ColorF colorOverLifeStart{}, colorOverLifeEnd{};
   // Drawn as camera-facing quads, or as small meshes of this shape.
   std::optional<PrimitiveShape> renderMesh;
-  // 0: seeded from the object's instance id, so two emitters do not look alike.
+  // 0: seeded from the object's instance id within its world, so two emitters do not look alike
+  // and a world built the same way shows the same particles.
   uint32_t randomSeed = 0;
 };
 
