@@ -22,6 +22,7 @@ void ITextGeometryProvider::SetCurrent(ITextGeometryProvider* provider) {
 
 void NullTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& out) {
   out.quads.clear();
+  out.builtBy = this;
   const std::string& text = label.Text();
   int lines = text.empty() ? 0 : 1;
   int column = 0, widest = 0, characters = 0;

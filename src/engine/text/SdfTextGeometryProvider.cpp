@@ -30,10 +30,10 @@ TextAnchorY SdfTextGeometryProvider::AnchorY(int alignment) {
 
 bool SdfTextGeometryProvider::IsCurrent(const RichTextLabel& label) const {
   if (!font_) return true;
-  auto it = built_.find(&label);
-  if (it == built_.end() || it->second.clearCount != font_->ClearCount()) return false;
+  const TextGeometry& g = label.Geometry();
+  if (g.builtBy != this || g.atlasClearCount != font_->ClearCount()) return false;
   const RectTransform* rt = label.Rect();
-  return (rt ? rt->Size() : Vec2(0)) == it->second.size;
+  return (rt ? rt->Size() : Vec2(0)) == g.builtRectSize;
 }
 
 TextGenerationSettings SdfTextGeometryProvider::SettingsFor(const RichTextLabel& label) {
@@ -89,7 +89,9 @@ void SdfTextGeometryProvider::Build(const RichTextLabel& label, TextGeometry& ou
   out.size = generator_.PreferredSize();
   out.lineCount = generator_.LineCount();
   out.characterCount = characters;
-  built_[&label] = {font_->ClearCount(), {rect.width, rect.height}};
+  out.builtBy = this;
+  out.atlasClearCount = font_->ClearCount();
+  out.builtRectSize = {rect.width, rect.height};
 }
 
 }  // namespace engine

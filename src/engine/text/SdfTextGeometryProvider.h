@@ -8,7 +8,6 @@
 // edge.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/text/Font.h"
 #include "engine/text/ITextGeometryProvider.h"
@@ -40,11 +39,6 @@ class SdfTextGeometryProvider : public ITextGeometryProvider {
   std::shared_ptr<Font> font_;
   NullTextGeometryProvider fallback_;
   TextGenerator generator_;
-  struct Built {
-    uint64_t clearCount = 0;
-    Vec2 size{0, 0};
-  };
-  std::unordered_map<const RichTextLabel*, Built> built_;
   // ClearCount() + 1 of the fill already warned about; 0 = none.
   uint64_t warnedAtClear_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What a text geometry provider builds for a label: glyph quads in the label's local space and
 // the size they cover.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -22,6 +23,11 @@ struct TextGeometry {
   Vec2 size{0, 0};
   int lineCount = 0;
   int characterCount = 0;
+  // What the quads were built against, so a provider can tell stale geometry without keeping
+  // its own record per label (that record would outlive the label).
+  const void* builtBy = nullptr;
+  uint64_t atlasClearCount = 0;
+  Vec2 builtRectSize{0, 0};
 };
 
 }  // namespace engine
