@@ -1,5 +1,10 @@
 #include "course/Stage.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "course/StageMaterialGenerator.h"
+#include "course/StageMaterialManager.h"
 #include "course/StageSection.h"
 #include "course/StageSectionGoal.h"
 #include "engine/core/Log.h"
@@ -8,7 +13,9 @@
 #include "engine/core/World.h"
 #include "tops/SpinningTopBase.h"
 
+#include "settings/StepDataTable.h"
 #include "tops/SpinningTopCom.h"
+#include "tops/SpinningTopGrowth.h"
 #include "tops/SpinningTopPlayer.h"
 
 namespace {
@@ -76,6 +83,21 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
     m_StageSectionGoal = goal->GetComponent<::StageSectionGoal>();
     MoveToZ(goal->GetTransform(), z);
   }
+  PrepareMaterialPools();
+}
+
+void Stage::PrepareMaterialPools() {
+  StageMaterialManager* manager = StageMaterialManager::Instance();
+  if (!manager) return;
+  // Racer materials only ever lie on free grid points, so the grids bound how many are out.
+  int64_t points = 0;
+  for (StageSection* section : m_StageSectionList)
+    if (section && section->m_StageMaterialGenerator)
+      points += section->m_StageMaterialGenerator->MaxInstanceNum();
+  // A lost fight scatters the loser's whole stock, at most that of the highest level.
+  const StepDataTable* steps = StepDataTable::Instance();
+  const int stock = steps ? SpinningTop::SpinningTopGrowth::CumulativeStock(steps->MaxLevel()) : 0;
+  manager->Prepare(static_cast<int>(std::min<int64_t>(points, INT_MAX)), stock);
 }
 
 void Stage::SetActiveSpinnings(bool isActive) {

@@ -40,6 +40,9 @@ class Stage : public engine::Behaviour {
   const StageSettings::StageSettingsData& StageSettingsData() const { return m_StageSettingsData; }
 
  private:
+  // Room in the material pools for the most a race can have out at once.
+  void PrepareMaterialPools();
+
   std::vector<StageSection*> m_StageSectionList;
   SpinningTopMap m_SpinningTopDic;
   ::StageSectionGoal* m_StageSectionGoal = nullptr;

@@ -55,6 +55,9 @@ void StageMaterialGenerator::Create(const std::map<BridgePasser, int>& passerIns
   for (const auto& key : keys) shuffled.push_back(m_InstancePointDataList[key.second]);
   m_InstancePointDataList = std::move(shuffled);
 
+  // A racer's materials never outnumber the points, so its list never grows in a race.
+  for (const auto& entry : m_PasserInstanceNumDic)
+    m_StageMaterialListDic[entry.first].reserve(static_cast<size_t>(m_MaxInstanceNum));
   // The racers share the one list: the first takes the first free points.
   for (const auto& [passer, count] : m_PasserInstanceNumDic) RePop(passer, count);
 }

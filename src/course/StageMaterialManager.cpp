@@ -1,5 +1,6 @@
 #include "course/StageMaterialManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "course/StageCommonMaterial.h"
@@ -11,6 +12,26 @@ void StageMaterialManager::Awake() {
       std::make_unique<SceneObjectPool<StageMaterial>>(m_StageMaterialTemplate, INT_MAX, 0);
   m_StageCommonMaterialPool =
       std::make_unique<SceneObjectPool<StageCommonMaterial>>(m_StageCommonMaterial, INT_MAX, 0);
+}
+
+namespace {
+// New instances go where a hand-out would put them, then away as a release would.
+template <typename T>
+void TopUp(SceneObjectPool<T>* pool, int count, engine::Transform& parent) {
+  if (!pool) return;
+  count = std::min(count, StageMaterialManager::kMaxPrepared);
+  while (static_cast<int>(pool->List().size()) < count) {
+    T* made = pool->Preparation();
+    if (!made) return;
+    made->GetTransform().SetParent(&parent, true);
+    made->OnDeactivation();
+  }
+}
+}  // namespace
+
+void StageMaterialManager::Prepare(int materialNum, int commonMaterialNum) {
+  TopUp(m_StageMaterialPool.get(), materialNum, GetTransform());
+  TopUp(m_StageCommonMaterialPool.get(), commonMaterialNum, GetTransform());
 }
 
 void StageMaterialManager::OnDestroy() {

@@ -23,6 +23,11 @@ class StageMaterialManager : public SingletonComponent<StageMaterialManager> {
   bool TryGetCommonMaterial(StageCommonMaterial*& material);
   void Release(StageMaterial& material);
   void CommonRelease(StageCommonMaterial& material);
+  // Makes free, put-away instances until the pools hold `materialNum` racer and
+  // `commonMaterialNum` common materials (each at most kMaxPrepared), so that a race's hand-outs
+  // reuse them instead of building objects mid-frame. Never shrinks a pool.
+  void Prepare(int materialNum, int commonMaterialNum);
+  static constexpr int kMaxPrepared = 2048;
 
   SceneObjectPool<StageMaterial>* MaterialPool() const { return m_StageMaterialPool.get(); }
   SceneObjectPool<StageCommonMaterial>* CommonMaterialPool() const {

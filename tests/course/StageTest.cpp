@@ -6,12 +6,16 @@
 #include "content/TemplateNames.h"
 #include "course/Stage.h"
 #include "course/StageBridge.h"
+#include "course/StageCommonMaterial.h"
+#include "course/StageMaterial.h"
+#include "course/StageMaterialGenerator.h"
 #include "course/StageSection.h"
 #include "course/StageSectionGoal.h"
 #include "course/StageSectionGoalArea.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "settings/StageSettingsDataList.h"
+#include "settings/StepDataTable.h"
 
 namespace course_test {
 namespace {
@@ -267,6 +271,72 @@ TEST_F(StageTest, ShippedStagesBuildCoursesThatHoldATop) {
     world.Destroy(&built->Owner());
     Step();
   }
+}
+
+// Racer materials only lie on free grid points and a lost fight scatters at most the stock of the
+// highest level, so pools that large from the build never grow in a race. Those made ahead come
+// out like the ones made on the spot.
+TEST_F(StageTest, MaterialPoolsHoldTheMostARaceHasOut) {
+  auto* steps = world.CreateObject("Tables")->AddComponent<StepDataTable>();
+  steps->SetTable({{{1, 1, 1.0f}, {2, 2, 1.1f}, {3, 4, 1.2f}}});
+  const size_t highestStock = 7;
+  std::vector<StageSettings::SectionData> sections(2);
+  sections[0].m_MaterialInstanceNumList = {3, 2};
+  sections[1].m_MaterialInstanceNumList = {1, 0};
+  stage->Create(Settings(sections));
+
+  auto* pool = materials->MaterialPool();
+  auto* commons = materials->CommonMaterialPool();
+  size_t points = 0;
+  for (StageSection* section : stage->StageSectionList())
+    points += static_cast<size_t>(section->m_StageMaterialGenerator->MaxInstanceNum());
+  ASSERT_GT(points, 6u);
+  EXPECT_EQ(pool->List().size(), points);
+  EXPECT_EQ(pool->ActiveList().size(), 6u);
+  EXPECT_EQ(commons->List().size(), highestStock);
+  for (StageCommonMaterial* m : commons->List()) {
+    EXPECT_FALSE(m->Owner().ActiveSelf());
+    EXPECT_FALSE(m->m_Collider->Enabled());
+  }
+  const Vec3 builtScale = pool->ActiveList().front()->GetTransform().LossyScale();
+  const float builtHeight = pool->ActiveList().front()->GetTransform().Position().y;
+
+  // Every point taken, one racer material at a time.
+  for (size_t i = 0; i < points; ++i)
+    for (StageSection* section : stage->StageSectionList())
+      section->MaterialRePop(BridgePasser::Player, 1);
+  EXPECT_EQ(pool->ActiveList().size(), points);
+  EXPECT_EQ(pool->List().size(), points);
+  for (StageMaterial* m : pool->List()) {
+    EXPECT_TRUE(m->Owner().ActiveSelf());
+    EXPECT_TRUE(m->m_Collider->Enabled());
+    EXPECT_EQ(m->GetTransform().LossyScale(), builtScale);
+    EXPECT_FLOAT_EQ(m->GetTransform().Position().y, builtHeight);
+  }
+
+  std::vector<StageCommonMaterial*> scattered;
+  for (size_t i = 0; i <= highestStock; ++i) {
+    StageCommonMaterial* m = nullptr;
+    ASSERT_TRUE(materials->TryGetCommonMaterial(m));
+    scattered.push_back(m);
+  }
+  // Only the one past the highest stock is new; it looks as the ones made ahead.
+  EXPECT_EQ(commons->List().size(), highestStock + 1);
+  for (StageCommonMaterial* m : scattered) {
+    EXPECT_TRUE(m->Owner().ActiveSelf());
+    EXPECT_TRUE(m->m_Collider->Enabled());
+    EXPECT_EQ(m->GetTransform().LossyScale(), scattered.back()->GetTransform().LossyScale());
+  }
+}
+
+// A level table with an absurd stock must not make the build create that many objects.
+TEST_F(StageTest, PreparedCommonMaterialsAreBounded) {
+  auto* steps = world.CreateObject("Tables")->AddComponent<StepDataTable>();
+  steps->SetTable({{{1, 1, 1.0f}, {2, 2000000000, 1.1f}}});
+  stage->Create(Settings({}));
+  EXPECT_EQ(materials->CommonMaterialPool()->List().size(),
+            static_cast<size_t>(StageMaterialManager::kMaxPrepared));
+  EXPECT_TRUE(materials->MaterialPool()->List().empty());
 }
 
 }  // namespace
