@@ -97,6 +97,20 @@ void PlayLevelUpEffect(int effectType, const engine::Transform* anchor, engine::
   effect->GetTransform().SetLocalScale(engine::Vec3(size));
 }
 
+void AdoptLevelUpEffects(EffectParam::EffectType effectType, engine::Transform& top) {
+  using Common::EffectManagment::EffectManager;
+  EffectManager* effects = EffectManager::Instance();
+  if (!effects) return;
+  auto pool = effects->m_PoolEffect.find(effectType);
+  if (pool == effects->m_PoolEffect.end()) return;
+  for (const auto& ref : pool->second) {
+    Common::EffectManagment::Effect* effect = ref.Get();
+    // Only free ones: a playing effect stays where it was shown.
+    if (effect && !effect->IsDestroyRequested() && !effect->Owner().ActiveSelf())
+      effect->GetTransform().SetParent(&top, true);
+  }
+}
+
 // --- set-up ------------------------------------------------------------------------------------
 
 void SpinningTopRacing::RacingInit(StateFuncManager<int>::StateTable table, int initState) {
@@ -105,6 +119,7 @@ void SpinningTopRacing::RacingInit(StateFuncManager<int>::StateTable table, int 
   m_State->ChangeState(initState);
 
   GrowthStart(m_Scaler);
+  AdoptLevelUpEffects(m_Role.levelUpEffect, GetTransform());
 
   if (m_FightArea) {
     m_FightArea->Init(this);

@@ -56,6 +56,10 @@ void PlayCollideFeedback(const engine::Vec3& centralPoint, const engine::Transfo
 // The level-up rings at the anchor, riding on the top and sized with it.
 void PlayLevelUpEffect(int effectType, const engine::Transform* anchor, engine::Transform& top,
                        const SpinningTopScaler* scaler);
+// Puts the free pooled effects of `effectType` under `top` ahead of its level-ups. They stay
+// there once played anyway; taken at set-up, a level-up in the race no longer has to grow the
+// top's list of children.
+void AdoptLevelUpEffects(EffectParam::EffectType effectType, engine::Transform& top);
 
 // Where one racer differs from the other in the shared parts.
 struct RacerRole {

@@ -11,6 +11,7 @@
 #include "course/StageSection.h"
 #include "engine/physics/Rigidbody.h"
 #include "feedback/AudioManagment/AudioManager.h"
+#include "feedback/EffectManagment/EffectManager.h"
 #include "motion/ObjectTilt.h"
 #include "support/RaceFixture.h"
 #include "tops/SpinningTopGrowth.h"
@@ -311,6 +312,47 @@ TEST_F(PlayerTopTest, LabelAndTheHighestLevel) {
   ASSERT_FALSE(lying.at(BridgePasser::Player).empty());
   EXPECT_FALSE(player->IsStageMaterialAvailable(*lying.at(BridgePasser::Player).front()));
   Scene().materials->CommonRelease(*common);
+}
+
+// Level-up effects stay under their top once played. Set up after the scene has made its free
+// effects, each top takes its own at once, so a level-up leaves the top's children as they were.
+TEST(LevelUpEffectTest, TopsHoldTheirLevelUpEffectsFromTheStart) {
+  engine::log::SetConsoleEnabled(false);
+  race_test::RaceScene scene;
+  scene.Frames(1);  // the effect manager fills its pools as the scene starts
+  ASSERT_TRUE(scene.CreateStage(1));
+  auto* effects = Common::EffectManagment::EffectManager::Instance();
+  ASSERT_NE(effects, nullptr);
+  StageCommonMaterial* common = nullptr;
+  ASSERT_TRUE(scene.materials->TryGetCommonMaterial(common));
+  common->GetTransform().SetPosition({0, -50, 0});
+
+  const struct {
+    SpinningTop::SpinningTopRacing* top;
+    EffectParam::EffectType effect;
+  } cases[] = {{scene.player, EffectParam::EffectType::SpinningTopPlayerLevelUp},
+               {scene.com, EffectParam::EffectType::SpinningTopComLevelUp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.effect));
+    ASSERT_NE(c.top, nullptr);
+    const auto& pool = effects->m_PoolEffect.at(c.effect);
+    ASSERT_FALSE(pool.empty());
+    for (const auto& effect : pool)
+      EXPECT_EQ(effect.Get()->GetTransform().Parent(), &c.top->GetTransform());
+
+    const std::vector<engine::Transform*> children = c.top->GetTransform().Children();
+    const size_t made = pool.size();
+    const int level = c.top->CurrentStep();
+    for (int i = 0; i < 20 && c.top->CurrentStep() < level + 2; ++i)
+      c.top->OnStageCommonMaterialAcquisition(*common);
+    ASSERT_EQ(c.top->CurrentStep(), level + 2);
+    EXPECT_EQ(c.top->GetTransform().Children(), children);
+    EXPECT_EQ(pool.size(), made);
+    int playing = 0;
+    for (const auto& effect : pool) playing += effect.Get()->Owner().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(playing, 2);
+  }
+  scene.materials->CommonRelease(*common);
 }
 
 }  // namespace
