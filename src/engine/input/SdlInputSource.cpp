@@ -100,10 +100,13 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       // The key drag owns the virtual button while it lasts.
       if (keyDragActive_ || down == mouseHeld_) return;
       mouseHeld_ = down;
-      if (down)
+      if (down) {
         queue_.MouseDown(mousePosition_);
-      else
+      } else {
         queue_.MouseUp(mousePosition_);
+        // Keys held through the real drag take over once the button is let go.
+        if (keysHeld_) UpdateKeyDrag();
+      }
       return;
     }
     case SDL_KEYDOWN:
@@ -162,7 +165,7 @@ void SdlInputSource::UpdateKeyDrag() {
   if (dir == Vec2{0, 0}) {
     if (keyDragActive_) {
       keyDragActive_ = false;
-      queue_.MouseUp(mousePosition_);
+      queue_.MouseUp(keyDragPosition_);
     }
     return;
   }
@@ -173,8 +176,8 @@ void SdlInputSource::UpdateKeyDrag() {
     keyDragActive_ = true;
     queue_.MouseDown(centre);
   }
-  mousePosition_ = centre + glm::normalize(dir) * length;
-  queue_.MouseMove(mousePosition_);
+  keyDragPosition_ = centre + glm::normalize(dir) * length;
+  queue_.MouseMove(keyDragPosition_);
 }
 
 void SdlInputSource::CancelEverything() {
@@ -183,7 +186,10 @@ void SdlInputSource::CancelEverything() {
       queue_.FingerCancel(static_cast<int>(i));
       fingers_[i].used = false;
     }
-  if (mouseHeld_ || keyDragActive_) queue_.MouseUp(mousePosition_);
+  if (keyDragActive_)
+    queue_.MouseUp(keyDragPosition_);
+  else if (mouseHeld_)
+    queue_.MouseUp(mousePosition_);
   mouseHeld_ = keyDragActive_ = false;
   keysHeld_ = 0;
 }

@@ -69,7 +69,10 @@ class SdlInputSource : public InputSource {
   uint8_t keysHeld_ = 0;
   bool keyDragActive_ = false;
   bool mouseHeld_ = false;  // the real left button
-  Vec2 mousePosition_{0, 0};
+  Vec2 mousePosition_{0, 0};  // the real pointer, in drawable pixels
+  // Where the key drag holds the virtual pointer; the real mouse moving meanwhile must not
+  // move its release.
+  Vec2 keyDragPosition_{0, 0};
 };
 
 }  // namespace engine

@@ -118,6 +118,42 @@ TEST_F(SdlInputTest, ArrowKeysHoldAFullLengthDragFromTheMiddle) {
   EXPECT_TRUE(state.mouse.primaryReleased);
 }
 
+TEST_F(SdlInputTest, KeysAndMouseTogetherKeepOneDragEach) {
+  source.SetKeyDragLength(300);
+  // The key drag lets go where it held the pointer, wherever the real mouse went meanwhile.
+  Key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+  Frame();
+  Frame();
+  Motion(10, 10);
+  Button(SDL_MOUSEBUTTONDOWN, 10, 10);  // the key drag owns the button
+  Key(SDL_KEYUP, SDL_SCANCODE_UP);
+  Frame();
+  EXPECT_TRUE(state.mouse.primaryReleased);
+  EXPECT_EQ(state.mouse.position, Vec2(200, 700));
+  Button(SDL_MOUSEBUTTONUP, 10, 10);
+  Frame();
+  EXPECT_FALSE(state.mouse.primaryHeld);
+
+  // A key held through a real drag steers once the button is let go.
+  Button(SDL_MOUSEBUTTONDOWN, 100, 100);
+  Frame();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+  Frame();
+  EXPECT_EQ(state.mouse.position, Vec2(100, 699));
+  Button(SDL_MOUSEBUTTONUP, 100, 100);
+  Frame();
+  EXPECT_TRUE(state.mouse.primaryReleased);
+  Frame();
+  EXPECT_TRUE(state.mouse.primaryPressed);
+  EXPECT_EQ(state.mouse.position, Vec2(200, 400));
+  Frame();
+  EXPECT_EQ(state.mouse.position, Vec2(-100, 400));
+  Key(SDL_KEYUP, SDL_SCANCODE_LEFT);
+  Frame();
+  EXPECT_TRUE(state.mouse.primaryReleased);
+  EXPECT_EQ(state.mouse.position, Vec2(-100, 400));
+}
+
 TEST_F(SdlInputTest, OppositeKeysCancelOut) {
   Key(SDL_KEYDOWN, SDL_SCANCODE_A);
   Frame();
