@@ -2,16 +2,35 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+bool LooksLikePath(const std::string& text) {
+  // No backslash test: fontconfig patterns escape with it.
+  if (text.find('/') != std::string::npos) return true;
+  std::string ext = std::filesystem::path(text).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".otc" || ext == ".woff" ||
+         ext == ".woff2" || ext == ".pfb";
+}
+
+}  // namespace
 
 std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
   if (patternOrPath.empty()) return std::nullopt;
   std::error_code ec;
   if (std::filesystem::is_regular_file(patternOrPath, ec)) return FontFile{patternOrPath, 0};
+  // fontconfig would read a missing file's path as a family name and quietly match its default
+  // face, hiding that the chosen file is not there.
+  if (LooksLikePath(patternOrPath)) {
+    log::Warning("Font: font file \"{0}\" does not exist", patternOrPath);
+    return std::nullopt;
+  }
 
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return std::nullopt;

@@ -30,6 +30,20 @@ TEST(FontLocatorTest, PathsPassThroughAndPatternsFindFiles) {
   EXPECT_FALSE(engine::FontLocator::Find(""));
 }
 
+TEST(FontLocatorTest, AMissingFontFileIsNotSwappedForAnotherFace) {
+  engine::log::SetConsoleEnabled(false);
+  engine::LogCapture log;
+  const auto dir = std::filesystem::temp_directory_path() / "spinrace_no_such_fonts";
+  for (const std::string& path : {(dir / "Game.ttf").string(), std::string("Game-Bold.otf"),
+                                 dir.string()}) {
+    log.Clear();
+    EXPECT_FALSE(engine::FontLocator::Find(path)) << path;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "font file \"" + path + "\" does not exist"))
+        << path;
+  }
+}
+
 TEST(FontAtlasTest, AddsLatinAndJapaneseGlyphsAsDistanceFields) {
   auto font = LoadGameFont();
   if (!font) GTEST_SKIP() << "no font found";
