@@ -23,6 +23,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureStore.h"
 #include "engine/render/gl/GlRenderService.h"
+#include "engine/text/Font.h"
+#include "engine/text/FontLocator.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/text/SdfTextGeometryProvider.h"
 #include "engine/ui/Canvas.h"
@@ -301,6 +303,30 @@ TEST_F(GlRenderTest, LabelDrawsGlyphsInsideItsRectangle) {
   EXPECT_GT(outline, 300);  // the band around each glyph takes the outline colour
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(label->Geometry().quads.size(), 8u);  // one quad per visible glyph, none for the space
+}
+
+TEST_F(GlRenderTest, FullGlyphAtlasIsClearedForTheTextOnScreen) {
+  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
+  if (files.empty()) GTEST_SKIP() << "no font found";
+  engine::FontAtlasSettings small;
+  small.atlasWidth = small.atlasHeight = 200;  // room for one of the texts below, not both
+  auto font = engine::Font::Load(files, small);
+  ASSERT_TRUE(font);
+  world_ = std::make_unique<engine::World>();
+  render_ = world_->AddService<engine::gl::GlRenderService>(font);
+  engine::RectTransform* canvas = AddCanvas();
+  auto* label = AddElement(canvas, {20, 400}, {500, 200})->Owner().AddComponent<engine::RichTextLabel>();
+  label->SetFontSize(30);
+  label->SetText("ABCDEFGHIJKLM");
+  Frame();
+  EXPECT_EQ(label->Geometry().quads.size(), 13u);
+  EXPECT_EQ(font->ClearCount(), 0u);
+  label->SetText("NOPQRSTUVWXYZ");
+  Frame();
+  EXPECT_EQ(label->Geometry().quads.size(), 13u);
+  EXPECT_EQ(font->ClearCount(), 1u);
+  EXPECT_FALSE(font->HasCharacter(U'A'));
+  EXPECT_FALSE(font->AtlasFull());
 }
 
 // A 2x2 texture whose top row is red and bottom row green must show the same way up in the

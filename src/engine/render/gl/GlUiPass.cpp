@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlTextures.h"
+#include "engine/text/Font.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/text/SdfTextGeometryProvider.h"
 #include "engine/ui/Canvas.h"
@@ -168,17 +169,31 @@ void GlUiPass::AddGraphic(Graphic& g, GlTextures& textures, SdfTextGeometryProvi
   AddQuad(corners, uv, color, ColorF{0, 0, 0, 0}, Vec4(0), image, 0);
 }
 
-void GlUiPass::Draw(const World& world, GlTextures& textures, SdfTextGeometryProvider* text,
-                    GlFrameStats& stats) {
+void GlUiPass::Collect(GlTextures& textures, SdfTextGeometryProvider* text) {
   vertices_.clear();
   batches_.clear();
-  Canvas::CollectRootCanvases(world, canvases_);
   for (Canvas* canvas : canvases_) {
     // A resized window re-lays the canvas before it draws (a no-op when the size is unchanged).
     canvas->RefreshScreenSize();
     graphics_.clear();
     canvas->CollectGraphics(graphics_);
     for (Graphic* g : graphics_) AddGraphic(*g, textures, text);
+  }
+}
+
+void GlUiPass::Draw(const World& world, GlTextures& textures, SdfTextGeometryProvider* text,
+                    GlFrameStats& stats) {
+  Canvas::CollectRootCanvases(world, canvases_);
+  Collect(textures, text);
+  ++draws_;
+  // Glyphs stay in the atlas after their text has gone, so over a session it fills up. Then the
+  // text on screen now is built again into an emptied atlas; when even that does not fit, the
+  // clear is tried again only now and then rather than every frame.
+  if (Font* font = text ? text->GetFont().get() : nullptr;
+      font && font->AtlasFull() && draws_ >= nextClearDraw_) {
+    font->ClearAtlas();
+    Collect(textures, text);
+    if (font->AtlasFull()) nextClearDraw_ = draws_ + kAtlasClearRetryDraws;
   }
   if (vertices_.empty()) return;
 

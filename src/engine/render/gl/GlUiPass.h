@@ -2,6 +2,7 @@
 // Draws the screen-space canvases over the 3D view: images, plain graphics and text labels, in
 // canvas order and, inside a canvas, back to front by sibling order, with canvas-group alpha
 // applied. Consecutive elements that share textures go into one draw.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -49,6 +50,10 @@ class GlUiPass {
   void AddQuad(const Vec2 corners[4], const Vec2 uv[4], const ColorF& color, const ColorF& outline,
                const Vec4& params, unsigned image, unsigned atlas);
   void AddGraphic(Graphic& g, GlTextures& textures, SdfTextGeometryProvider* text);
+  // Every graphic of canvases_ into vertices_ and batches_.
+  void Collect(GlTextures& textures, SdfTextGeometryProvider* text);
+
+  static constexpr uint64_t kAtlasClearRetryDraws = 600;
 
   GlProgram program_;
   int projection_ = -1, imageSampler_ = -1, atlasSampler_ = -1;
@@ -58,6 +63,8 @@ class GlUiPass {
   std::vector<Batch> batches_;
   std::vector<Canvas*> canvases_;
   std::vector<Graphic*> graphics_;
+  uint64_t draws_ = 0;
+  uint64_t nextClearDraw_ = 0;
 };
 
 }  // namespace engine::gl
