@@ -168,8 +168,9 @@ bool GameWindow::Screenshot(const std::string& path) {
   }
   // The frame has no meaningful alpha; an opaque image views the same everywhere.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  if (!WritePng(path, rgba, w, h)) {
-    log::Error("Screenshot: cannot write \"{0}\"", path);
+  std::string error;
+  if (!WritePng(path, rgba, w, h, &error)) {
+    log::Error("Screenshot: cannot write \"{0}\": {1}", path, error);
     return false;
   }
   log::Info("Screenshot: wrote \"{0}\" ({1}x{2})", path, w, h);

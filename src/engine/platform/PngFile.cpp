@@ -1,14 +1,51 @@
 #include "engine/platform/PngFile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 namespace engine {
+namespace {
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+void Fail(std::string* error, const char* why) {
+  if (error) *error = why;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* error) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    Fail(error, "no pixels to write");
     return false;
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  }
+  // The file is opened here rather than by the encoder so that the reason for a failure is known.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    Fail(error, std::strerror(errno));
+    return false;
+  }
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(context));
+      },
+      file, width, height, 4, rgba.data(), width * 4);
+  const bool writeFailed = std::ferror(file) != 0;
+  const int writeErrno = errno;
+  const bool closeFailed = std::fclose(file) != 0;
+  if (encoded == 0) {
+    Fail(error, "the image could not be encoded");
+  } else if (writeFailed || closeFailed) {
+    Fail(error, std::strerror(writeFailed ? writeErrno : errno));
+  } else {
+    return true;
+  }
+  // A half-written picture is worse than none.
+  std::remove(path.c_str());
+  return false;
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// Rows top first, 4 bytes a pixel, tightly packed. False when the file cannot be written.
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+// Rows top first, 4 bytes a pixel, tightly packed. False when the file cannot be written; then
+// `error` (when given) says why.
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* error = nullptr);
 
 }  // namespace engine

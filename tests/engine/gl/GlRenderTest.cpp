@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -315,7 +317,8 @@ TEST_F(GlRenderTest, FullGlyphAtlasIsClearedForTheTextOnScreen) {
   world_ = std::make_unique<engine::World>();
   render_ = world_->AddService<engine::gl::GlRenderService>(font);
   engine::RectTransform* canvas = AddCanvas();
-  auto* label = AddElement(canvas, {20, 400}, {500, 200})->Owner().AddComponent<engine::RichTextLabel>();
+  auto* label =
+      AddElement(canvas, {20, 400}, {500, 200})->Owner().AddComponent<engine::RichTextLabel>();
   label->SetFontSize(30);
   label->SetText("ABCDEFGHIJKLM");
   Frame();
@@ -374,7 +377,13 @@ TEST_F(GlRenderTest, ScreenshotWritesAPng) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   EXPECT_GT(std::filesystem::file_size(path), 100u);
   std::filesystem::remove(path);
+  // A path that cannot be written is one error line naming it and the reason.
+  engine::LogCapture log;
   EXPECT_FALSE(window_->Screenshot("/nonexistent-dir/shot.png"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                      std::string("cannot write \"/nonexistent-dir/shot.png\": ") +
+                          std::strerror(ENOENT)),
+            1);
 }
 
 }  // namespace
