@@ -68,7 +68,7 @@ class SdlInputSource : public InputSource {
   float keyDragLength_ = 0;
   uint8_t keysHeld_ = 0;
   bool keyDragActive_ = false;
-  bool mouseHeld_ = false;  // the real left button
+  bool mouseHeld_ = false;    // the real left button
   Vec2 mousePosition_{0, 0};  // the real pointer, in drawable pixels
   // Where the key drag holds the virtual pointer; the real mouse moving meanwhile must not
   // move its release.

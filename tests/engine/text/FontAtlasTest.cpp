@@ -34,12 +34,12 @@ TEST(FontLocatorTest, AMissingFontFileIsNotSwappedForAnotherFace) {
   engine::log::SetConsoleEnabled(false);
   engine::LogCapture log;
   const auto dir = std::filesystem::temp_directory_path() / "spinrace_no_such_fonts";
-  for (const std::string& path : {(dir / "Game.ttf").string(), std::string("Game-Bold.otf"),
-                                 dir.string()}) {
+  for (const std::string& path :
+       {(dir / "Game.ttf").string(), std::string("Game-Bold.otf"), dir.string()}) {
     log.Clear();
     EXPECT_FALSE(engine::FontLocator::Find(path)) << path;
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "font file \"" + path + "\" does not exist"))
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "font file \"" + path + "\" does not exist"))
         << path;
   }
 }
