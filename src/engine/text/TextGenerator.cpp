@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/text/Utf8.h"
 
@@ -107,7 +108,9 @@ void TextGenerator::Decode(std::string_view text, const TextGenerationSettings& 
           const std::string_view v = Unquote(body.substr(5));
           float size = 0;
           const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
-          known = ec == std::errc() && end == v.data() + v.size() && size > 0;
+          // "inf" parses too, and would put every later glyph out at infinity.
+          known =
+              ec == std::errc() && end == v.data() + v.size() && size > 0 && std::isfinite(size);
           if (known) sizeStack_.push_back(size);
         } else if (body == "/size") {
           if (sizeStack_.size() > 1) sizeStack_.pop_back();

@@ -107,6 +107,12 @@ TEST(TextGeneratorTest, SizeTagScalesAdvances) {
   EXPECT_FLOAT_EQ(g.Glyphs()[1].advance, 20.0f);
   EXPECT_FLOAT_EQ(g.Glyphs()[2].origin.x, 30.0f);
   EXPECT_FLOAT_EQ(g.Lines()[0].height, 60.0f);
+  // Sizes that are not a usable number are text, not tags.
+  for (const char* bad : {"<size=inf>b", "<size=nan>b", "<size=0>b", "<size=1e99>b"}) {
+    g.Populate(bad, Box(0), metrics);
+    EXPECT_EQ(g.Glyphs().size(), std::string(bad).size()) << bad;
+    EXPECT_FLOAT_EQ(g.PreferredSize().y, 30.0f) << bad;
+  }
 }
 
 TEST(TextGeneratorTest, AlignmentPlacesLinesInTheRectangle) {
