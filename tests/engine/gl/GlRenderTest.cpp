@@ -1,5 +1,7 @@
 // Draws small scenes offscreen and reads the frame back. Every test skips where no GL context
 // can be made (SDL_VIDEODRIVER=offscreen needs Mesa's software renderer).
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -363,6 +365,33 @@ TEST_F(GlRenderTest, TexturedSpritesAndImagesShowTheirTopRowOnTop) {
   Frame();
   EXPECT_TRUE(Near(At(390, 125), Rgb{255, 255, 255}));
   engine::TextureStore::Destroy(id);
+}
+
+TEST_F(GlRenderTest, TinyWindowsDrawWithoutGlErrors) {
+  AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 5), kRed);
+  engine::SceneObject* emitter = world_->CreateObject("Sparks");
+  emitter->GetTransform().SetPosition(Vec3(0, 0, 6));
+  emitter->AddComponent<engine::ParticleEmitter>();
+  engine::RectTransform* canvas = AddCanvas();
+  AddElement(canvas, {10, 10}, {100, 50})->Owner().AddComponent<engine::Image>();
+  auto* label =
+      AddElement(canvas, {10, 100}, {300, 80})->Owner().AddComponent<engine::RichTextLabel>();
+  label->SetText("Resize サイズ");
+  SDL_Window* native = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(native, nullptr);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  for (const auto& [w, h] :
+       {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 700}, std::pair{540, 960}}) {
+    SDL_SetWindowSize(native, w, h);
+    window_->PumpEvents();
+    Frame();
+    EXPECT_EQ(engine::Screen::Width(), window_->DrawableWidth()) << w << "x" << h;
+    EXPECT_EQ(engine::Screen::Height(), window_->DrawableHeight()) << w << "x" << h;
+    EXPECT_EQ(width_, w);
+    EXPECT_EQ(height_, h);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << w << "x" << h;
+  }
 }
 
 TEST_F(GlRenderTest, ScreenshotWritesAPng) {
