@@ -67,6 +67,11 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
   std::vector<engine::ScreenshotRequest> shots;
   for (const auto& text : options.screenshots) {
     if (auto shot = engine::ParseScreenshotRequest(text)) {
+      // Frames count from 1; a picture outside the run would silently never appear.
+      if (shot->frame < 1 || (options.frames >= 0 && shot->frame > options.frames))
+        engine::log::Warning("--screenshot {0}: frame {1} is outside the run (frames 1 to {2})",
+                             text, shot->frame,
+                             options.frames >= 0 ? std::to_string(options.frames) : "the end");
       shots.push_back(*shot);
     } else {
       engine::log::Error("--screenshot {0}: expected FRAME:PATH", text);
