@@ -95,7 +95,7 @@ Frame Capture(Game& game) {
 }
 
 // Three races of the winning bot and the reloads between them.
-constexpr int kFrames = 4700;
+constexpr int kFrames = 6400;
 
 struct Playthrough {
   std::vector<Frame> frames;

@@ -123,7 +123,11 @@ TEST_F(ComTopTest, AtTheHighestLevelItStopsGathering) {
 TEST_F(ComTopTest, EnemyKnockBackSendsItBackBeforeTheBridge) {
   Build([](StageSettings::StageSettingsData& d) {
     // A level-2 enemy on its first bridge, and nothing to grow on before it.
-    d.m_SectionDataList[0].m_BridgeDataList[1] = d.m_SectionDataList[1].m_BridgeDataList[0];
+    auto& bridge = d.m_SectionDataList[0].m_BridgeDataList[1];
+    bridge = d.m_SectionDataList[1].m_BridgeDataList[0];
+    ASSERT_EQ(bridge.Type(), StageSettings::BridgeData::BridgeType::Enemy);
+    ASSERT_EQ(bridge.BridgePasser(), BridgePasser::Com1);
+    bridge.m_EnemyLevelList = {2};
     d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
   });
   ASSERT_EQ(LeadObstacle(0)->DestructibleStep(), 2);

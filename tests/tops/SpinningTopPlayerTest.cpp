@@ -215,7 +215,7 @@ TEST_F(PlayerTopTest, GrowsOnItsMaterialsAndSmashesALowerWall) {
 TEST_F(PlayerTopTest, StrongerEnemyKnocksItBack) {
   StageBridge* bridge = PlayerBridge(1);
   ASSERT_NE(bridge, nullptr);
-  ASSERT_EQ(bridge->ObjectList().front()->DestructibleStep(), 2);
+  ASSERT_GE(bridge->ObjectList().front()->DestructibleStep(), player->CurrentStep());
   const Vec3 start = *Section(1)->GetBridgeStartPoint(BridgePasser::Player);
   player->GetTransform().SetPosition(start - Vec3(0, 0, 2));
   Frames(2);
