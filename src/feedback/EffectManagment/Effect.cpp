@@ -1,7 +1,5 @@
 #include "feedback/EffectManagment/Effect.h"
 
-#include <vector>
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "feedback/EffectManagment/EffectManager.h"
@@ -21,9 +19,9 @@ void Effect::Init(EffectParam::EffectType effectType, EffectManager* effectManag
 void Effect::Stop(bool isClear) {
   // Looked up rather than cached: a stop in the frame of the play comes before Start has run.
   // Children at any depth count, also under a child without an emitter of its own.
-  std::vector<engine::ParticleEmitter*> emitters;
-  Owner().GetComponentsInChildren(emitters, true);
-  for (engine::ParticleEmitter* e : emitters) e->Stop(false, isClear);
+  emitters_.clear();
+  Owner().GetComponentsInChildren(emitters_, true);
+  for (engine::ParticleEmitter* e : emitters_) e->Stop(false, isClear);
 }
 
 void Effect::Start() {

@@ -1,6 +1,8 @@
 #pragma once
 // A common effect handed out by the common effect manager. It is in use while its object is
 // active and free once deactivated: after its life runs out, or when its emitter stops.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
@@ -30,6 +32,10 @@ class Effect : public engine::Behaviour {
   void Update() override;
   void OnParticleSystemStopped() override;
   void OnDestroy() override;
+
+ private:
+  // Reused by Stop, so stopping a pooled effect allocates only the first time.
+  std::vector<engine::ParticleEmitter*> emitters_;
 };
 
 }  // namespace Common::EffectManagment
