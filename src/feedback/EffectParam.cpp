@@ -38,19 +38,19 @@ std::shared_ptr<EffectParam> EffectParam::Load(std::string_view resourcePath) {
   if (auto json = settings::ParseJson(*text, faults)) {
     const settings::JsonReader root(*json, faults);
     if (root.ExpectObject()) {
-      root.ReadList("m_Effects", param->m_Effects,
-                    [](const settings::JsonReader& in, EffectData& out) {
-                      if (!in.ExpectObject()) return;
-                      int32_t type = 0;
-                      in.ReadEnum("m_EffectType", type, kNames);
-                      out.m_EffectType = static_cast<EffectParam::EffectType>(type);
-                      in.Read("m_Template", out.m_Template);
-                      in.Read("m_PoolSize", out.m_PoolSize);
-                      if (out.m_PoolSize < 0 || out.m_PoolSize > kMaxPoolSize) {
-                        in.Child("m_PoolSize").Fault("expected 0 to " + std::to_string(kMaxPoolSize));
-                        out.m_PoolSize = std::clamp(out.m_PoolSize, 0, kMaxPoolSize);
-                      }
-                    });
+      root.ReadList(
+          "m_Effects", param->m_Effects, [](const settings::JsonReader& in, EffectData& out) {
+            if (!in.ExpectObject()) return;
+            int32_t type = 0;
+            in.ReadEnum("m_EffectType", type, kNames);
+            out.m_EffectType = static_cast<EffectParam::EffectType>(type);
+            in.Read("m_Template", out.m_Template);
+            in.Read("m_PoolSize", out.m_PoolSize);
+            if (out.m_PoolSize < 0 || out.m_PoolSize > kMaxPoolSize) {
+              in.Child("m_PoolSize").Fault("expected 0 to " + std::to_string(kMaxPoolSize));
+              out.m_PoolSize = std::clamp(out.m_PoolSize, 0, kMaxPoolSize);
+            }
+          });
     }
   }
   if (!faults.Empty()) settings::LogDataFault(resourcePath, faults.Summary());

@@ -39,8 +39,9 @@ class EffectParam {
   // Null when no entry has the type.
   const EffectData* Find(EffectType type) const;
 
-  // {"m_Effects": [{"m_EffectType": "MaterialGetting", "m_Template": "...", "m_PoolSize": 4}, ...]};
-  // the type as its name or number, the pool size optional (0 to kMaxPoolSize). Faults are logged naming the resource; a missing file gives null.
+  // {"m_Effects": [{"m_EffectType": "MaterialGetting", "m_Template": "...", "m_PoolSize": 4},
+  // ...]}; the type as its name or number, the pool size optional (0 to kMaxPoolSize). Faults are
+  // logged naming the resource; a missing file gives null.
   static std::shared_ptr<EffectParam> Load(std::string_view resourcePath);
 };
 

@@ -213,8 +213,9 @@ TEST_F(EffectManagerTest, PrewarmedEffectsWaitSwitchedOffAndArePlayedBeforeAnyNe
   manager->m_EffectParam = param;
   engine::LogCapture logs;
   world.RunFrame(1.0f / 60);  // the manager starts
-  EXPECT_EQ(logs.Count(engine::LogLevel::Error, "エフェクト[BridgeObjectBreak]が登録されていません。"),
-            1);
+  EXPECT_EQ(
+      logs.Count(engine::LogLevel::Error, "エフェクト[BridgeObjectBreak]が登録されていません。"),
+      1);
 
   const auto& list = manager->m_PoolEffect[Type::MaterialGetting];
   ASSERT_EQ(list.size(), 2u);

@@ -62,7 +62,8 @@ void EffectManager::Prewarm() {
     while (list.size() < static_cast<size_t>(data.m_PoolSize)) {
       Effect* effect = Create(data.m_EffectType, nullptr);
       if (!effect) {
-        engine::log::Error("エフェクト[{0}]が登録されていません。", EffectTypeName(data.m_EffectType));
+        engine::log::Error("エフェクト[{0}]が登録されていません。",
+                           EffectTypeName(data.m_EffectType));
         break;
       }
       // Its destruction unlists it even before its first play.
