@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CourseTemplateParts.h"
 #include "content/EffectTemplates.h"
 #include "content/UiBuilder.h"
 #include "engine/core/Resources.h"
@@ -17,6 +18,7 @@
 #include "ui/ColorChangerSettingAsset.h"
 #include "ui/UICanvasGroupAlphaChanger.h"
 #include "ui/UIFollowUpLabel.h"
+#include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIGame.h"
 #include "ui/UIGraphicColorChanger.h"
 #include "ui/UIResult.h"
@@ -155,7 +157,24 @@ UILose* BuildLose(engine::World& world, RectTransform* canvas) {
   return lose;
 }
 
-engine::SceneObject* BuildLevelLabel(engine::World& world) {
+// How level labels shrink and fade down the course.
+struct LevelLabelTuning {
+  float ReferenceDistance = 15;
+  float MinScale = 0.5f;
+  float MinScaleAlpha = 0.75f;
+};
+
+LevelLabelTuning LoadLevelLabel() {
+  LevelLabelTuning t;
+  parts::ReadTuning("Templates/LevelLabel", [&](const settings::JsonReader& in) {
+    in.Read("ReferenceDistance", t.ReferenceDistance);
+    in.Read("MinScale", t.MinScale);
+    in.Read("MinScaleAlpha", t.MinScaleAlpha);
+  });
+  return t;
+}
+
+engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTuning& t) {
   RectTransform* rect = engine::RectTransform::Create(world, "LevelLabel");
   rect->SetAnchors({0, 0}, {0, 0});
   rect->SetSizeDelta({200, 80});
@@ -166,6 +185,12 @@ engine::SceneObject* BuildLevelLabel(engine::World& world) {
   label->m_TextList.emplace_back(ui::AddText(*level, "Lv.1", 34, {1, 1, 1, 1}, 0.25f));
   RectTransform* name = ui::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
   label->m_TextList.emplace_back(ui::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
+  auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();
+  depth->m_Label = label;
+  depth->m_CanvasGroup = rect->Owner().AddComponent<engine::CanvasGroup>();
+  depth->m_ReferenceDistance = t.ReferenceDistance;
+  depth->m_MinScale = t.MinScale;
+  depth->m_MinScaleAlpha = t.MinScaleAlpha;
   return &rect->Owner();
 }
 
@@ -185,7 +210,9 @@ Screens BuildScreens(engine::World& world, engine::Transform& camera) {
 }
 
 void RegisterUiTemplates() {
-  engine::Templates::Register(kLevelLabelTemplate, BuildLevelLabel);
+  engine::Templates::Register(kLevelLabelTemplate, [tuning = LoadLevelLabel()](engine::World& w) {
+    return BuildLevelLabel(w, tuning);
+  });
 }
 
 }  // namespace content
