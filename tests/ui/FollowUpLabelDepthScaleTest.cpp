@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "support/LabelScene.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIFollowUpLabelManager.h"
@@ -47,19 +48,10 @@ class DepthScaleTest : public ::testing::Test {
       depth->m_MinScaleAlpha = 0.6f;
       return &rect->Owner();
     });
-    engine::BuildScope scope(world);
-    camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
-    camera->GetTransform().SetPosition({0, 0, -10});
-    engine::SceneObject* canvasObj = world.CreateObject("Canvas");
-    canvasObj->AddComponent<engine::Canvas>();
-    auto* layer = engine::RectTransform::Create(world, "Labels",
-                                                canvasObj->GetComponent<engine::RectTransform>());
-    layer->StretchToParent();
-    manager = world.CreateObject("LabelManager")->AddComponent<UIFollowUpLabelManager>();
-    manager->m_UiFollowUpLabelTemplate = kTemplate;
-    manager->m_target = layer;
-    manager->m_Camera = camera;
-    anchor = &world.CreateObject("Anchor")->GetTransform();
+    const auto scene = testsupport::LabelScene::Build(world, kTemplate);
+    camera = scene.camera;
+    manager = scene.manager;
+    anchor = scene.anchor;
   }
   void TearDown() override { engine::Templates::Clear(); }
 

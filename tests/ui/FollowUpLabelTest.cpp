@@ -12,6 +12,7 @@
 #include "engine/text/RichTextLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/LabelScene.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelManager.h"
 
@@ -42,19 +43,11 @@ class FollowUpLabelTest : public ::testing::Test {
       }
       return &rect->Owner();
     });
-    engine::BuildScope scope(world);
-    camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
-    camera->GetTransform().SetPosition({0, 0, -10});
-    engine::SceneObject* canvasObj = world.CreateObject("Canvas");
-    canvasObj->AddComponent<engine::Canvas>();
-    layer = engine::RectTransform::Create(world, "Labels",
-                                          canvasObj->GetComponent<engine::RectTransform>());
-    layer->StretchToParent();
-    manager = world.CreateObject("LabelManager")->AddComponent<UIFollowUpLabelManager>();
-    manager->m_UiFollowUpLabelTemplate = kTemplate;
-    manager->m_target = layer;
-    manager->m_Camera = camera;
-    anchor = &world.CreateObject("Anchor")->GetTransform();
+    const auto scene = testsupport::LabelScene::Build(world, kTemplate);
+    camera = scene.camera;
+    layer = scene.layer;
+    manager = scene.manager;
+    anchor = scene.anchor;
   }
   void TearDown() override { engine::Templates::Clear(); }
 
