@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "motion/EaseCurveExtension.h"
 
 float RepetitiveAffectedObjectTransform::GetNormalizedAngle180(float angle) {
   float r = std::fmod(angle + 180.0f, 360.0f) - 180.0f;
@@ -37,7 +38,7 @@ void RepetitiveAffectedObjectTransform::ResetToDefault() {
   const int count = static_cast<int>(m_ValueDataList.size());
   const int start = std::clamp(m_StartingDataIndex, 0, count - 1);
   m_CurrentValueData = start;
-  m_Time = m_ValueDataList[start].m_TimeCurve.EndTime();
+  m_Time = EaseCurveExtension::EndTime(m_ValueDataList[start].m_TimeCurve);
   m_TimeCount = m_Time * std::clamp(m_StartingDataProgressRatio, 0.0f, 1.0f);
   if (start > 0) {
     m_SnapValue = m_ValueDataList[start - 1].m_Value;
@@ -69,7 +70,7 @@ void RepetitiveAffectedObjectTransform::Update() {
     m_Index = next;
     m_CurrentValueData = next;
     m_SnapValue = ReadValue();
-    m_Time = m_ValueDataList[next].m_TimeCurve.EndTime();
+    m_Time = EaseCurveExtension::EndTime(m_ValueDataList[next].m_TimeCurve);
     m_TimeCount = 0;
   }
   m_TimeCount += GetWorld().GetTime().DeltaTime();
