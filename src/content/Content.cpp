@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AnimContent.h"
 #include "content/CourseTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/Scenes.h"
@@ -10,6 +11,7 @@
 namespace content {
 
 void RegisterAll(engine::World& world) {
+  LoadLookClips();
   RegisterEffectTemplates();
   RegisterCourseTemplates();
   RegisterTopTemplates();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/AnimContent.h"
 #include "content/CourseTemplateParts.h"
 #include "content/EffectTemplates.h"
 #include "content/UiBuilder.h"
@@ -51,14 +52,10 @@ RepetitiveAffectedObjectTransform::ValueData Step(Vec3 value, float seconds, boo
   return d;
 }
 
-// A title that pops in: from nothing to slightly too big, then settles. Must not loop.
-RepetitiveAffectedObjectTransform* AddPopIn(RectTransform& rect) {
-  auto* pop = rect.Owner().AddComponent<RepetitiveAffectedObjectTransform>();
-  pop->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
-  pop->m_ValueDataList = {Step(Vec3(0.01f), 0, true), Step(Vec3(1.25f), 0.35f),
-                          Step(Vec3(1.0f), 0.2f)};
-  pop->m_IsLoop = false;
-  return pop;
+// The game's name pops in each time the title screen shows.
+void AddPopIn(UICanvasBase& screen, RectTransform& rect, const engine::AnimationClipPtr& clip) {
+  if (SimpleAnim* pop = AddSimpleAnim(rect.Owner(), clip, false))
+    screen.m_ShowAnims.emplace_back(pop);
 }
 
 UIGraphicColorChanger* AddColourSequence(engine::Graphic& graphic, engine::Rgba32 from,
@@ -81,7 +78,7 @@ UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, cons
   RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
   auto* label = ui::AddText(*rect, text, 110, from.ToColorF(), 0.25f);
   auto* title = rect->Owner().AddComponent<UIResultTitle>();
-  title->_repetitiveAffectedObjectTransform = AddPopIn(*rect);
+  title->_popAnim = AddSimpleAnim(rect->Owner(), Looks().resultTitlePop, false);
   title->_uiGraphicColorChanger = AddColourSequence(
       *label, from,
       {ColorInfo(engine::Rgba32{255, 255, 255, 255}, 0.15f, 0.1f), ColorInfo(to, 0.3f, 0)}, false);
@@ -97,6 +94,7 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
   RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
   ui::AddText(*name, "SPIN\nRACE", 104, Rgb(255, 214, 64), 0.3f);
+  AddPopIn(*title, *name, Looks().titlePop);
   RectTransform* hint = ui::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {480, 70});
   ui::AddText(*hint, "tap to start", 44, Rgb(255, 255, 255), 0.25f);
   auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();

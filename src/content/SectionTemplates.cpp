@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/AnimContent.h"
 #include "content/CourseTemplateParts.h"
 #include "content/CourseTemplates.h"
 #include "content/TemplateNames.h"
@@ -75,6 +76,10 @@ struct GoalTuning {
   engine::ColorF ArchColor{1, 0.69f, 0.16f, 1};
   engine::ColorF CheckerDarkColor{0.12f, 0.12f, 0.16f, 1};
   engine::ColorF CheckerLightColor{1, 1, 1, 1};
+  // A flag waving on each pillar, hanging toward the course's middle.
+  float FlagPoleHeight = 1.6f;
+  engine::ColorF FlagColor{0.93f, 0.2f, 0.22f, 1};
+  engine::ColorF FlagPoleColor{0.9f, 0.9f, 0.92f, 1};
 };
 
 SectionTuning LoadSection() {
@@ -131,6 +136,9 @@ GoalTuning LoadGoal() {
     parts::ReadColor(in, "ArchColor", t.ArchColor);
     parts::ReadColor(in, "CheckerDarkColor", t.CheckerDarkColor);
     parts::ReadColor(in, "CheckerLightColor", t.CheckerLightColor);
+    in.Read("FlagPoleHeight", t.FlagPoleHeight);
+    parts::ReadColor(in, "FlagColor", t.FlagColor);
+    parts::ReadColor(in, "FlagPoleColor", t.FlagPoleColor);
   });
   return t;
 }
@@ -148,6 +156,24 @@ void BuildGoalArch(engine::SceneObject& root, const GoalTuning& t) {
     engine::SceneObject* pillar = parts::Child(*arch, side < 0 ? "LeftPillar" : "RightPillar",
                                                {side * pillarX, t.ArchHeight * 0.5f, 0});
     parts::AddShape(*pillar, engine::PrimitiveShape::Box, {w, t.ArchHeight, w}, archLook);
+  }
+  if (t.FlagPoleHeight > 0) {
+    const auto poleLook = parts::Paint("GoalFlagPole", t.FlagPoleColor);
+    const auto flagLook = parts::Paint("GoalFlag", t.FlagColor);
+    for (float side : {-1.0f, 1.0f}) {
+      // Mount (which way it hangs) > Flag (swings) > Cloth (ripples) > Panel (the shape).
+      engine::SceneObject* mount =
+          parts::Child(*arch, "FlagMount", {side * pillarX, t.ArchHeight + 0.4f, 0});
+      mount->GetTransform().SetLocalEulerAngles({0, side < 0 ? 0.0f : 180.0f, 0});
+      engine::SceneObject* pole = parts::Child(*mount, "Pole", {0, t.FlagPoleHeight * 0.5f, 0});
+      parts::AddShape(*pole, engine::PrimitiveShape::Cylinder, {0.12f, t.FlagPoleHeight, 0.12f},
+                      poleLook);
+      engine::SceneObject* flag = parts::Child(*mount, "Flag", {0, t.FlagPoleHeight - 0.05f, 0});
+      engine::SceneObject* cloth = parts::Child(*flag, "Cloth");
+      engine::SceneObject* panel = parts::Child(*cloth, "Panel", {0.7f, -0.4f, 0});
+      parts::AddShape(*panel, engine::PrimitiveShape::Box, {1.4f, 0.8f, 0.05f}, flagLook);
+      AddSimpleAnim(*flag, Looks().goalFlagWave, true);
+    }
   }
   const float span = 2 * pillarX + w;
   engine::SceneObject* beam = parts::Child(*arch, "Beam", {0, t.ArchHeight + 0.2f, 0});

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/AnimContent.h"
 #include "content/CourseTemplateParts.h"
 #include "content/TemplateNames.h"
 #include "engine/core/Resources.h"
@@ -14,6 +15,7 @@
 #include "engine/render/ShadowCaster.h"
 #include "feedback/EffectParam.h"
 #include "motion/ObjectTilt.h"
+#include "motion/SimpleAnim.h"
 #include "settings/BridgePasserData.h"
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopComParam.h"
@@ -76,6 +78,7 @@ struct TopParts {
   SpinningTop::SpinningTopScaler* scaler = nullptr;
   SpinningTop::SpinningTopFightArea* fightArea = nullptr;
   ObjectTilt* tilt = nullptr;
+  SimpleAnim* levelUpAnim = nullptr;
   engine::Transform* labelPoint = nullptr;
   std::vector<engine::Transform*> effectAnchors;
 };
@@ -173,7 +176,10 @@ TopParts BuildTop(engine::World& world, const char* name, const TopTuning& t,
   p.scaler->m_Target = &scale->GetTransform();
   p.scaler->m_ScaleDirection = Vec3(1);
 
-  engine::SceneObject* tiltObject = parts::Child(*scale, "Tilt");
+  // Between the growth scale and the lean, so a level-up's squash rides on both.
+  engine::SceneObject* squash = parts::Child(*scale, "Squash");
+  p.levelUpAnim = AddSimpleAnim(*squash, Looks().topLevelUpSquash, false);
+  engine::SceneObject* tiltObject = parts::Child(*squash, "Tilt");
   p.tilt = tiltObject->AddComponent<ObjectTilt>();
   p.tilt->m_TiltAngle = t.TiltAngle;
   p.tilt->m_TiltTime = t.TiltTime;
@@ -215,6 +221,7 @@ void Wire(Top& top, const TopParts& p, BridgePasser passer) {
   top.m_FightArea = p.fightArea;
   top.m_EffectInstancePosList = p.effectAnchors;
   top.m_ObjectTilt = p.tilt;
+  top.m_LevelUpAnim = p.levelUpAnim;
 }
 
 struct Colors {

@@ -15,6 +15,7 @@
 #include "feedback/AudioManagment/AudioManager.h"
 #include "feedback/EffectManagment/EffectManager.h"
 #include "motion/ObjectTilt.h"
+#include "motion/SimpleAnim.h"
 #include "tops/KnockBackData.h"
 #include "tops/SpinningTopFightArea.h"
 #include "tops/SpinningTopScaler.h"
@@ -230,6 +231,8 @@ void SpinningTopRacing::ScatterLostMaterials(const Vec3& c) {
 // --- growth feedback ---------------------------------------------------------------------------
 
 void SpinningTopRacing::OnGrowthLevelUp() {
+  if (SimpleAnim* squash = m_LevelUpAnim.Get())
+    squash->Play(static_cast<int>(squash->_defaultClipIndex));
   PlayLevelUpEffect(static_cast<int>(m_Role.levelUpEffect),
                     EffectAnchor(Anchor(m_Role.levelUpEffect)), GetTransform(), m_Scaler);
 }

@@ -26,6 +26,7 @@ namespace engine {
 class Transform;
 }
 class ObjectTilt;
+class SimpleAnim;
 
 namespace SpinningTop {
 
@@ -89,6 +90,8 @@ class SpinningTopRacing : public SpinningTopBase,
   // 5 the computer's level-up place.
   std::vector<engine::Transform*> m_EffectInstancePosList;
   ObjectTilt* m_ObjectTilt = nullptr;
+  // A look only: played from its default clip on every level-up.
+  engine::Ref<SimpleAnim> m_LevelUpAnim;
 
   int CurrentStep() const override { return m_CurrentStep; }
   UIFollowUpLabel* UiLevelLabel() const { return m_UiLevelLabel.Get(); }

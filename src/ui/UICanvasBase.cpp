@@ -14,6 +14,8 @@ void UICanvasBase::Show() {
     changer->SetAlpha(1);
     if (auto* group = changer->CanvasGroup()) group->SetBlocksRaycasts(true);
   }
+  for (const auto& ref : m_ShowAnims)
+    if (SimpleAnim* anim = ref.Get()) anim->Play(static_cast<int>(anim->_defaultClipIndex));
   DoShow();
 }
 

@@ -15,6 +15,7 @@ void UIResultTitle::Show() {
     colour->DefaultColorReset();
     colour->ChangeStart();
   }
+  if (auto* pop = _popAnim.Get()) pop->Play(static_cast<int>(pop->_defaultClipIndex));
   _isShow = true;
 }
 
@@ -22,6 +23,7 @@ void UIResultTitle::Update() {
   if (_isEnd || !_isShow) return;
   if (auto* motion = _repetitiveAffectedObjectTransform.Get(); motion && motion->IsActive()) return;
   if (auto* colour = _uiGraphicColorChanger.Get(); colour && colour->IsChanging()) return;
+  if (auto* pop = _popAnim.Get(); pop && !pop->IsFinished()) return;
   EndEvent.Raise();
   _isEnd = true;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
+#include "motion/SimpleAnim.h"
 #include "ui/UIGraphicColorChanger.h"
 
 class UIResultTitle : public engine::Behaviour {
@@ -11,6 +12,8 @@ class UIResultTitle : public engine::Behaviour {
   // Authored; neither sequence may loop, or the end never comes.
   engine::Ref<RepetitiveAffectedObjectTransform> _repetitiveAffectedObjectTransform;
   engine::Ref<UIGraphicColorChanger> _uiGraphicColorChanger;
+  // Optional pop-in, played from its default clip with the others and waited for like them.
+  engine::Ref<SimpleAnim> _popAnim;
 
   bool _isShow = false;
   bool _isEnd = false;

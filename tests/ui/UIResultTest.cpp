@@ -58,7 +58,9 @@ class UIResultTest : public ::testing::Test {
     int n = 0;
     while (!ButtonShown(screen) && n < limit) {
       const UIResultTitle* title = screen.m_UiTitle.Get();
-      const bool sequencesDone = !title->_repetitiveAffectedObjectTransform->IsActive() &&
+      const auto* motion = title->_repetitiveAffectedObjectTransform.Get();
+      const auto* pop = title->_popAnim.Get();
+      const bool sequencesDone = (!motion || !motion->IsActive()) && (!pop || pop->IsFinished()) &&
                                  !title->_uiGraphicColorChanger->IsChanging();
       Frames(1);
       ++n;

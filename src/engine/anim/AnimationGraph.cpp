@@ -44,7 +44,8 @@ void AnimationGraph::SetOutput(std::string name, AnimationPlayer* player, int so
   outputName_ = std::move(name);
   player_.Reset(player);
   outputSource_ = source;
-  for (Node& n : nodes_) n.binding = -1;  // bindings belong to the player they were made on
+  // Bound now, not at the first play: a clip first played mid-race allocates nothing then.
+  for (Node& n : nodes_) n.binding = player && n.clip ? player->BindingOf(n.clip.get()) : -1;
   if (player) player->AttachGraph(this);
 }
 

@@ -54,6 +54,7 @@ bool AnimationPlayer::AddState(std::string name, AnimationClipPtr clip, float sp
     return false;
   }
   l.states.push_back(State{std::move(name), hash, std::move(clip), speed, -1});
+  statesBound_ = false;
   if (l.current.state < 0) l.current = Playing{0, 0};
   return true;
 }
@@ -309,6 +310,13 @@ void AnimationPlayer::Tick(float deltaTime) {
     return;
   }
   if (layers_.empty()) return;
+  if (!statesBound_) {
+    // Every state at once, so that the first cross-fade to one allocates nothing.
+    for (Layer& l : layers_)
+      for (State& st : l.states)
+        if (st.binding < 0) st.binding = BindingOf(st.clip.get());
+    statesBound_ = true;
+  }
   for (Channel& c : channels_) c.value = c.rest;
   for (size_t li = 0; li < layers_.size(); ++li) {
     Layer& l = layers_[li];

@@ -158,6 +158,7 @@ class AnimationPlayer : public Behaviour {
   float speed_ = 1;
   bool keepStateOnDisable_ = false;
   bool applyRootMotion_ = false;
+  bool statesBound_ = false;
 };
 
 }  // namespace engine
