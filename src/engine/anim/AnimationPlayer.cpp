@@ -375,59 +375,43 @@ void AnimationPlayer::ApplyPose() {
     SceneObject* o = t.object.Get();
     if (!o) continue;
     Transform& tr = o->GetTransform();
-    const auto value = [&](AnimChannel ch, float fallback) {
-      const int i = t.channel[static_cast<int>(ch)];
-      return i >= 0 ? channels_[static_cast<size_t>(i)].value : fallback;
+    // Takes the animated channels of a group of `count` into `v` (the others keep what `v`
+    // holds); true when one differs from what was last written there.
+    const auto take = [&](AnimChannel first, int count, auto& v) {
+      bool changed = false;
+      for (int k = 0; k < count; ++k) {
+        const int ch = static_cast<int>(first) + k;
+        const int i = t.channel[ch];
+        if (i < 0) continue;
+        v[k] = channels_[static_cast<size_t>(i)].value;
+        if (!t.written || v[k] != t.last[ch]) changed = true;
+        t.last[ch] = v[k];
+      }
+      return changed;
     };
-    const auto has = [&](AnimChannel a, AnimChannel b, AnimChannel c) {
-      return t.channel[static_cast<int>(a)] >= 0 || t.channel[static_cast<int>(b)] >= 0 ||
-             t.channel[static_cast<int>(c)] >= 0;
-    };
-    if (has(AnimChannel::PositionX, AnimChannel::PositionY, AnimChannel::PositionZ)) {
-      const Vec3 cur = tr.LocalPosition();
-      const Vec3 v{value(AnimChannel::PositionX, cur.x), value(AnimChannel::PositionY, cur.y),
-                   value(AnimChannel::PositionZ, cur.z)};
-      if (v != cur) tr.SetLocalPosition(v);
-    }
-    if (has(AnimChannel::EulerX, AnimChannel::EulerY, AnimChannel::EulerZ)) {
-      const Vec3 v{value(AnimChannel::EulerX, t.euler.x), value(AnimChannel::EulerY, t.euler.y),
-                   value(AnimChannel::EulerZ, t.euler.z)};
-      if (!t.eulerWritten || v != t.euler) {
-        tr.SetLocalEulerAngles(v);
-        t.euler = v;
-        t.eulerWritten = true;
+    Vec3 position = tr.LocalPosition();
+    if (take(AnimChannel::PositionX, 3, position)) tr.SetLocalPosition(position);
+    if (take(AnimChannel::EulerX, 3, t.euler)) tr.SetLocalEulerAngles(t.euler);
+    Vec3 scale = tr.LocalScale();
+    if (take(AnimChannel::ScaleX, 3, scale)) tr.SetLocalScale(scale);
+    Graphic* g = t.graphic.Get();
+    SpriteRenderer* s = g ? nullptr : t.sprite.Get();
+    Renderer* r = g || s ? nullptr : t.renderer.Get();
+    if (g || s || r) {
+      const ColorF now = g ? g->Color() : (s ? s->Color() : r->GetMaterial().Color());
+      float rgba[4] = {now.r, now.g, now.b, now.a};
+      if (take(AnimChannel::ColorR, 4, rgba)) {
+        const ColorF color{rgba[0], rgba[1], rgba[2], rgba[3]};
+        if (g) {
+          g->SetColor(color);
+        } else if (s) {
+          s->SetColor(color);
+        } else {
+          r->GetMaterial().SetColor(color);
+        }
       }
     }
-    if (has(AnimChannel::ScaleX, AnimChannel::ScaleY, AnimChannel::ScaleZ)) {
-      const Vec3 cur = tr.LocalScale();
-      const Vec3 v{value(AnimChannel::ScaleX, cur.x), value(AnimChannel::ScaleY, cur.y),
-                   value(AnimChannel::ScaleZ, cur.z)};
-      if (v != cur) tr.SetLocalScale(v);
-    }
-    if (!t.graphic && !t.sprite && !t.renderer) continue;
-    ColorF cur{1, 1, 1, 1};
-    Graphic* g = t.graphic.Get();
-    SpriteRenderer* s = t.sprite.Get();
-    Renderer* r = t.renderer.Get();
-    if (g) {
-      cur = g->Color();
-    } else if (s) {
-      cur = s->Color();
-    } else if (r) {
-      cur = r->GetMaterial().Color();
-    } else {
-      continue;
-    }
-    const ColorF v{value(AnimChannel::ColorR, cur.r), value(AnimChannel::ColorG, cur.g),
-                   value(AnimChannel::ColorB, cur.b), value(AnimChannel::ColorA, cur.a)};
-    if (v.r == cur.r && v.g == cur.g && v.b == cur.b && v.a == cur.a) continue;
-    if (g) {
-      g->SetColor(v);
-    } else if (s) {
-      s->SetColor(v);
-    } else {
-      r->GetMaterial().SetColor(v);
-    }
+    t.written = true;
   }
 }
 

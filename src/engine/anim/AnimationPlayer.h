@@ -121,9 +121,11 @@ class AnimationPlayer : public Behaviour {
     Ref<SpriteRenderer> sprite;
     Ref<Renderer> renderer;
     int channel[static_cast<int>(AnimChannel::Count)];
-    Vec3 euler{
-        0};  // rotation is kept as authored angles: reading them back from a rotation is lossy
-    bool eulerWritten = false;
+    // Rotation is kept as angles: reading them back from a rotation is lossy.
+    Vec3 euler{0};
+    float
+        last[static_cast<int>(AnimChannel::Count)];  // what was last written, to write changes only
+    bool written = false;
   };
   struct Channel {
     int target = 0;

@@ -218,6 +218,20 @@ TEST(AnimationPlayer, StatesWithoutAChannelPullItBackToItsRestValue) {
   EXPECT_FLOAT_EQ(s.ScaleX(), 2);
 }
 
+TEST(AnimationPlayer, WritesOnlyChangesSoCodeMovesBetweenThemStay) {
+  Scene s;
+  s.player->AddState("Hold", Hold("hold", 2));
+  s.player->AddState("Grow", Hold("grow", 5));
+  s.world.RunFrame(kDt);
+  s.root->GetTransform().SetLocalScale(Vec3(7));
+  s.world.RunFrames(3, kDt);
+  EXPECT_FLOAT_EQ(s.ScaleX(), 7);
+  s.player->Play("Grow");
+  s.world.RunFrame(kDt);
+  EXPECT_FLOAT_EQ(s.ScaleX(), 5);
+  EXPECT_FLOAT_EQ(s.root->GetTransform().LocalScale().y, 7);  // not animated: left alone
+}
+
 TEST(AnimationPlayer, UpperLayersReplaceWhatTheyAnimateByTheirWeight) {
   Scene s;
   s.player->AddState("Base", Hold("base", 1));
