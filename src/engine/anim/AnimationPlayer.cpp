@@ -190,6 +190,12 @@ void AnimationPlayer::LateUpdate() {
   Tick(GetWorld().GetTime().DeltaTime());
 }
 
+void AnimationPlayer::AttachGraph(AnimationGraph* graph) {
+  graph_ = graph;
+  // Room for every clip of the graph, so that its first play mid-race allocates nothing.
+  if (graph) sources_.reserve(static_cast<size_t>(graph->NodeCount()));
+}
+
 // --- bindings ----------------------------------------------------------------------------------
 
 int AnimationPlayer::TargetFor(SceneObject& object) {

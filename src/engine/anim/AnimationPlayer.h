@@ -73,7 +73,7 @@ class AnimationPlayer : public Behaviour {
   void Tick(float deltaTime);
 
   // Called by AnimationGraph when an output is bound or released.
-  void AttachGraph(AnimationGraph* graph) { graph_ = graph; }
+  void AttachGraph(AnimationGraph* graph);
   void DetachGraph(const AnimationGraph* graph) {
     if (graph_ == graph) graph_ = nullptr;
   }
