@@ -1,95 +1,208 @@
-// One frame of a race: both tops racing on a built stage (the player steered by a virtual finger
-// that keeps sweeping, the computer on its route), every course object, the physics step with
-// trigger dispatch, and both state machines. Reports microseconds per frame, heap allocations per
-// frame over the whole run, and per quiet frame (no pick-up, break, level change or fight, the
-// only times labels rebuild their texts).
+// Race frames on the real game flow: the whole game boots headless, the autoplay bot taps the
+// title and steers the player's top through the touch path, the computer's top runs its route,
+// the camera rig follows, and the flow runs as in `spinrace --headless --autoplay`. Every race
+// frame (from the start signal to the goal) is timed on its own, in processor time; the benchmark
+// reports the median and the 99th percentile, how many frames had a fight, a pick-up, a smash or a
+// level-up, and the allocations (operator new and malloc alike) of the frames once the race is
+// warm.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <optional>
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
-#include "../tests/support/RaceScene.h"
-#include "engine/audio/AudioService.h"
-#include "engine/core/Log.h"
+#include "course/Enemy.h"
+#include "course/Stage.h"
+#include "course/Wall.h"
+#include "engine/core/SceneObject.h"
 #include "support/CountingAllocator.h"
+#include "support/RaceFlow.h"
+#include "tops/SpinningTopCom.h"
+#include "tops/SpinningTopFightArea.h"
+#include "tops/SpinningTopPlayer.h"
 
 namespace {
 
-struct Snapshot {
-  int playerStock, comStock, playerStep, comStep, playerState, comState;
-  size_t materials, commonMaterials;
-  int sounds;
-  bool operator==(const Snapshot&) const = default;
+// The frame's own processor time: on a shared machine, wall time also counts other programs.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+using GameState = GameManager::GameState;
+
+// What happened in the course between two frames.
+struct Watch {
+  SpinningTop::SpinningTopRacing* tops[2] = {};
+  std::vector<Wall*> walls;
+  std::vector<Enemy*> enemies;
+  int fights = 0;  // raised by the tops' fight areas
+  engine::Ref<SpinningTop::SpinningTopFightArea> areas[2];
+  engine::EventHandle fightHandles[2] = {};
+
+  explicit Watch(Stage& stage) {
+    tops[0] = stage.Player();
+    tops[1] = stage.Com1();
+    for (engine::Transform* root : stage.GetWorld().Roots()) {
+      root->Object().GetComponentsInChildren(walls, true);
+      root->Object().GetComponentsInChildren(enemies, true);
+    }
+    for (int i = 0; i < 2; ++i)
+      if (tops[i] && tops[i]->m_FightArea) {
+        areas[i].Reset(tops[i]->m_FightArea);
+        fightHandles[i] =
+            areas[i]->OnFightEvent.Add([this](SpinningTop::SpinningTopFightArea&) { ++fights; });
+      }
+  }
+  ~Watch() {
+    for (int i = 0; i < 2; ++i)
+      if (areas[i]) areas[i]->OnFightEvent.Remove(fightHandles[i]);
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  struct Sample {
+    int fights = 0, materials[2] = {}, steps[2] = {}, smashed = 0;
+  };
+  Sample Take() const {
+    Sample s;
+    s.fights = fights;
+    for (int i = 0; i < 2; ++i) {
+      if (!tops[i]) continue;
+      s.materials[i] = tops[i]->TotalMaterialNum();
+      s.steps[i] = tops[i]->CurrentStep();
+    }
+    for (const Wall* w : walls) s.smashed += w->IsDestroyed();
+    for (const Enemy* e : enemies) s.smashed += e->IsDestroyed();
+    return s;
+  }
 };
 
-// Sounds started so far: every pick-up, break and collision starts one. The null audio backend
-// keeps a record of each (a test aid that allocates), so such frames are not quiet.
-int Sounds(race_test::RaceScene& scene) {
-  auto* audio = scene.world.GetService<engine::AudioService>();
-  auto* null = audio ? dynamic_cast<engine::NullAudioBackend*>(&audio->Backend()) : nullptr;
-  return null ? static_cast<int>(null->TotalPlayed()) : 0;
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+  return values[i];
 }
 
-Snapshot Take(race_test::RaceScene& scene) {
-  return {scene.player->TotalMaterialNum(),
-          scene.com->TotalMaterialNum(),
-          scene.player->CurrentStep(),
-          scene.com->CurrentStep(),
-          static_cast<int>(scene.player->CurrentActionState()),
-          static_cast<int>(scene.com->CurrentActionState()),
-          scene.materials->MaterialPool()->ActiveList().size(),
-          scene.materials->CommonMaterialPool()->ActiveList().size(),
-          Sounds(scene)};
-}
+struct RaceFigures {
+  std::vector<double> frameUs;
+  int fightFrames = 0, pickupFrames = 0, smashFrames = 0, levelUpFrames = 0, quietFrames = 0;
+  uint64_t warmAllocs = 0;  // over the frames after the warm-up
+  int64_t warmFrames = 0, allocatingFrames = 0;
+  int64_t quietAllocs = 0;
+};
 
-void BM_RaceFrame(benchmark::State& state) {
-  engine::log::SetConsoleEnabled(false);
-  race_test::RaceScene scene(7);
-  if (!scene.CreateStage(static_cast<int>(state.range(0)))) {
-    state.SkipWithError("no such stage");
-    return;
-  }
-  scene.stage->SetActiveSpinnings(true);
-  const engine::Vec2 origin{270, 300};
-  scene.finger->PressAt(origin);
-  int frame = 0;
-  const auto steer = [&] {
-    // Mostly forward, swinging across the course every few seconds.
-    const float t = frame * race_test::RaceScene::kFrame;
-    scene.finger->MoveTo(origin + engine::Vec2(110 * std::sin(t * 1.3f), 90));
-    ++frame;
-  };
-  // Warm up: pools, effects and containers reach their working size.
-  for (int i = 0; i < 900; ++i) {
-    steer();
-    scene.Frames(1);
-  }
-
-  const uint64_t startAllocs = bench::AllocationCount();
-  uint64_t quietAllocs = 0;
-  int64_t frames = 0, quietFrames = 0;
-  std::optional<bench::AllocationTrace> trace(std::in_place);
-  for (auto _ : state) {
-    const Snapshot before = Take(scene);
+// Races from the start signal until the goal is decided (or `maxFrames` race frames).
+RaceFigures Race(bench::RaceFlow& flow, int warmFrames, int maxFrames) {
+  RaceFigures f;
+  GameManager* game = flow.runner.Game();
+  Stage* stage = game ? game->m_Stage.Get() : nullptr;
+  if (!stage) return f;
+  Watch watch(*stage);
+  f.frameUs.reserve(static_cast<size_t>(maxFrames));
+  bench::AllocationTrace trace;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    const auto state = game->CurrentState();
+    if (state != GameState::Game && state != GameState::GameWait) break;
+    const Watch::Sample before = watch.Take();
     const uint64_t allocs = bench::AllocationCount();
-    steer();
-    scene.Frames(1);
-    ++frames;
-    if (Take(scene) == before) {
-      ++quietFrames;
-      quietAllocs += bench::AllocationCount() - allocs;
+    const double start = ThreadMicros();
+    flow.runner.Step();
+    const double us = ThreadMicros() - start;
+    const uint64_t made = bench::AllocationCount() - allocs;
+    f.frameUs.push_back(us);
+    const Watch::Sample after = watch.Take();
+    const bool fight = after.fights != before.fights;
+    const bool pickup =
+        after.materials[0] > before.materials[0] || after.materials[1] > before.materials[1];
+    const bool smash = after.smashed != before.smashed;
+    const bool levelUp = after.steps[0] > before.steps[0] || after.steps[1] > before.steps[1];
+    f.fightFrames += fight;
+    f.pickupFrames += pickup;
+    f.smashFrames += smash;
+    f.levelUpFrames += levelUp;
+    const bool quiet = !fight && !pickup && !smash && !levelUp;
+    if (frame >= warmFrames) {
+      ++f.warmFrames;
+      f.warmAllocs += made;
+      f.allocatingFrames += made > 0;
+      if (quiet) {
+        ++f.quietFrames;
+        f.quietAllocs += static_cast<int64_t>(made);
+      }
     }
   }
-  trace.reset();
-  state.counters["allocs_per_frame"] = double(bench::AllocationCount() - startAllocs) / frames;
-  state.counters["quiet_frames"] = double(quietFrames);
-  state.counters["allocs_per_quiet_frame"] = quietFrames ? double(quietAllocs) / quietFrames : 0.0;
-  state.counters["com_section"] = scene.com->CurrentSectionNum() + 1;
-  state.counters["com_level"] = scene.com->CurrentStep();
-  state.counters["player_level"] = scene.player->CurrentStep();
+  return f;
 }
-// A minute of racing on the first and on the longest stage.
-BENCHMARK(BM_RaceFrame)->Arg(1)->Arg(7)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+void Report(benchmark::State& state, const RaceFigures& f) {
+  state.counters["race_frames"] = static_cast<double>(f.frameUs.size());
+  state.counters["p50_us"] = Percentile(f.frameUs, 0.50);
+  state.counters["p99_us"] = Percentile(f.frameUs, 0.99);
+  state.counters["fight_frames"] = f.fightFrames;
+  state.counters["pickup_frames"] = f.pickupFrames;
+  state.counters["smash_frames"] = f.smashFrames;
+  state.counters["levelup_frames"] = f.levelUpFrames;
+  state.counters["allocs_per_frame"] = f.warmFrames ? double(f.warmAllocs) / f.warmFrames : 0;
+  state.counters["allocating_frames"] = static_cast<double>(f.allocatingFrames);
+  state.counters["allocs_per_quiet_frame"] =
+      f.quietFrames ? double(f.quietAllocs) / f.quietFrames : 0;
+}
+
+// Frames counted for allocations only after this many race frames: the pools of each effect,
+// sound and label reach their working size on first use.
+constexpr int kWarmFrames = 600;
+
+// One whole race on the largest shipped stage.
+void BM_Race(benchmark::State& state) {
+  engine::log::SetConsoleEnabled(false);
+  bench::BenchDataDir data("spinrace_race_bench");
+  for (auto _ : state) {
+    bench::RaceFlow flow(bench::LargestShippedStage());
+    if (!flow.ToMainScene() || !flow.StepUntil(GameState::Game)) {
+      state.SkipWithError("the race never started");
+      return;
+    }
+    const RaceFigures f = Race(flow, kWarmFrames, 60 * 600);
+    Report(state, f);
+    state.counters["stage"] = bench::LargestShippedStage();
+  }
+}
+BENCHMARK(BM_Race)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same race on the largest shipped stage with its sections played 1, 2, 4 and 8 times over:
+// the frame cost must grow far slower than the course. The first minute of racing is measured.
+void BM_RaceByStageSize(benchmark::State& state) {
+  engine::log::SetConsoleEnabled(false);
+  bench::BenchDataDir data("spinrace_race_size_bench");
+  const int times = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench::RaceFlow flow(1);
+    if (!flow.ToMainScene()) {
+      state.SkipWithError("no main scene");
+      return;
+    }
+    flow.runner.Game()->m_StageSettingsDataList =
+        bench::RepeatedStage(bench::LargestShippedStage(), times);
+    if (!flow.StepUntil(GameState::Game)) {
+      state.SkipWithError("the race never started");
+      return;
+    }
+    const RaceFigures f = Race(flow, kWarmFrames, 60 * 60);
+    Report(state, f);
+    state.counters["sections"] =
+        static_cast<double>(flow.runner.Game()->m_Stage->StageSectionList().size());
+  }
+}
+BENCHMARK(BM_RaceByStageSize)
+    ->ArgName("times")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

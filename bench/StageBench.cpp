@@ -2,9 +2,10 @@
 // the autoplay bot steers the player's top through the touch path and the computer's top runs its
 // route, among every floor, strip, gate, wall, enemy and material of the course. The time column
 // is one physics step with its trigger dispatch, so the course's pick-up and break handling and
-// the tops' answers to it are included. Allocations are counted from operator new and from the
-// simulation library, inside the step and over the whole frame; allocating_steps tells bursts
-// (first effects of a kind, materials coming back after a smash) from a cost paid every step.
+// the tops' answers to it are included. Allocations are counted from operator new and malloc, and
+// separately from the simulation library, inside the step and over the whole frame;
+// allocating_steps tells bursts (first effects of a kind, materials coming back after a smash) from
+// a cost paid every step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "flow/GameManager.h"
 #include "settings/StageSettingsDataList.h"
 #include "support/CountingAllocator.h"
+#include "support/RaceFlow.h"
 #include "tops/SpinningTopBase.h"
 
 namespace {
@@ -67,48 +69,11 @@ class StepEnd : public engine::Service {
   }
 };
 
-// The stage with the most course objects: sections, bridges, obstacles and materials.
-int LargestShippedStage() {
-  auto stages = StageSettings::StageSettingsDataList::Shipped();
-  int best = 1;
-  size_t bestCount = 0;
-  for (int id = 1; stages && id <= stages->StageMax(); ++id) {
-    const StageSettings::StageSettingsData* data = nullptr;
-    if (!stages->TryGetStageSettingsData(id, data)) continue;
-    size_t count = 0;
-    for (const auto& section : data->SectionDataList()) {
-      count += 1 + section.BridgeDataList().size();
-      for (int n : section.MaterialInstanceNumList()) count += static_cast<size_t>(std::max(0, n));
-      for (const auto& bridge : section.BridgeDataList())
-        count += bridge.WallStepList().size() + bridge.EnemyLevelList().size();
-    }
-    if (count > bestCount) {
-      bestCount = count;
-      best = id;
-    }
-  }
-  return best;
-}
-
 void BM_StageRaceStep(benchmark::State& state) {
   engine::log::SetConsoleEnabled(false);
-  namespace fs = std::filesystem;
-  // A save of its own, put back however the run ends.
-  struct DataDir {
-    fs::path dir = fs::temp_directory_path() / "spinrace_stage_bench";
-    std::string previous = engine::Paths::PersistentDataPath();
-    DataDir() {
-      fs::remove_all(dir);
-      fs::create_directories(dir);
-      engine::Paths::SetPersistentDataPath(dir.string());
-    }
-    ~DataDir() {
-      engine::Paths::SetPersistentDataPath(previous);
-      fs::remove_all(dir);
-    }
-  } dataDir;
+  bench::BenchDataDir dataDir("spinrace_stage_bench");
 
-  const int stageId = LargestShippedStage();
+  const int stageId = bench::LargestShippedStage();
   {
     engine::World world;
     content::RegisterAll(world);

@@ -1,6 +1,6 @@
 #pragma once
-// Counts heap allocations made through global operator new, so benchmarks can prove that
-// steady-state frames allocate nothing.
+// Counts heap allocations, through operator new and the C library's malloc family alike, so that
+// benchmarks can prove that steady-state frames allocate nothing.
 #include <cstdint>
 
 namespace bench {

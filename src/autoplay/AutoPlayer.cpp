@@ -282,8 +282,13 @@ std::optional<Vec3> AutoPlayer::NearestMaterial(engine::World& world, StageSecti
         if (m && m->Owner().ActiveInHierarchy()) m_Scratch.push_back(m->GetTransform().Position());
     }
   }
-  m_Commons.clear();
-  world.FindObjectsOfType(m_Commons);
+  // In creation order, so that equally near ones are chosen as they always were.
+  const auto& registered = world.Registered<StageCommonMaterial>();
+  m_Commons.assign(registered.begin(), registered.end());
+  std::sort(m_Commons.begin(), m_Commons.end(),
+            [](const StageCommonMaterial* a, const StageCommonMaterial* b) {
+              return a->InstanceId() < b->InstanceId();
+            });
   for (const StageCommonMaterial* m : m_Commons) {
     const Vec3 p = m->GetTransform().Position();
     if (p.z >= startZ && p.z <= endZ) m_Scratch.push_back(p);

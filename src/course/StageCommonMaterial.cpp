@@ -4,6 +4,7 @@
 #include "course/IStageCommonMaterialAcquirer.h"
 #include "course/StageMaterialManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
 void StageCommonMaterial::OnActivation() {
@@ -19,6 +20,13 @@ void StageCommonMaterial::OnDeactivation() {
   GetTransform().SetLocalPosition({0, -1000, 0});
   if (m_Collider) m_Collider->SetEnabled(false);
   Owner().SetActive(false);
+}
+
+void StageCommonMaterial::OnEnable() {
+  GetWorld().Register(this);
+}
+void StageCommonMaterial::OnDisable() {
+  GetWorld().Unregister(this);
 }
 
 void StageCommonMaterial::OnTriggerStay(engine::Collider& other) {

@@ -17,4 +17,7 @@ class StageCommonMaterial : public engine::Behaviour {
   void OnDeactivation();
 
   void OnTriggerStay(engine::Collider& other) override;
+  // Listed with the world while in play, for whoever looks for the ones lying on the course.
+  void OnEnable() override;
+  void OnDisable() override;
 };

@@ -5,6 +5,10 @@
 
 namespace engine {
 
-class AudioListener : public Behaviour {};
+class AudioListener : public Behaviour {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+};
 
 }  // namespace engine

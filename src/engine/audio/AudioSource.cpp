@@ -18,8 +18,9 @@ struct Placement {
 
 // Linear fade from 1 unit to kMaxDistance, pan by the side of the listener the sound is on.
 Placement Place(World& world, const Vec3& position) {
-  auto* listener = world.FindObjectOfType<AudioListener>();
-  if (!listener || !listener->Enabled()) return {};
+  const auto& listeners = world.Registered<AudioListener>();
+  const AudioListener* listener = listeners.empty() ? nullptr : listeners.front();
+  if (!listener || !listener->IsActiveAndEnabled()) return {};
   const Transform& t = listener->GetTransform();
   const Vec3 offset = position - t.Position();
   const float distance = glm::length(offset);
@@ -30,6 +31,13 @@ Placement Place(World& world, const Vec3& position) {
 }
 
 }  // namespace
+
+void AudioListener::OnEnable() {
+  GetWorld().Register(this);
+}
+void AudioListener::OnDisable() {
+  GetWorld().Unregister(this);
+}
 
 void AudioSource::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);

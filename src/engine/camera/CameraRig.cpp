@@ -1,7 +1,6 @@
 #include "engine/camera/CameraRig.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
@@ -11,11 +10,8 @@
 namespace engine {
 
 VirtualCamera* CameraRig::ChooseLive() const {
-  static std::vector<VirtualCamera*> found;  // reused: no allocation per frame once warm
-  found.clear();
-  GetWorld().FindObjectsOfType(found);
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : found) {
+  for (VirtualCamera* v : GetWorld().Registered<VirtualCamera>()) {
     if (!v->IsActiveAndEnabled()) continue;
     if (!best || v->priority > best->priority ||
         (v->priority == best->priority && v->ActivationSerial() > best->ActivationSerial()))

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -24,8 +25,11 @@ void VirtualCamera::SetLookAt(Transform* target) {
 void VirtualCamera::OnEnable() {
   activationSerial_ = ++g_serial;
   snapNext_ = true;
+  GetWorld().Register(this);
 }
-void VirtualCamera::OnDisable() {}
+void VirtualCamera::OnDisable() {
+  GetWorld().Unregister(this);
+}
 
 void VirtualCamera::UpdateState(float dt, bool snap) {
   snap = snap || snapNext_;

@@ -43,9 +43,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults mark the hook unused, so that the frame loop stops calling it.
+  virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+  virtual void Update() { unusedHooks_ |= kUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Delivered after the physics step to components on the trigger collider's object.
@@ -60,7 +61,9 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class World;
+  static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
   SceneObject* owner_ = nullptr;
+  uint8_t unusedHooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable

@@ -11,6 +11,9 @@ World* World::current_ = nullptr;
 World::World() {
   current_ = this;
   components_.reserve(1024);
+  fixedUpdates_.reserve(1024);
+  updates_.reserve(1024);
+  lateUpdates_.reserve(1024);
   startQueue_.reserve(256);
   startWork_.reserve(256);
   routines_.reserve(64);
@@ -38,6 +41,9 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
+  fixedUpdates_.push_back(c);
+  updates_.push_back(c);
+  lateUpdates_.push_back(c);
   if (c->owner_->tornDown_) {
     // Added to an object whose teardown already ran (from some other OnDestroy): it would never
     // get its OnDisable/OnDestroy, so it never wakes and goes with its object.
@@ -205,6 +211,9 @@ void World::DrainDestroyQueue(std::vector<Ref<Object>>& batch) {
 void World::CompactLists() {
   auto dead = [](const Component* c) { return c->tornDown_ || c->owner_->tornDown_; };
   std::erase_if(components_, dead);
+  std::erase_if(fixedUpdates_, dead);
+  std::erase_if(updates_, dead);
+  std::erase_if(lateUpdates_, dead);
   std::erase_if(startQueue_, dead);
   std::erase_if(pendingAwake_, dead);
   // Detach dying subtrees from living parents, and dying roots from the root list.
@@ -326,6 +335,20 @@ void World::RunRoutines() {
   if (anyStopped) std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
 }
 
+void World::RunHook(std::vector<Component*>& list, uint8_t hook, void (Component::*fn)()) {
+  // Components made by a hook wait for the next frame, as they have not started yet.
+  const size_t n = list.size();
+  bool unused = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    (c->*fn)();
+    unused |= (c->unusedHooks_ & hook) != 0;
+  }
+  if (unused)
+    std::erase_if(list, [hook](const Component* c) { return (c->unusedHooks_ & hook) != 0; });
+}
+
 void World::RunFrame(float realDelta) {
   current_ = this;
   time_.unscaledDeltaTime_ = std::clamp(realDelta, 0.0f, time_.maximumDeltaTime_);
@@ -343,31 +366,15 @@ void World::RunFrame(float realDelta) {
   while (time_.fixedAccumulator_ >= step - 1e-7) {
     time_.fixedAccumulator_ -= step;
     time_.inFixedStep_ = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHook(fixedUpdates_, Component::kFixedUpdateHook, &Component::FixedUpdate);
     for (auto& s : services_) s->FixedStep(*this, time_.fixedDeltaTime_);
     time_.inFixedStep_ = false;
   }
   RunStarts();
 
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->IsActiveAndEnabled()) c->Update();
-    }
-  }
+  RunHook(updates_, Component::kUpdateHook, &Component::Update);
   RunRoutines();
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  RunHook(lateUpdates_, Component::kLateUpdateHook, &Component::LateUpdate);
   for (auto& s : services_) s->Render(*this);
   inFrame_ = false;
 

@@ -6,6 +6,7 @@
 // and triggers) -> Start of components made meanwhile -> Update -> routines -> LateUpdate ->
 // services' Render -> end of frame: deferred destruction, then a requested scene load ->
 // services' EndFrame.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,22 @@ class World {
       if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
   }
+  // Components of kind T that put themselves here (on enable, as a rule), in that order. The
+  // engine's per-frame lookups read these instead of walking every component.
+  template <typename T>
+  const std::vector<T*>& Registered() {
+    return Registry<T>();
+  }
+  template <typename T>
+  void Register(T* component) {
+    auto& list = Registry<T>();
+    if (std::find(list.begin(), list.end(), component) == list.end()) list.push_back(component);
+  }
+  template <typename T>
+  void Unregister(T* component) {
+    std::erase(Registry<T>(), component);
+  }
+
   const std::vector<Transform*>& Roots() const { return roots_; }
   size_t ObjectCount() const { return objects_.size(); }
   size_t ComponentCount() const { return components_.size(); }
@@ -113,7 +130,33 @@ class World {
     bool stopped = false;
   };
 
+  struct RegistryBase {
+    virtual ~RegistryBase() = default;
+  };
+  template <typename T>
+  struct RegistryOf : RegistryBase {
+    std::vector<T*> items;
+  };
+  static size_t NextRegistryKey() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <typename T>
+  static size_t RegistryKey() {
+    static const size_t key = NextRegistryKey();
+    return key;
+  }
+  template <typename T>
+  std::vector<T*>& Registry() {
+    const size_t key = RegistryKey<T>();
+    if (key >= registries_.size()) registries_.resize(key + 1);
+    auto& slot = registries_[key];
+    if (!slot) slot = std::make_unique<RegistryOf<T>>();
+    return static_cast<RegistryOf<T>*>(slot.get())->items;
+  }
+
   void RegisterComponent(Component* c);
+  void RunHook(std::vector<Component*>& list, uint8_t hook, void (Component::*fn)());
   void Wake(Component* c);
   void Enable(Component* c);
   void Disable(Component* c);
@@ -132,9 +175,13 @@ class World {
   static World* current_;
   int64_t firstInstanceId_ = Object::NextInstanceId();
   Time time_;
+  std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;
+  // The components whose hook may do something, in creation order like components_: each
+  // leaves its list the first time its hook turns out to be the default one.
+  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startWork_;
   std::vector<Component*> pendingAwake_;

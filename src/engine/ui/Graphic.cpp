@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,13 @@ ColorF Graphic::DrawColor() const {
 bool Graphic::Raycast(const Vec2& screen) const {
   const RectTransform* rect = Rect();
   return rect && rect->ContainsScreenPoint(screen);
+}
+
+void Graphic::OnEnable() {
+  GetWorld().Register(this);
+}
+void Graphic::OnDisable() {
+  GetWorld().Unregister(this);
 }
 
 }  // namespace engine

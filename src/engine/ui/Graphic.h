@@ -28,6 +28,11 @@ class Graphic : public Behaviour {
   // the event system checks activity, raycast targets and canvas groups.
   virtual bool Raycast(const Vec2& screen) const;
 
+  // Enabled graphics are listed with the world for the event system's raycasts; a subclass
+  // that needs these hooks calls them too.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   ColorF color_{1, 1, 1, 1};
   bool raycastTarget_ = true;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiEventSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -11,24 +13,68 @@ namespace engine {
 
 UiEventSystem::UiEventSystem(World& world) : world_(&world) {
   canvases_.reserve(16);
-  graphics_.reserve(256);
 }
 
 UiEventSystem* UiEventSystem::Of(const World& world) {
   return world.GetService<UiEventSystem>();
 }
 
+namespace {
+constexpr int kMaxDepth = 64;
+
+// The path from the root down to `t` (at most kMaxDepth nodes, the deepest kept); its length.
+int PathFromRoot(const Transform* t, const Transform* (&path)[kMaxDepth]) {
+  int depth = 0;
+  for (const Transform* p = t; p; p = p->Parent()) ++depth;
+  int n = std::min(depth, kMaxDepth);
+  for (const Transform* p = t; p && n > 0; p = p->Parent()) path[--n] = p;
+  return std::min(depth, kMaxDepth);
+}
+template <typename List, typename T>
+size_t IndexIn(const List& list, const T* item) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (&*list[i] == item) return i;
+  return list.size();
+}
+// Whether a canvas draws `a` after `b`: it walks its tree drawing an object's graphics in
+// component order, then its children in order.
+bool DrawsAfter(const Graphic& a, const Graphic& b) {
+  if (&a.Owner() == &b.Owner()) {
+    const auto& comps = a.Owner().Components();
+    return IndexIn(comps, &a) > IndexIn(comps, &b);
+  }
+  const Transform* pa[kMaxDepth];
+  const Transform* pb[kMaxDepth];
+  const int na = PathFromRoot(&a.GetTransform(), pa);
+  const int nb = PathFromRoot(&b.GetTransform(), pb);
+  int i = 0;
+  while (i < na && i < nb && pa[i] == pb[i]) ++i;
+  if (i == nb) return true;  // b's object is an ancestor of a's
+  if (i == na || i == 0) return false;
+  const auto& siblings = pa[i - 1]->Children();
+  return IndexIn(siblings, pa[i]) > IndexIn(siblings, pb[i]);
+}
+// The root canvas above (or on) `g`: the topmost object with a canvas.
+const Canvas* RootCanvasOf(const Graphic& g) {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &g.GetTransform(); t; t = t->Parent())
+    if (const auto* c = t->Object().GetComponent<Canvas>()) root = c;
+  return root;
+}
+}  // namespace
+
 Graphic* UiEventSystem::Raycast(const Vec2& screen) {
-  Graphic* top = nullptr;
+  // Only the graphics under the touch are put in draw order; the one drawn on top wins.
   Canvas::CollectRootCanvases(*world_, canvases_);
-  for (Canvas* canvas : canvases_) {
-    graphics_.clear();
-    canvas->CollectGraphics(graphics_);
-    // Back to front, so the last hit is the one drawn on top.
-    for (Graphic* g : graphics_) {
-      if (!g->RaycastTarget() || !g->Raycast(screen)) continue;
-      if (!CanvasGroup::AllowsRaycasts(g->Owner())) continue;
+  Graphic* top = nullptr;
+  size_t topCanvas = 0;
+  for (Graphic* g : world_->Registered<Graphic>()) {
+    if (!g->RaycastTarget() || !g->IsActiveAndEnabled() || !g->Raycast(screen)) continue;
+    const size_t canvas = IndexIn(canvases_, RootCanvasOf(*g));
+    if (canvas == canvases_.size() || !CanvasGroup::AllowsRaycasts(g->Owner())) continue;
+    if (!top || canvas > topCanvas || (canvas == topCanvas && DrawsAfter(*g, *top))) {
       top = g;
+      topCanvas = canvas;
     }
   }
   return top;

@@ -73,7 +73,6 @@ class UiEventSystem : public Service {
   IUiInputSource* source_ = nullptr;
   std::array<Pointer, kMaxPointers> pointers_;
   std::vector<Canvas*> canvases_;
-  std::vector<Graphic*> graphics_;
 };
 
 }  // namespace engine
