@@ -15,6 +15,7 @@
 #include "course/Stage.h"
 #include "course/Wall.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/CountingAllocator.h"
 #include "support/RaceFlow.h"
 #include "tops/SpinningTopCom.h"
@@ -202,6 +203,54 @@ BENCHMARK(BM_RaceByStageSize)
     ->Arg(4)
     ->Arg(8)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A new race's scene: the main scene torn down and built again, up to its stage standing (the
+// flow's fade-in), on the largest shipped stage with its sections played 1 or 8 times over. The
+// time is the processor time of those frames, one reload per iteration.
+void BM_StageReload(benchmark::State& state) {
+  engine::log::SetConsoleEnabled(false);
+  bench::BenchDataDir data("spinrace_reload_bench");
+  const int times = static_cast<int>(state.range(0));
+  const auto stages = bench::RepeatedStage(bench::LargestShippedStage(), times);
+  bench::RaceFlow flow(1);
+  const auto useStages = [&] {
+    if (GameManager* game = flow.runner.Game()) game->m_StageSettingsDataList = stages;
+  };
+  if (!flow.ToMainScene()) {
+    state.SkipWithError("no main scene");
+    return;
+  }
+  useStages();
+  if (!flow.StepUntil(GameState::FadeIn)) {
+    state.SkipWithError("the stage was never built");
+    return;
+  }
+  size_t colliders = 0;
+  for (auto _ : state) {
+    autoplay::ChooseDebugStage(1);
+    flow.world.LoadScene(content::kMainScene);
+    double us = 0;
+    double start = ThreadMicros();
+    flow.runner.Step();  // ends with the reload
+    us += ThreadMicros() - start;
+    useStages();
+    while (flow.State() < GameState::FadeIn) {
+      start = ThreadMicros();
+      flow.runner.Step();
+      us += ThreadMicros() - start;
+    }
+    state.SetIterationTime(us * 1e-6);
+    colliders = flow.world.GetService<engine::PhysicsWorld>()->ColliderCount();
+  }
+  state.counters["colliders"] = static_cast<double>(colliders);
+}
+BENCHMARK(BM_StageReload)
+    ->ArgName("times")
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,7 +48,8 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (physics_) physics_->RemoveCollider(*this, /*keepForReuse=*/true);
+  // One that is being destroyed never comes back: parking it would be work for nothing.
+  if (physics_) physics_->RemoveCollider(*this, /*keepForReuse=*/!IsDestroyRequested());
 }
 
 void Collider::OnDestroy() {

@@ -33,8 +33,11 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 // Solid contacts closer than this count as touching; resting contacts hover around zero.
 constexpr float kTouchSlop = 0.01f;
-// Where parked collision objects wait, far below any course.
+// Where parked collision objects wait, far below any course, in a row with this much room
+// between neighbours.
 constexpr float kParkedDepth = -10000.0f;
+constexpr float kParkedGap = 1.0f;
+constexpr float kParkedRowLength = 100000.0f;
 // Contact points the solver keeps room for per body: four touching pieces of four points each.
 constexpr int kContactsPerBody = 16;
 
@@ -142,7 +145,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool keepForReuse) {
 }
 
 // Out of play: no pairs, no ray hits, far below the course, but still in the broadphase, so that
-// coming back is a move rather than a new object.
+// coming back is a move rather than a new object. Each waits on a spot of its own: piled on one
+// point, every new arrival would be tested against all that wait there already.
 void PhysicsWorld::Park(Collider& c) {
   UnapplyIgnores(c);
   btCollisionObject& o = *c.object_;
@@ -151,7 +155,14 @@ void PhysicsWorld::Park(Collider& c) {
   backend_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &backend_->dispatcher);
   proxy->m_collisionFilterGroup = 0;
   proxy->m_collisionFilterMask = 0;
-  o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, kParkedDepth, 0)));
+  btVector3 low, high;
+  o.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+  const btScalar reach = std::max({high.x() - low.x(), high.y() - low.y(), high.z() - low.z()});
+  // The row starts over when it is empty or long; spots at its start have mostly been left by then.
+  if (parked_.empty() || parkCursor_ > kParkedRowLength) parkCursor_ = 0;
+  const btScalar x = parkCursor_ + reach * 0.5f;
+  parkCursor_ += reach + kParkedGap;
+  o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(x, kParkedDepth, 0)));
   backend_->world.updateSingleAabb(&o);
   c.parkedIn_ = this;
   c.parkedIndex_ = static_cast<int>(parked_.size());

@@ -112,6 +112,7 @@ class PhysicsWorld : public Service {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
+  float parkCursor_ = 0;           // where the row of parked objects ends
   std::vector<TriggerPair> triggerPairs_, previousTriggerPairs_;
   std::vector<SolidPair> solidPairs_, previousSolidPairs_;
   std::vector<PendingCall> calls_;
