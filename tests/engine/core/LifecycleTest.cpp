@@ -132,6 +132,39 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(Take(), (Calls{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// Only Update of its own; the frame loop stops visiting the hooks it left alone.
+class Updater : public engine::Behaviour {
+ public:
+  explicit Updater(std::string tag) : tag_(std::move(tag)) {}
+  void Update() override { g_calls.push_back(tag_ + ".Update"); }
+
+ private:
+  std::string tag_;
+};
+class Inert : public engine::Behaviour {};
+
+TEST_F(LifecycleTest, HooksRunInCreationOrderWhateverHooksTheOthersLack) {
+  auto* obj = world.CreateObject("o");
+  obj->AddComponent<Updater>("a");
+  obj->AddComponent<Inert>();
+  obj->AddComponent<Probe>("p");
+  auto* late = obj->AddComponent<Updater>("late");
+  late->SetEnabled(false);
+  obj->AddComponent<Inert>();
+  obj->AddComponent<Updater>("z");
+  world.RunFrames(2, 0.01f);
+  Take();
+  late->SetEnabled(true);
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.Update", "p.Update", "late.Update", "z.Update", "p.LateUpdate"}));
+  obj->SetActive(false);
+  world.RunFrame(0.01f);
+  obj->SetActive(true);
+  Take();
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.Update", "p.Update", "late.Update", "z.Update", "p.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingAParentStopsChildrenAndReactivationDoesNotRestart) {
   auto* parent = world.CreateObject("p");
   auto* child = world.CreateObject("c", &parent->GetTransform());

@@ -62,6 +62,35 @@ TEST_F(PointerRoutingTest, TheTopMostElementTakesTheClick) {
   EXPECT_TRUE(clicks.empty());
 }
 
+// Touches follow the drawing order of the tree, not the order the elements were made in: a child
+// is drawn over its parent, a later sibling's whole subtree over an earlier one's.
+TEST_F(PointerRoutingTest, DrawingOrderDecidesWhatTheTouchHits) {
+  std::vector<std::string> clicks;
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  auto* left = MakeButton("left", canvas->Rect(), {0, 0}, {300, 300}, &clicks);
+  auto* right = MakeButton("right", canvas->Rect(), {200, 0}, {300, 300}, &clicks);
+  const auto rect = [](engine::Button* b) { return b->GetComponent<engine::RectTransform>(); };
+  // Made last, but inside the earlier sibling: the later sibling still covers it.
+  MakeButton("leftChild", rect(left), {220, 10}, {50, 50}, &clicks);
+  MakeButton("rightChild", rect(right), {50, 100}, {50, 50}, &clicks);
+  engine::Canvas* hidden = MakeCanvas("Hidden", 9);
+  MakeButton("underDisabledCanvas", hidden->Rect(), {0, 0}, {500, 500}, &clicks);
+  hidden->SetEnabled(false);
+
+  const auto hit = [&](Vec2 at) {
+    clicks.clear();
+    Tap(at);
+    return clicks.size() == 1 ? clicks[0] : std::string("none");
+  };
+  EXPECT_EQ(hit({230, 20}), "right");
+  EXPECT_EQ(hit({260, 110}), "rightChild");
+  EXPECT_EQ(hit({10, 10}), "left");
+  // Moved to the end of the canvas, the left subtree is drawn last.
+  left->GetTransform().SetAsLastSibling();
+  EXPECT_EQ(hit({230, 20}), "leftChild");
+  EXPECT_EQ(hit({260, 110}), "left");
+}
+
 TEST_F(PointerRoutingTest, TouchesFallThroughWhatTakesNoRaycasts) {
   std::vector<std::string> clicks;
   engine::Canvas* canvas = MakeCanvas("Canvas");
