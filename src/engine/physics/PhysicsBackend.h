@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -62,6 +64,31 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) {
 // body to root with the negated shift.
 inline btTransform Shifted(const btTransform& t, const Vec3& shift) {
   return btTransform(t.getRotation(), t(ToBt(shift)));
+}
+
+// Where a collider's static object stands: its transform's placement of the collider's centre.
+inline btTransform WorldPlacement(const Collider& c) {
+  Transform& t = c.GetTransform();
+  return ToBt(t.TransformPoint(c.Center()), t.Rotation());
+}
+
+// The collider a collision object (and, for a body, the piece of its compound shape) stands for.
+inline Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
+  switch (object->getUserIndex()) {
+    case kOwnerCollider:
+      return static_cast<Collider*>(object->getUserPointer());
+    case kOwnerBody: {
+      if (!object->getCollisionShape()->isCompound())
+        return static_cast<Collider*>(object->getCollisionShape()->getUserPointer());
+      auto* shape = static_cast<const btCompoundShape*>(object->getCollisionShape());
+      const int n = shape->getNumChildShapes();
+      if (n == 0) return nullptr;
+      if (childIndex < 0 || childIndex >= n) childIndex = 0;
+      return static_cast<Collider*>(shape->getChildShape(childIndex)->getUserPointer());
+    }
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace engine
