@@ -198,6 +198,16 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::Init() {
+  if (!BuildPrograms()) return false;
+  glGenBuffers(1, &instanceVbo_);
+  UploadMeshes();
+  BuildBillboardQuad();
+  BuildSpriteBuffer();
+  glBindVertexArray(0);
+  return true;
+}
+
+bool GlScenePass::BuildPrograms() {
   if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) ||
       !blobProgram_.Build("blob shadow", kBlobVs, kBlobFs) ||
       !particleProgram_.Build("particle", kParticleVs, kParticleFs) ||
@@ -213,8 +223,68 @@ bool GlScenePass::Init() {
   particleUp_ = particleProgram_.Uniform("uUp");
   spriteViewProj_ = spriteProgram_.Uniform("uViewProj");
   spriteTexture_ = spriteProgram_.Uniform("uTexture");
+  return true;
+}
 
-  glGenBuffers(1, &instanceVbo_);
+namespace {
+// Positions and normals side by side, as the mesh shader reads them.
+std::vector<float> Interleaved(const Mesh& mesh) {
+  std::vector<float> interleaved;
+  interleaved.reserve(mesh.positions.size() * 6);
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    const Vec3& p = mesh.positions[i];
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  return interleaved;
+}
+}  // namespace
+
+// The whole mesh first, then (shapes with few flat faces) one index range per subset of those
+// faces, the curved rest always included. Returns the ranges as (first index, count).
+std::vector<std::pair<size_t, int>> GlScenePass::AppendFaceSets(const Mesh& mesh, FlatFaces& flat,
+                                                                std::vector<uint32_t>& indices) {
+  std::vector<std::pair<size_t, int>> faceSets;
+  std::vector<int> faceOf;
+  flat.count = FindFlatFaces(mesh, faceOf, flat.planes);
+  for (int mask = 0; flat.count > 0 && mask < (1 << flat.count); ++mask) {
+    const size_t first = indices.size();
+    for (size_t t = 0; t < faceOf.size(); ++t)
+      if (faceOf[t] < 0 || (mask >> faceOf[t] & 1))
+        indices.insert(indices.end(), mesh.indices.begin() + static_cast<long>(3 * t),
+                       mesh.indices.begin() + static_cast<long>(3 * t + 3));
+    faceSets.emplace_back(first, static_cast<int>(indices.size() - first));
+  }
+  return faceSets;
+}
+
+// One vertex array per shape and detail: the mesh's vertices and indices, and the per-instance
+// attributes read from the shared instance buffer.
+void GlScenePass::UploadMesh(MeshGpu& gpu, const std::vector<float>& interleaved,
+                             const std::vector<uint32_t>& indices) {
+  glGenVertexArrays(1, &gpu.vao);
+  glBindVertexArray(gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+               interleaved.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &gpu.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int a = 2; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+}
+
+void GlScenePass::UploadMeshes() {
   meshes_.assign(kBaseSlots, MeshGpu{});
   for (int slot = 0; slot < kBaseSlots; ++slot) {
     const auto shape = static_cast<PrimitiveShape>(slot % kShapeCount);
@@ -222,53 +292,11 @@ bool GlScenePass::Init() {
     // A box is a box at any detail.
     if (detail != MeshDetail::Full && shape == PrimitiveShape::Box) continue;
     const Mesh& mesh = UnitMesh(shape, detail);
-    std::vector<float> interleaved;
-    interleaved.reserve(mesh.positions.size() * 6);
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-      const Vec3& p = mesh.positions[i];
-      const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-      interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-    }
-    // The whole mesh first, then (shapes with few flat faces) one index range per subset of
-    // those faces, the curved rest always included.
     std::vector<uint32_t> indices = mesh.indices;
-    std::vector<std::pair<size_t, int>> faceSets;  // first index, count
-    {
-      std::vector<int> faceOf;
-      FlatFaces& flat = flat_[slot];
-      flat.count = FindFlatFaces(mesh, faceOf, flat.planes);
-      for (int mask = 0; flat.count > 0 && mask < (1 << flat.count); ++mask) {
-        const size_t first = indices.size();
-        for (size_t t = 0; t < faceOf.size(); ++t)
-          if (faceOf[t] < 0 || (mask >> faceOf[t] & 1))
-            indices.insert(indices.end(), mesh.indices.begin() + static_cast<long>(3 * t),
-                           mesh.indices.begin() + static_cast<long>(3 * t + 3));
-        faceSets.emplace_back(first, static_cast<int>(indices.size() - first));
-      }
-    }
+    const auto faceSets = AppendFaceSets(mesh, flat_[slot], indices);
     MeshGpu& gpu = meshes_[slot];
     gpu.indexCount = static_cast<int>(mesh.indices.size());
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    glGenBuffers(1, &gpu.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &gpu.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int a = 2; a <= 7; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+    UploadMesh(gpu, Interleaved(mesh), indices);
     if (!faceSets.empty()) {
       flat_[slot].firstSlot = static_cast<int>(meshes_.size());
       const MeshGpu base = gpu;
@@ -279,8 +307,10 @@ bool GlScenePass::Init() {
   slotCounts_.assign(meshes_.size(), 0);
   // Face sets make the number of draws swing from frame to frame; start with room for plenty.
   meshDraws_.reserve(256);
+}
 
-  // Billboard quad corners in -0.5..0.5, drawn as a strip.
+// Billboard quad corners in -0.5..0.5, drawn as a strip, with per-particle centre and colour.
+void GlScenePass::BuildBillboardQuad() {
   const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
@@ -298,7 +328,9 @@ bool GlScenePass::Init() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
                         reinterpret_cast<void*>(offsetof(Billboard, color)));
   glVertexAttribDivisor(2, 1);
+}
 
+void GlScenePass::BuildSpriteBuffer() {
   glGenVertexArrays(1, &spriteVao_);
   glBindVertexArray(spriteVao_);
   glGenBuffers(1, &spriteVbo_);
@@ -311,8 +343,6 @@ bool GlScenePass::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                         reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
-  glBindVertexArray(0);
-  return true;
 }
 
 void GlScenePass::Upload(const void* data, size_t bytes, unsigned buffer, size_t& capacity) {

@@ -2,6 +2,8 @@
 // Draws one camera's view of the world: lit meshes (instanced per shape), blob shadows under
 // shadow casters, sprites and particle billboards. Owns its GL objects; needs a current context.
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -114,6 +116,16 @@ class GlScenePass {
   void CollectSprites(const World& world, const Vec3& eye, const Vec3& forward);
   void DrawMeshes(const MeshDraw& draw, GlFrameStats& stats);
   void DrawBillboards(int first, int count, GlFrameStats& stats);
+  // Init's parts: the shader programs, the unit meshes with their face sets, the billboard and
+  // sprite buffers.
+  bool BuildPrograms();
+  void UploadMeshes();
+  static std::vector<std::pair<size_t, int>> AppendFaceSets(const Mesh& mesh, FlatFaces& flat,
+                                                            std::vector<uint32_t>& indices);
+  void UploadMesh(MeshGpu& gpu, const std::vector<float>& interleaved,
+                  const std::vector<uint32_t>& indices);
+  void BuildBillboardQuad();
+  void BuildSpriteBuffer();
   void Upload(const void* data, size_t bytes, unsigned buffer, size_t& capacity);
 
   std::vector<MeshGpu> meshes_;
