@@ -1,10 +1,14 @@
 // Spin Race: command line, then the headless driver (or, where there is a display, the window).
+#include <time.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "autoplay/RaceRunner.h"
@@ -61,6 +65,27 @@ int RunHeadless(engine::World& world, const Options& options) {
   return 0;
 }
 
+// Milliseconds since the system started this process (the loader's work included), to the
+// clock tick; -1 where /proc cannot say.
+double MillisecondsSinceProcessStart() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat;
+  std::getline(in, stat);
+  // The start time is the 20th field after the command name, which may itself hold spaces.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  for (int i = 0; i < 20 && fields >> field; ++i) {
+  }
+  const long ticks = sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double started = std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks);
+  return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started) *
+         1000.0;
+}
+
 // The window loop: real frame times, SDL input, the GL renderer. Screenshot runs step a fixed
 // 1/60 s so that the pictures repeat.
 int RunWindowed(engine::World& world, const Options& options, engine::GameWindow& window) {
@@ -114,6 +139,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     });
   }
   auto last = start;
+  bool firstFrame = true, interactive = false;
   while (window.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
@@ -124,6 +150,15 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
       world.RunFrame(dt);
     }
     const int64_t frame = world.GetTime().FrameCount();
+    if (firstFrame) {
+      firstFrame = false;
+      engine::log::Info("Start-up: first frame after {0:.0f} ms", MillisecondsSinceProcessStart());
+    }
+    if (!interactive && autoplay::TitleTakesTaps(world)) {
+      interactive = true;
+      engine::log::Info("Start-up: the title takes taps from frame {0}, after {1:.0f} ms", frame,
+                        MillisecondsSinceProcessStart());
+    }
     for (const auto& shot : shots)
       if (shot.frame == frame) window.Screenshot(shot.path);
     window.Present();

@@ -17,9 +17,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "tops/SpinningTopBase.h"
+#include "ui/UITitle.h"
 
 namespace autoplay {
 namespace {
@@ -55,6 +57,16 @@ void ChooseDebugStage(int stage) {
     param->SetCurrentStage(stage);
     param->SetIsDebugStage(true);
   }
+}
+
+bool TitleTakesTaps(engine::World& world) {
+  if (world.ActiveSceneName() != content::kMainScene) return false;
+  GameManager* game = GameManager::InstanceOrNull();
+  if (!game || game->CurrentState() != GameManager::GameState::TitleWait) return false;
+  const UITitle* title = game->m_UiTitle.Get();
+  const engine::Button* button = title ? title->m_Button.Get() : nullptr;
+  return button && !title->IsClicked() && button->Owner().ActiveInHierarchy() &&
+         button->IsInteractable();
 }
 
 std::string RaceRecord::Line() const {

@@ -23,6 +23,9 @@ namespace autoplay {
 // save says. Needs the start-up managers (after boot).
 void ChooseDebugStage(int stage);
 
+// Whether the main scene's title is up and its button takes a tap now.
+bool TitleTakesTaps(engine::World& world);
+
 struct RaceRecord {
   int race = 0;   // from 1
   int stage = 0;  // the stage that was played

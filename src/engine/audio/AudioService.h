@@ -15,7 +15,8 @@ class AudioService : public Service {
                         AudioMixerPtr mixer = AudioMixer::CreateDefault())
       : backend_(std::move(backend)), mixer_(std::move(mixer)) {}
 
-  // The sound card through SDL_mixer, or the null backend (with a warning) if it cannot open.
+  // The sound card through SDL_mixer, opened in the background; silent (with a warning) when it
+  // cannot open.
   static std::unique_ptr<AudioBackend> CreateDeviceBackend();
 
   AudioBackend& Backend() { return *backend_; }

@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+
 namespace engine {
 namespace {
 LogCapture* g_capture = nullptr;
@@ -22,6 +24,9 @@ spdlog::logger& Logger() {
 
 namespace log {
 void Write(LogLevel level, std::string_view text) {
+  // Background work (the sound card opening) logs too.
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
   if (level == LogLevel::Error) ++g_errors;
   if (g_capture) g_capture->lines_.push_back({level, std::string(text)});
   if (!g_console) return;

@@ -19,6 +19,12 @@ bool LooksLikePath(const std::string& text) {
          ext == ".woff2" || ext == ".pfb";
 }
 
+// Loading the configuration reads every font cache: done once per run, not once per lookup.
+FcConfig* SharedConfig() {
+  static FcConfig* const config = FcInitLoadConfigAndFonts();
+  return config;
+}
+
 }  // namespace
 
 std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
@@ -32,7 +38,7 @@ std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
     return std::nullopt;
   }
 
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcConfig* config = SharedConfig();
   if (!config) return std::nullopt;
   std::optional<FontFile> found;
   if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternOrPath.c_str()))) {
@@ -50,7 +56,6 @@ std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
     }
     FcPatternDestroy(pattern);
   }
-  FcConfigDestroy(config);
   return found;
 }
 
