@@ -2,16 +2,19 @@
 // renderer, lets the autoplay bot race for a while, then measures frames of the race. Reports the
 // CPU time of the render (gathering and GL submission, UI included) and of the whole frame, draw
 // calls, triangles, and heap allocations per frame (render alone and whole frame). A second
-// benchmark also waits for the software rasteriser. Set SPINRACE_BENCH_SHOT to a PNG path to keep
-// a picture of the first measured frame.
+// benchmark also waits for the software rasteriser; a third times every frame of a fresh run's
+// first race, with no warm-up, for hitches of first use. Set SPINRACE_BENCH_SHOT to a PNG path to
+// keep a picture of the first measured frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autoplay/RaceRunner.h"
 #include "content/Content.h"
@@ -66,7 +69,11 @@ int LargestStage() {
   return best;
 }
 
-// Null when no GL context can be made or the race never starts.
+double ThreadMs();
+double g_stageCreateMs = 0, g_bootMs = 0;  // of the latest StartRace
+
+// Null when no GL context can be made or the race never starts. With `raceFrames` below zero it
+// returns as the race starts.
 std::unique_ptr<Game> StartRace(int raceFrames) {
   engine::log::SetConsoleEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -93,10 +100,19 @@ std::unique_ptr<Game> StartRace(int raceFrames) {
   runner.debugStage = game->stage;
   game->runner = std::make_unique<autoplay::RaceRunner>(*game->world, runner);
   game->runner->Boot();
+  g_stageCreateMs = g_bootMs = 0;
   for (int i = 0; i < 60 * 60; ++i) {
+    GameManager* before = game->runner->Game();
+    const bool creating = before && before->CurrentState() == GameManager::GameState::StageCreate;
+    const double t0 = ThreadMs();
     game->runner->Step();
+    game->render->WaitForGpu();
+    const double ms = ThreadMs() - t0;
+    g_bootMs += ms;
+    if (creating) g_stageCreateMs = std::max(g_stageCreateMs, ms);
     GameManager* flow = game->runner->Game();
     if (flow && flow->CurrentState() == GameManager::GameState::GameWait) {
+      if (raceFrames < 0) return game;
       for (int j = 0; j < raceFrames; ++j) game->runner->Step();
       if (const char* shot = std::getenv("SPINRACE_BENCH_SHOT")) game->window->Screenshot(shot);
       return game;
@@ -178,6 +194,53 @@ void BM_GameFrameFinished(benchmark::State& state) {
   state.counters["draw_calls"] = game->render->DrawCallsLastFrame();
 }
 BENCHMARK(BM_GameFrameFinished)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The first race of a fresh run, with no warm-up: every frame from boot to the end of the race,
+// timed in the main thread's processor time (the rasteriser waited for). Reports the frame that
+// builds the stage, the median race frame, the slowest race frame and how many race frames took
+// over twice the median: shaders, meshes and effects used for the first time show up there.
+void BM_FirstRaceFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    auto game = StartRace(-1);
+    if (!game) {
+      state.SkipWithError("no offscreen GL context, or the race did not start");
+      return;
+    }
+    std::vector<double> race;
+    race.reserve(60 * 120);
+    int slowest = 0;
+    for (int i = 0; i < 60 * 120; ++i) {
+      const auto s = game->runner->Game() ? game->runner->Game()->CurrentState()
+                                          : GameManager::GameState::None;
+      if (s > GameManager::GameState::GameWait) break;
+      const double t0 = ThreadMs();
+      game->runner->Step();
+      game->render->WaitForGpu();
+      const double ms = ThreadMs() - t0;
+      race.push_back(ms);
+      if (ms > race[static_cast<size_t>(slowest)]) slowest = static_cast<int>(race.size()) - 1;
+    }
+    std::vector<double> sorted(race);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    int over = 0;
+    for (double ms : race) over += ms > 2 * median;
+    state.counters["stage_create_ms"] = g_stageCreateMs;
+    state.counters["boot_to_race_ms"] = g_bootMs;
+    state.counters["race_frames"] = static_cast<double>(race.size());
+    state.counters["median_ms"] = median;
+    state.counters["max_ms"] = sorted.empty() ? 0 : sorted.back();
+    state.counters["slowest_frame"] = slowest + 1;
+    state.counters["frames_over_2x_median"] = over;
+  }
+}
+BENCHMARK(BM_FirstRaceFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
