@@ -37,12 +37,25 @@ class ContactReservingSolver : public btSequentialImpulseConstraintSolver {
   }
 };
 
+// Static pieces and the triggers riding on bodies get their bounds from the service when they
+// move (PreStep), so the step refreshes only the bodies': a longer course costs a step no more.
+class BodyBoundsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (m_forceUpdateAllAabbs || body->isActive()) updateSingleAabb(body);
+    }
+  }
+};
+
 struct PhysicsWorld::Backend {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   ContactReservingSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BodyBoundsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 inline btVector3 ToBt(const Vec3& v) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,12 +19,59 @@ namespace {
 
 std::atomic<uint64_t> g_backendAllocations{0};
 
+// Small blocks the simulation library frees wait for its next request of the same size: the
+// broadphase's tree nodes come and go whenever a piece moves between its trees, which would
+// otherwise be a heap allocation in the middle of a race. Each block carries its size class in
+// a header in front of it.
+constexpr size_t kHeader = 16;  // keeps the block as aligned as malloc's
+constexpr size_t kClassBytes = 16;
+constexpr size_t kClasses = 16;  // blocks up to 256 bytes are kept
+constexpr size_t kKeptPerClass = 512;
+struct Recycler {
+  std::mutex mutex;
+  std::vector<void*> kept[kClasses];
+  ~Recycler() {
+    for (auto& list : kept)
+      for (void* block : list) std::free(block);
+  }
+};
+Recycler& Blocks() {
+  static Recycler recycler;
+  return recycler;
+}
+
 void* CountingAlloc(size_t size) {
+  const size_t cls = (size + kClassBytes - 1) / kClassBytes;
+  if (cls < kClasses) {
+    Recycler& r = Blocks();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (!r.kept[cls].empty()) {
+      void* block = r.kept[cls].back();
+      r.kept[cls].pop_back();
+      return static_cast<char*>(block) + kHeader;
+    }
+  }
   g_backendAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
+  const size_t bytes = cls < kClasses ? cls * kClassBytes : size;
+  auto* block = static_cast<char*>(std::malloc(bytes + kHeader));
+  if (!block) return nullptr;
+  *reinterpret_cast<size_t*>(block) = cls;
+  return block + kHeader;
 }
 void CountingFree(void* p) {
-  std::free(p);
+  if (!p) return;
+  char* block = static_cast<char*>(p) - kHeader;
+  const size_t cls = *reinterpret_cast<size_t*>(block);
+  if (cls < kClasses) {
+    Recycler& r = Blocks();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.kept[cls].size() < kKeptPerClass) {
+      if (r.kept[cls].capacity() == 0) r.kept[cls].reserve(kKeptPerClass);
+      r.kept[cls].push_back(block);
+      return;
+    }
+  }
+  std::free(block);
 }
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
