@@ -73,6 +73,26 @@ class Transform {
   // Bumped by every change to this transform or an ancestor's; lets physics spot code moves.
   uint64_t Version() const { return version_; }
 
+  // Hears of every change to a transform or an ancestor's, as it happens: the physics service
+  // follows the few static colliders that move instead of looking at all of them every step.
+  class MoveListener {
+   public:
+    virtual void TransformMoved(Transform& t) = 0;
+
+   protected:
+    ~MoveListener() = default;
+  };
+  // Counted: each of an object's colliders follows it, and it is followed until the last leaves.
+  void Follow(MoveListener* listener) {
+    moveListener_ = listener;
+    ++followers_;
+  }
+  // True when that was the last follower.
+  bool Unfollow() {
+    if (followers_ > 0 && --followers_ == 0) moveListener_ = nullptr;
+    return followers_ == 0;
+  }
+
  private:
   friend class SceneObject;
   friend class World;
@@ -89,6 +109,8 @@ class Transform {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
   uint64_t version_ = 0;
+  MoveListener* moveListener_ = nullptr;
+  int followers_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.physics_ = this;
   c.index_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
+  c.GetTransform().Follow(this);
   Attach(c);
 }
 
@@ -48,6 +49,12 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool keepForReuse) {
   colliders_.pop_back();
   c.index_ = -1;
   c.physics_ = nullptr;
+  Unfollow(c);
+}
+
+void PhysicsWorld::Unfollow(Collider& c) {
+  Transform& t = c.GetTransform();
+  if (t.Unfollow()) std::erase(moved_, &t);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {

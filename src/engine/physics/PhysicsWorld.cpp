@@ -100,6 +100,8 @@ PhysicsWorld::PhysicsWorld() {
   // Moving statics are refreshed by hand; only awake bodies need new bounds every step.
   backend_->world.setForceUpdateAllAabbs(false);
   parked_.reserve(256);
+  moved_.reserve(1024);
+  movedColliders_.reserve(1024);
   triggerPairs_.reserve(256);
   previousTriggerPairs_.reserve(256);
   solidPairs_.reserve(256);
@@ -212,9 +214,24 @@ void PhysicsWorld::PreStep() {
   }
   for (Rigidbody* rb : bodies_)
     if (rb->ccdRadius_ > 0) rb->ccdFrom_ = FromBt(rb->body_->getWorldTransform().getOrigin());
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider& c = *colliders_[i];
-    if (!c.shape_) continue;
+  // Only colliders whose transforms changed and triggers riding on bodies, in registration
+  // order as a walk of every collider would take them.
+  movedColliders_.clear();
+  for (Transform* t : moved_)
+    for (const auto& comp : t->Object().Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
+        movedColliders_.push_back(c);
+  moved_.clear();
+  for (Rigidbody* rb : bodies_)
+    for (Collider* c : rb->colliders_)
+      if (c->object_) movedColliders_.push_back(c);
+  std::sort(movedColliders_.begin(), movedColliders_.end(),
+            [](const Collider* a, const Collider* b) { return a->index_ < b->index_; });
+  movedColliders_.erase(std::unique(movedColliders_.begin(), movedColliders_.end()),
+                        movedColliders_.end());
+  for (Collider* each : movedColliders_) {
+    Collider& c = *each;
+    if (!c.shape_ || c.physics_ != this) continue;
     Transform& t = c.GetTransform();
     if (t.Version() != c.syncedVersion_) {
       c.syncedVersion_ = t.Version();

@@ -12,6 +12,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Service.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ struct RaycastHit {
   float distance = 0;
 };
 
-class PhysicsWorld : public Service {
+class PhysicsWorld : public Service, private Transform::MoveListener {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -99,6 +100,9 @@ class PhysicsWorld : public Service {
   void UnapplyIgnores(Collider& c);
   void SetIgnoreApplied(IgnoreEntry& e, bool applied);
 
+  void TransformMoved(Transform& t) override { moved_.push_back(&t); }
+  // Stops following the collider's transform once no other collider of its object is here.
+  void Unfollow(Collider& c);
   void WakeTouching(const void* object);
   void SweepFastBodies();
   void PreStep();
@@ -111,6 +115,8 @@ class PhysicsWorld : public Service {
   float sleepTime_ = 0.25f;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
+  std::vector<Transform*> moved_;  // transforms of colliders that changed since the last step
+  std::vector<Collider*> movedColliders_;
   std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
   float parkCursor_ = 0;           // where the row of parked objects ends
   std::vector<TriggerPair> triggerPairs_, previousTriggerPairs_;
