@@ -328,3 +328,38 @@ TEST(PhysicsBody, ColliderChangedWhileLiveTakesEffectAtOnce) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Static pieces moved from code are found where they now stand after the next step: moved
+// themselves, through a parent, and when another collider of the same object has left.
+TEST(PhysicsStatic, MovedPiecesAreWhereTheyNowStand) {
+  enum class Move { Self, Parent, AfterSiblingLeft, AfterSiblingDestroyed };
+  for (Move move :
+       {Move::Self, Move::Parent, Move::AfterSiblingLeft, Move::AfterSiblingDestroyed}) {
+    PhysicsContext ctx;
+    SceneObject* parent = ctx.world.CreateObject("Parent");
+    SceneObject* piece = ctx.Box("Piece", Vec3(0, 0, 0), Vec3(1));
+    piece->GetTransform().SetParent(&parent->GetTransform());
+    auto* sibling = piece->AddComponent<SphereCollider>();
+    sibling->SetRadius(0.2f);
+    ctx.Steps(1);
+    if (move == Move::AfterSiblingLeft) sibling->SetEnabled(false);
+    if (move == Move::AfterSiblingDestroyed) ctx.world.Destroy(sibling);
+    ctx.Steps(1);
+    Transform& moved = move == Move::Parent ? parent->GetTransform() : piece->GetTransform();
+    moved.SetPosition(Vec3(6, 0, 0));
+    ctx.Steps(1);
+    RaycastHit hit;
+    const auto hitAt = [&](float x) {
+      return ctx.physics->Raycast(Vec3(x, 10, 0), Vec3(0, -1, 0), 20, hit) &&
+             &hit.collider->Owner() == piece;
+    };
+    EXPECT_TRUE(hitAt(6)) << static_cast<int>(move);
+    EXPECT_FALSE(hitAt(0)) << static_cast<int>(move);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
