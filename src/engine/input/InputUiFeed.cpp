@@ -7,6 +7,12 @@ namespace engine {
 
 void InputUiFeed::Feed(UiEventSystem& events) {
   const InputState& state = input_.State();
+  // Keys before pointers: a press that deselects the field ends the edit with this frame's text.
+  const TextInputState& text = state.text;
+  if (text.compositionChanged) events.Composition(text.composition);
+  events.TextInput(text.typed);
+  for (int i = 0; i < text.backspaces; ++i) events.Backspace();
+  if (text.submit) events.Submit();
   // On a desktop the mouse stands for the finger; on a phone only touches count.
   if (state.desktop) {
     const MouseState& m = state.mouse;

@@ -201,6 +201,9 @@ void ScriptedInputSource::Poll(InputState& state, const Time& time) {
   steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(taken));
 
   queue_.Advance(state);
+  state.text.BeginFrame();
+  state.text.Append(text_);
+  text_.BeginFrame();
   state.desktop = desktop_;
   state.dpi = dpi_;
   state.screenSize = screenSize_.value_or(

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSource.h"
+#include "engine/input/InputState.h"
 
 namespace engine {
 
@@ -43,6 +45,15 @@ class ScriptedInputSource : public InputSource {
   void MousePressAt(Vec2 position);
   void MouseMoveTo(Vec2 position);
   void MouseRelease();
+
+  // Keyboard text, shown on the next frame.
+  void TypeText(std::string_view text) { text_.typed += text; }
+  void Compose(std::string_view text) {
+    text_.composition.assign(text);
+    text_.compositionChanged = true;
+  }
+  void PressBackspace() { ++text_.backspaces; }
+  void PressEnter() { text_.submit = true; }
 
   void SetDesktop(bool desktop) { desktop_ = desktop; }
   bool Desktop() const { return desktop_; }
@@ -76,6 +87,7 @@ class ScriptedInputSource : public InputSource {
   const Finger* FindFinger(int id) const;
 
   InputEventQueue queue_;
+  TextInputState text_;
   InputScript script_;
   std::vector<bool> fired_;
   std::vector<Step> steps_;  // by frame, then in the order they were scheduled

@@ -109,8 +109,21 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       }
       return;
     }
+    case SDL_TEXTINPUT:
+      text_.typed += e.text.text;
+      return;
+    case SDL_TEXTEDITING:
+      text_.composition = e.edit.text;
+      text_.compositionChanged = true;
+      return;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      // Held backspace repeats, as in any text box.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
+        ++text_.backspaces;
+      if (e.type == SDL_KEYDOWN && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                    e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
+        text_.submit = true;
       if (e.key.repeat) return;
       OnKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
       return;
@@ -196,6 +209,9 @@ void SdlInputSource::CancelEverything() {
 
 void SdlInputSource::Poll(InputState& state, const Time&) {
   queue_.Advance(state);
+  state.text.BeginFrame();
+  state.text.Append(text_);
+  text_.BeginFrame();
   state.desktop = desktop_;
   state.dpi = dpi_;
   state.screenSize = ScreenSize();

@@ -9,6 +9,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"
+#include "engine/input/InputState.h"
 
 union SDL_Event;
 
@@ -59,6 +60,7 @@ class SdlInputSource : public InputSource {
   };
 
   InputEventQueue queue_;
+  TextInputState text_;
   std::vector<FingerSlotEntry> fingers_;  // index is the finger id games see
   Vec2 screenSize_{0, 0};
   Vec2 windowSize_{0, 0};

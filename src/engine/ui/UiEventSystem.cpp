@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IUiInputSource.h"
+#include "engine/ui/ViewportMask.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ Graphic* UiEventSystem::Raycast(const Vec2& screen) {
     if (!g->RaycastTarget() || !g->IsActiveAndEnabled() || !g->Raycast(screen)) continue;
     const size_t canvas = IndexIn(canvases_, RootCanvasOf(*g));
     if (canvas == canvases_.size() || !CanvasGroup::AllowsRaycasts(g->Owner())) continue;
+    if (!ViewportMask::Shows(g->Owner(), screen)) continue;
     if (!top || canvas > topCanvas || (canvas == topCanvas && DrawsAfter(*g, *top))) {
       top = g;
       topCanvas = canvas;
@@ -100,6 +102,7 @@ PointerEventData UiEventSystem::MakeData(const Pointer& p, const Vec2& screen,
   data.pointerId = p.id;
   data.position = screen;
   data.pressPosition = p.pressPosition;
+  data.delta = screen - p.lastPosition;
   data.target = target;
   return data;
 }
@@ -147,10 +150,19 @@ void UiEventSystem::PointerDown(const Vec2& screen, int pointerId) {
   SceneObject* target = hit ? &hit->Owner() : nullptr;
   p->pressed = true;
   p->pressPosition = screen;
+  p->lastPosition = screen;
   const PointerEventData data = MakeData(*p, screen, target);
   UpdateHover(*p, target, data);
   p->upHandler.Reset(FindHandler<IPointerUpHandler>(target));
   p->clickHandler.Reset(FindHandler<IPointerClickHandler>(target));
+  p->dragHandler.Reset(FindHandler<IDragHandler>(target));
+  p->dragging = false;
+  if (ITextInputHandler* selected = TextTarget();
+      selected &&
+      dynamic_cast<ITextInputHandler*>(FindHandler<ITextInputHandler>(target)) != selected) {
+    selected_.Reset(nullptr);
+    selected->OnDeselect();
+  }
   if (Component* down = FindHandler<IPointerDownHandler>(target))
     dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(data);
 }
@@ -161,6 +173,23 @@ void UiEventSystem::PointerMove(const Vec2& screen, int pointerId) {
   Graphic* hit = Raycast(screen);
   SceneObject* target = hit ? &hit->Owner() : nullptr;
   UpdateHover(*p, target, MakeData(*p, screen, target));
+  if (p->pressed) Drag(*p, screen, target);
+}
+
+void UiEventSystem::Drag(Pointer& p, const Vec2& screen, SceneObject* target) {
+  Component* handler = p.dragHandler.Get();
+  if (!Usable(handler)) return;
+  if (!p.dragging) {
+    if (glm::length(screen - p.pressPosition) < kDragThreshold) return;
+    p.dragging = true;
+    // The drag starts from the press, so the handler sees the whole way moved.
+    p.lastPosition = p.pressPosition;
+    if (auto* begin = dynamic_cast<IBeginDragHandler*>(handler))
+      begin->OnBeginDrag(MakeData(p, screen, target));
+  }
+  const PointerEventData data = MakeData(p, screen, target);
+  p.lastPosition = screen;
+  if (data.delta != Vec2(0, 0)) dynamic_cast<IDragHandler*>(handler)->OnDrag(data);
 }
 
 void UiEventSystem::PointerUp(const Vec2& screen, int pointerId) {
@@ -168,12 +197,19 @@ void UiEventSystem::PointerUp(const Vec2& screen, int pointerId) {
   if (!p || !p->pressed) return;
   Graphic* hit = Raycast(screen);
   SceneObject* target = hit ? &hit->Owner() : nullptr;
+  if (p->pressed && glm::length(screen - p->lastPosition) > 0) Drag(*p, screen, target);
   const PointerEventData data = MakeData(*p, screen, target);
   p->pressed = false;
+  if (p->dragging) {
+    if (auto* end = dynamic_cast<IEndDragHandler*>(p->dragHandler.Get());
+        end && Usable(p->dragHandler.Get()))
+      end->OnEndDrag(data);
+  }
   if (Component* up = p->upHandler.Get(); Usable(up))
     dynamic_cast<IPointerUpHandler*>(up)->OnPointerUp(data);
   Component* click = p->clickHandler.Get();
-  const bool clicked = click && Usable(click) && FindHandler<IPointerClickHandler>(target) == click;
+  const bool clicked =
+      !p->dragging && click && Usable(click) && FindHandler<IPointerClickHandler>(target) == click;
   if (clicked) dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(data);
   // A lifted finger is no longer over anything. A press ends in a click or in an exit, never
   // both, so that elements counting presses see each one end once.
@@ -185,6 +221,32 @@ bool UiEventSystem::IsPointerDown(int pointerId) const {
   for (const Pointer& p : pointers_)
     if (p.id == pointerId) return p.pressed;
   return false;
+}
+
+void UiEventSystem::Select(Component* handler) {
+  ITextInputHandler* before = TextTarget();
+  if (before && before != dynamic_cast<ITextInputHandler*>(handler)) before->OnDeselect();
+  selected_.Reset(dynamic_cast<ITextInputHandler*>(handler) ? handler : nullptr);
+}
+
+ITextInputHandler* UiEventSystem::TextTarget() const {
+  return dynamic_cast<ITextInputHandler*>(Selected());
+}
+
+void UiEventSystem::TextInput(std::string_view text) {
+  if (ITextInputHandler* h = TextTarget(); h && !text.empty()) h->OnTextInput(text);
+}
+
+void UiEventSystem::Composition(std::string_view text) {
+  if (ITextInputHandler* h = TextTarget()) h->OnComposition(text);
+}
+
+void UiEventSystem::Backspace() {
+  if (ITextInputHandler* h = TextTarget()) h->OnBackspace();
+}
+
+void UiEventSystem::Submit() {
+  if (ITextInputHandler* h = TextTarget()) h->OnSubmit();
 }
 
 void UiEventSystem::Process() {

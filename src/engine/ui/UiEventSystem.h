@@ -22,6 +22,8 @@ class World;
 class UiEventSystem : public Service {
  public:
   static constexpr int kMaxPointers = 10;
+  // Pixels a held pointer moves before its press turns into a drag.
+  static constexpr float kDragThreshold = 10.0f;
 
   explicit UiEventSystem(World& world);
 
@@ -32,6 +34,15 @@ class UiEventSystem : public Service {
   void PointerMove(const Vec2& screen, int pointerId = 0);
   void PointerUp(const Vec2& screen, int pointerId = 0);
   bool IsPointerDown(int pointerId = 0) const;
+
+  // Keyboard text goes to the selected element (an input field selects itself when clicked);
+  // pressing anything else deselects it.
+  void Select(Component* handler);
+  Component* Selected() const { return Usable(selected_.Get()) ? selected_.Get() : nullptr; }
+  void TextInput(std::string_view text);
+  void Composition(std::string_view text);
+  void Backspace();
+  void Submit();
 
   // The top-most graphic that takes touches at `screen`, or null.
   Graphic* Raycast(const Vec2& screen);
@@ -61,10 +72,15 @@ class UiEventSystem : public Service {
     Ref<SceneObject> hovered;
     Ref<Component> upHandler;
     Ref<Component> clickHandler;
+    Ref<Component> dragHandler;
+    bool dragging = false;
+    Vec2 lastPosition{0, 0};
   };
   Pointer* FindPointer(int id, bool create);
   PointerEventData MakeData(const Pointer& p, const Vec2& screen, SceneObject* target) const;
   void UpdateHover(Pointer& p, SceneObject* now, const PointerEventData& data);
+  void Drag(Pointer& p, const Vec2& screen, SceneObject* target);
+  ITextInputHandler* TextTarget() const;
   static bool Usable(const Component* c) {
     return c && c->IsActiveAndEnabled() && !c->IsDestroyRequested();
   }
@@ -73,6 +89,7 @@ class UiEventSystem : public Service {
   IUiInputSource* source_ = nullptr;
   std::array<Pointer, kMaxPointers> pointers_;
   std::vector<Canvas*> canvases_;
+  Ref<Component> selected_;
 };
 
 }  // namespace engine

@@ -187,4 +187,30 @@ TEST_F(SdlInputTest, LosingFocusLiftsEverything) {
   EXPECT_TRUE(state.touches.empty());
 }
 
+TEST_F(SdlInputTest, TypedTextReachesTheFrameOnce) {
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING;
+  SDL_strlcpy(e.edit.text, "に", sizeof(e.edit.text));
+  source.HandleEvent(e);
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "日本", sizeof(e.text.text));
+  source.HandleEvent(e);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, true);  // held: repeats
+  Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  Frame();
+  EXPECT_EQ(state.text.typed, "日本");
+  EXPECT_TRUE(state.text.compositionChanged);
+  EXPECT_EQ(state.text.composition, "に");
+  EXPECT_EQ(state.text.backspaces, 2);
+  EXPECT_TRUE(state.text.submit);
+  Frame();
+  EXPECT_EQ(state.text.typed, "");
+  EXPECT_FALSE(state.text.compositionChanged);
+  EXPECT_EQ(state.text.composition, "に");  // still being composed
+  EXPECT_EQ(state.text.backspaces, 0);
+  EXPECT_FALSE(state.text.submit);
+}
+
 }  // namespace

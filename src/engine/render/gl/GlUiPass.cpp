@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ViewportMask.h"
 
 namespace engine::gl {
 namespace {
@@ -112,8 +113,11 @@ bool GlUiPass::Init() {
   return true;
 }
 
-void GlUiPass::AddQuad(const Vec2 corners[4], const Vec2 uv[4], const ColorF& color,
+void GlUiPass::AddQuad(const Vec2 cornersIn[4], const Vec2 uvIn[4], const ColorF& color,
                        const ColorF& outline, const Vec4& params, unsigned image, unsigned atlas) {
+  Vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
+  Vec2 uv[4] = {uvIn[0], uvIn[1], uvIn[2], uvIn[3]};
+  if (clipping_ && !Clip(corners, uv)) return;
   // A quad joins the open batch unless it needs a different texture in a slot already taken.
   Batch* b = batches_.empty() ? nullptr : &batches_.back();
   if (!b || (image && b->image && b->image != image) || (atlas && b->atlas && b->atlas != atlas)) {
@@ -128,9 +132,37 @@ void GlUiPass::AddQuad(const Vec2 corners[4], const Vec2 uv[4], const ColorF& co
   b->count += 6;
 }
 
+bool GlUiPass::Clip(Vec2 corners[4], Vec2 uv[4]) const {
+  const Vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+  const Vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+  if (hi.x <= clip_.XMin() || lo.x >= clip_.XMax() || hi.y <= clip_.YMin() || lo.y >= clip_.YMax())
+    return false;
+  // Only upright quads are cut (bottom-left, top-left, top-right, bottom-right); a turned one
+  // inside a viewport is drawn whole.
+  const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x &&
+                       corners[0].y == corners[3].y && corners[1].y == corners[2].y;
+  if (!upright || hi.x - lo.x <= 0 || hi.y - lo.y <= 0) return true;
+  const Vec2 cutLo = glm::max(lo, clip_.Min());
+  const Vec2 cutHi = glm::min(hi, clip_.Max());
+  const Vec2 uvLo = uv[0], uvHi = uv[2];
+  const auto uvAt = [&](const Vec2& p) {
+    const Vec2 t = (p - corners[0]) / (corners[2] - corners[0]);
+    return uvLo + (uvHi - uvLo) * t;
+  };
+  const Vec2 cut[4] = {cutLo, {cutLo.x, cutHi.y}, cutHi, {cutHi.x, cutLo.y}};
+  Vec2 cutUv[4];
+  for (int i = 0; i < 4; ++i) cutUv[i] = uvAt(cut[i]);
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = cut[i];
+    uv[i] = cutUv[i];
+  }
+  return true;
+}
+
 void GlUiPass::AddGraphic(Graphic& g, GlTextures& textures, SdfTextGeometryProvider* text) {
   const ColorF color = g.DrawColor();
   if (color.a <= 0.0f) return;
+  clipping_ = ViewportMask::ClipFor(g.Owner(), clip_);
   RectTransform* rect = g.Rect();
   if (auto* label = dynamic_cast<RichTextLabel*>(&g)) {
     if (!text || !text->GetFont()) return;

@@ -8,6 +8,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class Canvas;
@@ -49,6 +50,8 @@ class GlUiPass {
   };
   void AddQuad(const Vec2 corners[4], const Vec2 uv[4], const ColorF& color, const ColorF& outline,
                const Vec4& params, unsigned image, unsigned atlas);
+  // Cuts an upright quad to clip_; false when nothing of it is left.
+  bool Clip(Vec2 corners[4], Vec2 uv[4]) const;
   void AddGraphic(Graphic& g, GlTextures& textures, SdfTextGeometryProvider* text);
   // Every graphic of canvases_ into vertices_ and batches_.
   void Collect(GlTextures& textures, SdfTextGeometryProvider* text);
@@ -63,6 +66,8 @@ class GlUiPass {
   std::vector<Batch> batches_;
   std::vector<Canvas*> canvases_;
   std::vector<Graphic*> graphics_;
+  bool clipping_ = false;
+  UiRect clip_;
   uint64_t draws_ = 0;
   uint64_t nextClearDraw_ = 0;
 };
