@@ -13,6 +13,7 @@
 
 #include "autoplay/RaceRunner.h"
 #include "content/Content.h"
+#include "content/DebugContent.h"
 #include "content/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -202,7 +203,16 @@ int main(int argc, char** argv) {
   auto* validate = app.add_option("--validate", validateDir,
                                   "Check the stage data of DIR (default: the assets), then exit")
                        ->expected(0, 1);
+  // The debug menu: on in development builds, off in release ones unless asked for.
+#ifdef SPINRACE_DEBUG_MENU_DEFAULT
+  bool debugMenu = true;
+#else
+  bool debugMenu = false;
+#endif
+  app.add_flag("--debug-menu,!--no-debug-menu", debugMenu,
+               "Show the debug menu (stage chooser, scene reload) over the game");
   CLI11_PARSE(app, argc, argv);
+  content::SetDebugMenuEnabled(debugMenu);
 
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);

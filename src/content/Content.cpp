@@ -2,6 +2,7 @@
 
 #include "content/AnimContent.h"
 #include "content/CourseTemplates.h"
+#include "content/DebugContent.h"
 #include "content/EffectTemplates.h"
 #include "content/Scenes.h"
 #include "content/ScreenContent.h"
@@ -16,6 +17,7 @@ void RegisterAll(engine::World& world) {
   RegisterCourseTemplates();
   RegisterTopTemplates();
   RegisterUiTemplates();
+  RegisterDebugTemplates();
   RegisterStartupTemplate();
   RegisterScenes(world);
 }

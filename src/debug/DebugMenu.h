@@ -1,0 +1,60 @@
+#pragma once
+// Builds debug widgets from their templates under the current parent; layout groups nest by
+// Begin / End. Opening shows the background layer and makes it take touches.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "debug/DebugButton.h"
+#include "debug/DebugParam.h"
+#include "debug/DebugSliderBase.h"
+#include "debug/DebugToggle.h"
+#include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "flow/SingletonComponent.h"
+
+namespace Debugs {
+
+class DebugMenu : public SingletonComponent<DebugMenu> {
+ public:
+  // Authored.
+  std::shared_ptr<const DebugParam> m_DebugParam;
+  engine::Ref<engine::CanvasGroup> m_BgCanvasGroup;
+  engine::Ref<engine::SceneObject> m_TopTransform;
+
+  bool IsOpen() const { return m_IsOpen; }
+  bool ToggleOpen();
+
+  engine::LayoutElement* AddSpace();
+  DebugButton* AddButton(std::string_view title, std::function<void()> onClick);
+  DebugToggle* AddToggle(std::string_view title, std::function<bool()> getter,
+                         std::function<void(bool)> setter);
+  DebugIntSlider* AddIntSlider(std::string_view title, std::function<int()> getter,
+                               std::function<void(int)> setter, int min, int max);
+  DebugFloatSlider* AddFloatSlider(std::string_view title, std::function<float()> getter,
+                                   std::function<void(float)> setter, float min, float max);
+  engine::HorizontalLayoutGroup* BeginHorizontalLayoutGroup();
+  engine::VerticalLayoutGroup* BeginVerticalLayoutGroup();
+  engine::GridLayoutGroup* BeginGridLayoutGroup();
+  void EndLayoutGroup();
+
+  engine::Transform* CurrParent() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  template <typename T>
+  T* CreateUI(DebugParam::UIType type);
+  template <typename T>
+  T* BeginGroup(DebugParam::UIType type);
+
+  bool m_IsOpen = false;
+  engine::Ref<engine::SceneObject> m_CurrParent;
+  // Groups whose Begin failed: their End must not climb out of the group around them.
+  int m_MissingGroups = 0;
+};
+
+}  // namespace Debugs
