@@ -67,7 +67,7 @@ engine::SceneObject* BuildButton(engine::World& world) {
 }
 
 engine::SceneObject* BuildToggle(engine::World& world) {
-  RectTransform* rect = Root(world, "DebugToggle", {250, 56});
+  RectTransform* rect = Root(world, "DebugToggle", {280, 56});
   engine::Image* image = ui::AddPanel(*rect, kWidget, true);
   auto* toggle = rect->Owner().AddComponent<engine::Toggle>();
   RectTransform* box = Child(world, "Box", rect, {0, 0.5f}, {0, 0.5f}, {36, 36}, {28, 0});

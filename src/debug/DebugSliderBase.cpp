@@ -77,8 +77,7 @@ void DebugFloatSlider::UpdateValue(bool isForceUpdate) {
 }
 
 void DebugFloatSlider::OnValueChanged(float value) {
-  if (engine::RichTextLabel* text = m_Text.Get())
-    text->SetText(fmt::format("{0}: {1}", m_Title, value));
+  ShowLabel(value);
   if (m_Setter) m_Setter(value);
 }
 

@@ -2,7 +2,10 @@
 // A debug menu slider bound to a getter and a setter of T, with a text field for typing the
 // value: the label reads "<title>: <value>", typed text that parses moves the slider (clamped to
 // its range), anything else is ignored.
+#include <fmt/format.h>
+
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -45,7 +48,18 @@ class DebugSliderBase : public engine::Behaviour, public IDebugValueUpdatable {
   virtual void OnValueChanged(float value) = 0;
   virtual void OnEndEdit(const std::string& text) = 0;
 
+  // "<title>: <value>", formatted into a kept buffer so dragging does not allocate.
+  template <typename V>
+  void ShowLabel(V value) {
+    engine::RichTextLabel* text = m_Text.Get();
+    if (!text) return;
+    m_Label.clear();
+    fmt::format_to(std::back_inserter(m_Label), "{0}: {1}", m_Title, value);
+    text->SetText(m_Label);
+  }
+
   std::string m_Title;
+  std::string m_Label;
   std::function<T()> m_Getter;
   std::function<void(T)> m_Setter;
 
