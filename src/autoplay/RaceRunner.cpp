@@ -22,6 +22,7 @@
 #include "flow/GameParam.h"
 #include "tops/SpinningTopBase.h"
 #include "ui/UITitle.h"
+#include "util/EnumNames.h"
 
 namespace autoplay {
 namespace {
@@ -37,8 +38,8 @@ bool EveryTopFell(const GameManager& game) {
   return true;
 }
 
-const char* PasserName(GameDefine::BridgePasser passer) {
-  return passer == GameDefine::BridgePasser::Player ? "Player" : "Com1";
+std::string PasserName(GameDefine::BridgePasser passer) {
+  return util::EnumName(passer);
 }
 
 int64_t StatusKiB(std::string_view key) {

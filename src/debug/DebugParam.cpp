@@ -1,28 +1,13 @@
 #include "debug/DebugParam.h"
 
-#include <array>
-
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "settings/DataSource.h"
 #include "settings/JsonReader.h"
-
-namespace {
-constexpr std::array<std::string_view, 9> kNames{"None",
-                                                 "Space",
-                                                 "Button",
-                                                 "Toggle",
-                                                 "IntSlider",
-                                                 "FloatSlider",
-                                                 "HorizontalLayoutGroup",
-                                                 "VerticalLayoutGroup",
-                                                 "GridLayoutGroup"};
-}
+#include "util/EnumNames.h"
 
 std::string UITypeName(DebugParam::UIType type) {
-  const auto i = static_cast<int>(type);
-  if (i >= 0 && i < static_cast<int>(kNames.size())) return std::string(kNames[i]);
-  return std::to_string(i);
+  return util::EnumName(type);
 }
 
 const DebugParam::UIData* DebugParam::GetUIData(UIType key) const {

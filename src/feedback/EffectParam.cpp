@@ -7,15 +7,10 @@
 #include "engine/core/Resources.h"
 #include "settings/DataSource.h"
 #include "settings/JsonReader.h"
+#include "util/EnumNames.h"
 
 namespace {
-constexpr std::array<std::string_view, 7> kNames{"None",
-                                                 "MaterialGetting",
-                                                 "BridgeObjectBreak",
-                                                 "SpinningTopCollide",
-                                                 "SpinningTopPlayerLevelUp",
-                                                 "SpinningTopComLevelUp",
-                                                 "WallBreak"};
+constexpr const auto& kNames = util::kEnumNames<EffectParam::EffectType>;
 }
 
 const EffectParam::EffectData* EffectParam::Find(EffectParam::EffectType type) const {
@@ -25,9 +20,7 @@ const EffectParam::EffectData* EffectParam::Find(EffectParam::EffectType type) c
 }
 
 std::string EffectTypeName(EffectParam::EffectType type) {
-  const auto i = static_cast<int>(type);
-  if (i >= 0 && i < static_cast<int>(kNames.size())) return std::string(kNames[i]);
-  return std::to_string(i);
+  return util::EnumName(type);
 }
 
 std::shared_ptr<EffectParam> EffectParam::Load(std::string_view resourcePath) {

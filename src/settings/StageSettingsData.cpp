@@ -2,12 +2,14 @@
 
 #include <array>
 
+#include "util/EnumNames.h"
+
 namespace StageSettings {
 namespace {
 using settings::JsonReader;
 
-constexpr std::array<std::string_view, 2> kBridgeTypeNames{"Wall", "Enemy"};
-constexpr std::array<std::string_view, 2> kBridgePasserNames{"Player", "Com1"};
+constexpr const auto& kBridgeTypeNames = util::kEnumNames<BridgeData::BridgeType>;
+constexpr const auto& kBridgePasserNames = util::kEnumNames<GameDefine::BridgePasser>;
 
 void ReadBridge(const JsonReader& in, BridgeData& out) {
   if (!in.ExpectObject()) return;

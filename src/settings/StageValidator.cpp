@@ -15,6 +15,7 @@
 #include "settings/SectionTemplateData.h"
 #include "settings/StageSettingsDataList.h"
 #include "settings/StepDataTable.h"
+#include "util/EnumNames.h"
 
 namespace StageSettings {
 namespace {
@@ -194,14 +195,8 @@ std::optional<SectionTemplateData> CheckSectionTemplate(const settings::DataSour
   return data;
 }
 
-std::string_view PasserName(GameDefine::BridgePasser passer) {
-  switch (passer) {
-    case GameDefine::BridgePasser::Player:
-      return "Player";
-    case GameDefine::BridgePasser::Com1:
-      return "Com1";
-  }
-  return "?";
+std::string PasserName(GameDefine::BridgePasser passer) {
+  return util::EnumName(passer);
 }
 
 void CheckBridge(Report& report, std::string_view file, const std::string& where,

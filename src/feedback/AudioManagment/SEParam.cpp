@@ -7,18 +7,16 @@
 #include "engine/core/Resources.h"
 #include "settings/DataSource.h"
 #include "settings/JsonReader.h"
+#include "util/EnumNames.h"
 
 namespace Common::AudioManagment {
 
 namespace {
-constexpr std::array<std::string_view, 6> kNames{
-    "None", "Win", "Lose", "WallBreak", "MaterialGetting", "SpinningTopCollide"};
+constexpr const auto& kNames = util::kEnumNames<SEParam::SEType>;
 }
 
 std::string SETypeName(SEParam::SEType type) {
-  const auto i = static_cast<int>(type);
-  if (i >= 0 && i < static_cast<int>(kNames.size())) return std::string(kNames[i]);
-  return std::to_string(i);
+  return util::EnumName(type);
 }
 
 const SEParam::SEData* SEParam::GetData(SEType seType) const {
