@@ -12,6 +12,7 @@
 #include <string>
 
 #include "autoplay/RaceRunner.h"
+#include "content/AuthoringSchema.h"
 #include "content/Content.h"
 #include "content/DebugContent.h"
 #include "content/Runtime.h"
@@ -211,8 +212,17 @@ int main(int argc, char** argv) {
 #endif
   app.add_flag("--debug-menu,!--no-debug-menu", debugMenu,
                "Show the debug menu (stage chooser, scene reload) over the game");
+  std::string schemaDir;
+  app.add_option("--schema", schemaDir,
+                 "Write a JSON Schema of every kind of data file to DIR (with an index for "
+                 "editors), then exit");
   CLI11_PARSE(app, argc, argv);
   content::SetDebugMenuEnabled(debugMenu);
+  if (!schemaDir.empty()) {
+    if (!content::WriteAuthoringSchemas(schemaDir)) return 1;
+    fmt::print("{}: schemas written\n", schemaDir);
+    return 0;
+  }
 
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);

@@ -39,9 +39,10 @@ constexpr std::array kCameraManager{FieldMarks{"_virtualCameraList", kCameras}};
 constexpr std::array kStageSection{FieldMarks{"m_BridgeConnectionPointList", kByPlace}};
 constexpr auto kMaterialCounts = Marks(
     EnumIndexAttribute::Of<Passer>(),
-    Help{"生成されるマテリアルの最大数は区画テンプレートの床にあるStageMaterialGeneratorの生成数です"
-         "\r\nキャラクターごとの数がそれを超える場合はその数に修正してください",
-         HelpType::Warning, 5, 10});
+    Help{
+        "生成されるマテリアルの最大数は区画テンプレートの床にあるStageMaterialGeneratorの生成数です"
+        "\r\nキャラクターごとの数がそれを超える場合はその数に修正してください",
+        HelpType::Warning, 5, 10});
 constexpr std::array kSectionData{FieldMarks{"m_BridgeDataList", kByPlace},
                                   FieldMarks{"m_MaterialInstanceNumList", kMaterialCounts}};
 constexpr std::array kBridgePasserData{FieldMarks{"m_BridgePasserBaseColorList", kByPasser},
@@ -56,10 +57,10 @@ constexpr auto kSounds = Marks(EnumIndexAttribute::Of<Common::AudioManagment::SE
 constexpr std::array kSEParam{FieldMarks{"m_SoundEffects", kSounds}};
 constexpr auto kWidgets = Marks(EnumIndexAttribute::Of<DebugParam::UIType>());
 constexpr std::array kDebugParam{FieldMarks{"m_UIDatas", kWidgets}};
-constexpr auto kSections = Marks(
-    CustomIndexAttribute{1, "区画 ", ""},
-    Help{"【区画の設定一覧】\r\n最初の区画はスタート地点\r\nゴールは最後の区画の後に自動的に生成されます",
-         HelpType::Info, 5, 10});
+constexpr auto kSections = Marks(CustomIndexAttribute{1, "区画 ", ""},
+                                 Help{"【区画の設定一覧】\r\n最初の区画はスタート地点\r\nゴールは最"
+                                      "後の区画の後に自動的に生成されます",
+                                      HelpType::Info, 5, 10});
 constexpr auto kPlayerData = Marks(Help{"【プレイヤーの設定】", HelpType::Info, 50, 10});
 constexpr auto kCom1Data = Marks(Help{"【対戦相手1の設定】", HelpType::Info, 50, 10});
 constexpr std::array kStageSettingsData{FieldMarks{"m_SectionDataList", kSections},
