@@ -35,6 +35,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ViewportMask.h"
 #include "support/OffscreenWindow.h"
 
 namespace {
@@ -282,6 +283,31 @@ TEST_F(GlRenderTest, CanvasDrawsLaterSiblingsOnTopAndAppliesGroupAlpha) {
   front->Owner().GetTransform().SetAsFirstSibling();
   Frame();
   EXPECT_TRUE(Near(At(250, 250), ToRgb(kRed)));
+}
+
+TEST_F(GlRenderTest, ViewportMasksCutWhatIsDrawnBelowThem) {
+  engine::RectTransform* canvas = AddCanvas();
+  // A 100 x 100 viewport at (100, 100); its child spills over from (150, 150) to (350, 350).
+  engine::RectTransform* viewport = AddElement(canvas, {100, 100}, {100, 100});
+  viewport->Owner().AddComponent<engine::ViewportMask>();
+  AddElement(viewport, {50, 50}, {200, 200})->Owner().AddComponent<engine::Image>()->SetColor(kRed);
+  // Nested masks cut to their overlap.
+  engine::RectTransform* outer = AddElement(canvas, {300, 400}, {100, 100});
+  outer->Owner().AddComponent<engine::ViewportMask>();
+  engine::RectTransform* inner = AddElement(outer, {50, 50}, {100, 100});
+  inner->Owner().AddComponent<engine::ViewportMask>();
+  AddElement(inner, {-200, -200}, {400, 400})
+      ->Owner()
+      .AddComponent<engine::Image>()
+      ->SetColor(kRed);
+  Frame();
+  EXPECT_TRUE(Near(At(175, 175), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(120, 120), ToRgb(kBackground)));  // inside the viewport, not the child
+  EXPECT_TRUE(Near(At(210, 175), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(175, 210), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(375, 475), ToRgb(kRed)));
+  EXPECT_TRUE(Near(At(325, 475), ToRgb(kBackground)));
+  EXPECT_TRUE(Near(At(375, 425), ToRgb(kBackground)));
 }
 
 TEST_F(GlRenderTest, LabelDrawsGlyphsInsideItsRectangle) {
