@@ -63,6 +63,10 @@ InputScriptAction ReadAction(const json& j, size_t index) {
     a.type = InputScriptAction::Type::Tap;
   else if (type == "drag")
     a.type = InputScriptAction::Type::Drag;
+  else if (type == "text")
+    a.type = InputScriptAction::Type::Text;
+  else if (type == "key")
+    a.type = InputScriptAction::Type::Key;
   else
     throw Fault{where + "unknown action \"" + type + "\""};
 
@@ -80,6 +84,22 @@ InputScriptAction ReadAction(const json& j, size_t index) {
     throw Fault{where + "the mouse cannot be cancelled"};
 
   using T = InputScriptAction::Type;
+  if (a.type == T::Text) {
+    if (!j.contains("text") || !j["text"].is_string())
+      throw Fault{where + "\"text\" needs \"text\""};
+    a.text = j["text"].get<std::string>();
+    return a;
+  }
+  if (a.type == T::Key) {
+    const json k = j.contains("key") ? j["key"] : json();
+    if (k == "backspace")
+      a.key = InputScriptAction::Key::Backspace;
+    else if (k == "enter")
+      a.key = InputScriptAction::Key::Enter;
+    else
+      throw Fault{where + "\"key\" must be \"backspace\" or \"enter\""};
+    return a;
+  }
   const bool needsAt = a.type == T::Press || a.type == T::Move || a.type == T::Tap;
   if (j.contains("at"))
     a.at = ReadPoint(j, "at", where);

@@ -20,6 +20,8 @@
 //   "drag"    "from", "to", "frames": n,       press at from, glide to `to` reaching it n frames
 //             "hold": false                    later (default 30), release the frame after
 //                                              unless "hold" is true
+//   "text"    "text": "12"                     keyboard text for the selected input field
+//   "key"     "key": "backspace" or "enter"    a key the input field reads
 // Optional on every action: "finger" (integer >= 0, default 0) and "device": "touch" (default)
 // or "mouse". Positions are pixels from the bottom-left corner of the screen. Unknown keys are
 // ignored; anything malformed rejects the whole script with an error naming the action.
@@ -35,7 +37,8 @@
 namespace engine {
 
 struct InputScriptAction {
-  enum class Type { Press, Move, Release, Cancel, Tap, Drag };
+  enum class Type { Press, Move, Release, Cancel, Tap, Drag, Text, Key };
+  enum class Key { Backspace, Enter };
   enum class Device { Touch, Mouse };
 
   Type type = Type::Press;
@@ -49,6 +52,8 @@ struct InputScriptAction {
   Vec2 to{0, 0};
   int frames = 0;
   bool hold = false;
+  std::string text;  // Text: what is typed
+  Key key = Key::Enter;
 };
 
 struct InputScript {

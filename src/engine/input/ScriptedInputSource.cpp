@@ -169,6 +169,15 @@ void ScriptedInputSource::Fire(const Action& a, int64_t frame) {
       step(frame, T::Press, a.at);
       step(frame + a.frames, T::Release, a.at);
       break;
+    case T::Text:
+      TypeText(a.text);
+      break;
+    case T::Key:
+      if (a.key == Action::Key::Backspace)
+        PressBackspace();
+      else
+        PressEnter();
+      break;
     case T::Drag: {
       step(frame, T::Press, a.from);
       const int n = std::max(a.frames, 1);

@@ -139,6 +139,23 @@ TEST_F(ScriptedInputTest, ScriptSetsTheScreenAndTheDesktopFlag) {
   EXPECT_EQ(input->ScreenSize(), Vec2(1080, 1920));
 }
 
+TEST_F(ScriptedInputTest, KeyboardActionsReachTheirFrameOnce) {
+  ASSERT_TRUE(Load(R"({"actions": [{"frame": 1, "action": "text", "text": "4あ"},
+                                   {"frame": 1, "action": "key", "key": "backspace"},
+                                   {"frame": 2, "action": "key", "key": "enter"}]})"));
+  Frame();
+  EXPECT_EQ(input->State().text.typed, "");
+  Frame();
+  EXPECT_EQ(input->State().text.typed, "4あ");
+  EXPECT_EQ(input->State().text.backspaces, 1);
+  EXPECT_FALSE(input->State().text.submit);
+  Frame();
+  EXPECT_EQ(input->State().text.typed, "");
+  EXPECT_EQ(input->State().text.backspaces, 0);
+  EXPECT_TRUE(input->State().text.submit);
+  EXPECT_TRUE(source->Finished());
+}
+
 TEST_F(ScriptedInputTest, MalformedScriptsAreRejectedWithTheFault) {
   struct Case {
     const char* json;
@@ -160,6 +177,8 @@ TEST_F(ScriptedInputTest, MalformedScriptsAreRejectedWithTheFault) {
        "at least 1 frame"},
       {R"({"actions": [{"frame": 0, "action": "cancel", "device": "mouse"}]})", "cannot be"},
       {R"({"screen": [0, 10], "actions": []})", "positive size"},
+      {R"({"actions": [{"frame": 0, "action": "text", "text": 5}]})", "\"text\" needs"},
+      {R"({"actions": [{"frame": 0, "action": "key", "key": "tab"}]})", "\"key\" must be"},
   };
   for (const Case& c : cases) {
     LogCapture logs;
