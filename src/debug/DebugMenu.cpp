@@ -7,43 +7,6 @@
 
 namespace Debugs {
 
-namespace {
-template <typename T>
-constexpr const char* ComponentName();
-template <>
-constexpr const char* ComponentName<engine::LayoutElement>() {
-  return "LayoutElement";
-}
-template <>
-constexpr const char* ComponentName<DebugButton>() {
-  return "DebugButton";
-}
-template <>
-constexpr const char* ComponentName<DebugToggle>() {
-  return "DebugToggle";
-}
-template <>
-constexpr const char* ComponentName<DebugIntSlider>() {
-  return "DebugIntSlider";
-}
-template <>
-constexpr const char* ComponentName<DebugFloatSlider>() {
-  return "DebugFloatSlider";
-}
-template <>
-constexpr const char* ComponentName<engine::HorizontalLayoutGroup>() {
-  return "HorizontalLayoutGroup";
-}
-template <>
-constexpr const char* ComponentName<engine::VerticalLayoutGroup>() {
-  return "VerticalLayoutGroup";
-}
-template <>
-constexpr const char* ComponentName<engine::GridLayoutGroup>() {
-  return "GridLayoutGroup";
-}
-}  // namespace
-
 void DebugMenu::Awake() {
   SingletonComponent<DebugMenu>::Awake();
   m_CurrParent = m_TopTransform;
@@ -82,8 +45,8 @@ T* DebugMenu::CreateUI(DebugParam::UIType type) {
   if (!object) return nullptr;
   T* widget = object->GetComponent<T>();
   if (!widget) {
-    engine::log::Error("Debug menu: widget template \"{0}\" has no {1} on its root",
-                       data->m_Template, ComponentName<T>());
+    engine::log::Error("Debug menu: widget template \"{0}\" has no {1} widget on its root",
+                       data->m_Template, UITypeName(type));
     GetWorld().Destroy(object);
   }
   return widget;

@@ -28,8 +28,9 @@ class DebugSliderBase : public engine::Behaviour, public IDebugValueUpdatable {
   engine::Slider* Slider() const { return m_Slider.Get(); }
   engine::InputField* InputField() const { return m_InputField.Get(); }
 
+  // The range is the derived classes' to apply.
   virtual void Init(std::string_view title, std::function<T()> getter,
-                    std::function<void(T)> setter, T min, T max) {
+                    std::function<void(T)> setter, T, T) {
     m_Title.assign(title);
     m_Getter = std::move(getter);
     m_Setter = std::move(setter);
@@ -38,8 +39,6 @@ class DebugSliderBase : public engine::Behaviour, public IDebugValueUpdatable {
       m_ChangeHandle = slider->onValueChanged.Add([this](float v) { OnValueChanged(v); });
     if (engine::InputField* field = m_InputField.Get())
       m_EndEditHandle = field->onEndEdit.Add([this](const std::string& t) { OnEndEdit(t); });
-    (void)min;
-    (void)max;
   }
   void UpdateValue(bool isForceUpdate) override = 0;
   void OnDestroy() override { StopListening(); }

@@ -230,7 +230,7 @@ TEST(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
                             "widget template \"Prefabs/Debug/Missing\" for Toggle does not exist"));
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
-                            "widget template \"Prefabs/Debug/Space\" has no DebugButton"));
+                            "widget template \"Prefabs/Debug/Space\" has no Button widget"));
   EXPECT_TRUE(
       logs.Contains(engine::LogLevel::Error, "無効な番号です。UIType[VerticalLayoutGroup]"));
   // The slider row is still there, and the groups that failed did not unbalance the nesting.

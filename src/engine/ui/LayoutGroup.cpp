@@ -12,9 +12,7 @@ namespace engine {
 
 namespace {
 LayoutGroup* GroupOf(const SceneObject& object) {
-  LayoutGroup* g = object.GetComponent<HorizontalLayoutGroup>();
-  if (!g) g = object.GetComponent<VerticalLayoutGroup>();
-  if (!g) g = object.GetComponent<GridLayoutGroup>();
+  LayoutGroup* g = object.GetComponent<LayoutGroup>();
   return g && g->Enabled() ? g : nullptr;
 }
 
