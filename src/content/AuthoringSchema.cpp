@@ -253,6 +253,24 @@ std::vector<AuthoringSchema> AuthoringSchemas() {
            Obj({{"social", Obj({{"initSucceeds", Bool()}, {"deferInit", Bool()}})},
                 {"attribution", Obj({{"startSucceeds", Bool()}})},
                 {"analytics", Obj({{"initSucceeds", Bool()}, {"trackingOutcome", Str()}})}})));
+  {
+    J record =
+        Obj({{"time", Num()}, {"value", Num()}, {"inTangent", Num()}, {"outTangent", Num()}});
+    record["required"] = J::array({"time", "value"});
+    const J key = J{{"anyOf", J::array({Fixed(Num(), 2), Fixed(Num(), 4), record})}};
+    J curve =
+        Obj({{"path", Described(Str(), "Child object the curve moves, empty: the clip's own")},
+             {"property", Described(Str(), "position/euler/scale .x/.y/.z or color.r/g/b/a")},
+             {"keys", Described(List(key),
+                                "[time, value], [time, value, in, out] or {time, value, ...}")}});
+    curve["required"] = J::array({"property", "keys"});
+    J length = Num();
+    length["minimum"] = 0;
+    J clip = Obj({{"name", Str()}, {"length", length}, {"loop", Bool()}, {"curves", List(curve)}});
+    clip["required"] = J::array({"curves"});
+    clip["additionalProperties"] = false;  // the clip reader refuses unknown keys
+    add("AnimationClip.schema.json", {"Anim/*.json"}, Root("Animation clip", clip));
+  }
   add("TemplateTuning.schema.json", {"Templates/*.json", "Tops/SpinningTop.json"},
       Root("Template tuning", Tuning("Sizes, colours and timings of one object template")));
   return out;

@@ -41,7 +41,9 @@ class AuthoringSchemaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::SetConsoleEnabled(false);
-    dir = fs::temp_directory_path() / "spinrace_schemas";
+    // Tests of this suite run as separate processes at once: a folder each.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / (std::string("spinrace_schemas_") + info->name());
     fs::remove_all(dir);
     ASSERT_TRUE(content::WriteAuthoringSchemas(dir));
     for (const json& entry : ReadJson(dir / "index.json")) {
