@@ -87,10 +87,10 @@ engine::SceneObject* BuildToggle(engine::World& world) {
 // Title and value on top, the track below, a field for typing the value on the right.
 template <typename Widget>
 engine::SceneObject* BuildSlider(engine::World& world, bool wholeNumbers) {
-  RectTransform* rect = Root(world, "DebugSlider", {340, 96});
+  RectTransform* rect = Root(world, "DebugSlider", {300, 96});
   ui::AddPanel(*rect, kWidget, true);
   RectTransform* label = Child(world, "Text", rect, {0, 1}, {1, 1}, {-24, 36}, {0, -22});
-  RectTransform* track = Child(world, "Track", rect, {0, 0}, {0, 0}, {212, 20}, {122, 28});
+  RectTransform* track = Child(world, "Track", rect, {0, 0}, {0, 0}, {172, 20}, {102, 28});
   ui::AddPanel(*track, ui::Rgb(20, 24, 40), true);
   auto* slider = track->Owner().AddComponent<engine::Slider>();
   slider->SetWholeNumbers(wholeNumbers);
