@@ -26,6 +26,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/gl/GlRenderService.h"
+#include "engine/ui/UiEventSystem.h"
 #include "settings/StageSettingsDataList.h"
 #include "settings/StageValidator.h"
 
@@ -110,6 +111,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
   auto* input = world.GetService<engine::InputService>();
   // The bot plays in the window too: it holds the scripted finger instead of the mouse.
   std::unique_ptr<autoplay::RaceRunner> bot;
+  engine::SdlInputSource* sdlSource = nullptr;
   if (options.autoplay) {
     autoplay::RunnerOptions race;
     race.seed = options.seed.value_or(1);
@@ -123,6 +125,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     const float dpi = engine::SdlInputSource::QueryDisplayDpi();
     sdl->SetDpi(dpi > 0 ? dpi : 96.0f);
     engine::SdlInputSource* source = sdl.get();
+    sdlSource = source;
     window.SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
     input->SetSource(std::move(sdl));
   }
@@ -151,6 +154,10 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     } else {
       world.RunFrame(dt);
     }
+    // The keyboard types into an input field while one is selected (the debug menu's).
+    if (sdlSource)
+      if (const auto* ui = engine::UiEventSystem::Of(world))
+        sdlSource->SetTextInputActive(ui->Selected() != nullptr);
     const int64_t frame = world.GetTime().FrameCount();
     if (firstFrame) {
       firstFrame = false;

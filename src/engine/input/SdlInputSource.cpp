@@ -136,8 +136,21 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
   }
 }
 
+void SdlInputSource::SetTextInputActive(bool active) {
+  if (active == textInputActive_) return;
+  textInputActive_ = active;
+  // Without video (tests building events by hand) there is no text input to switch.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (active)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
 void SdlInputSource::OnKey(int scancode, bool down) {
   if (!desktop_) return;
+  // Releases still count, so that a key held when typing began does not stay held.
+  if (down && textInputActive_) return;
   uint8_t bit = 0;
   switch (scancode) {
     case SDL_SCANCODE_UP:

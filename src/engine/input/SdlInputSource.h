@@ -33,6 +33,10 @@ class SdlInputSource : public InputSource {
   void SetDpi(float dpi) { dpi_ = dpi; }
   void SetDesktop(bool desktop) { desktop_ = desktop; }
   bool Desktop() const { return desktop_; }
+  // While an input field takes the keyboard: SDL text input is on (the phone's keyboard shows,
+  // the IME composes) and the steering keys type instead of steering. Off, SDL sends no text.
+  void SetTextInputActive(bool active);
+  bool TextInputActive() const { return textInputActive_; }
   // Length of the key drag in pixels; 0 means 40% of the screen's shorter side.
   void SetKeyDragLength(float pixels) { keyDragLength_ = pixels; }
 
@@ -68,6 +72,7 @@ class SdlInputSource : public InputSource {
   float dpi_ = 0;
   bool desktop_ = true;
   float keyDragLength_ = 0;
+  bool textInputActive_ = false;
   uint8_t keysHeld_ = 0;
   bool keyDragActive_ = false;
   bool mouseHeld_ = false;    // the real left button

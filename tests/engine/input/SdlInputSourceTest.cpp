@@ -187,6 +187,24 @@ TEST_F(SdlInputTest, LosingFocusLiftsEverything) {
   EXPECT_TRUE(state.touches.empty());
 }
 
+TEST_F(SdlInputTest, WhileTypingTheSteeringKeysDoNotSteer) {
+  source.SetKeyDragLength(300);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_D);
+  Frame();
+  EXPECT_TRUE(state.mouse.primaryHeld);
+  source.SetTextInputActive(true);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_W);  // typed, not steered
+  Key(SDL_KEYUP, SDL_SCANCODE_D);    // the held key still lets go
+  Frame();
+  EXPECT_FALSE(state.mouse.primaryHeld);
+  Frame();
+  EXPECT_FALSE(state.mouse.primaryHeld);
+  source.SetTextInputActive(false);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_W);
+  Frame();
+  EXPECT_TRUE(state.mouse.primaryHeld);
+}
+
 TEST_F(SdlInputTest, TypedTextReachesTheFrameOnce) {
   SDL_Event e{};
   e.type = SDL_TEXTEDITING;
