@@ -118,6 +118,8 @@ J WithInspectorMarks(J node, std::string_view className, std::string_view field)
     if (const auto* e = std::get_if<EnumIndexAttribute>(&mark)) {
       std::vector<std::string> labels(e->m_names.begin(), e->m_names.end());
       Label(node, labels);
+      // An element past the last member belongs to nothing.
+      node["maxItems"] = labels.size();
     } else if (const auto* c = std::get_if<CustomIndexAttribute>(&mark)) {
       std::vector<std::string> labels;
       for (int i = 0; i < kLabelledElements; ++i)
@@ -141,6 +143,13 @@ namespace {
 
 J Marked(J node, const char* className, const char* field) {
   return WithInspectorMarks(std::move(node), className, field);
+}
+
+// A list the game indexes by every member of an enumeration: a member added without its entry
+// fails the shipped-data check.
+J EveryMember(J node) {
+  if (node.contains("maxItems")) node["minItems"] = node["maxItems"];
+  return node;
 }
 
 J Root(const char* title, J body) {
@@ -181,6 +190,11 @@ J TopParams(const char* className, std::initializer_list<std::pair<const char*, 
   return node;
 }
 
+// One pool size per racer effect, in the template list's order.
+J PoolSizes() {
+  return Fixed(Int(), util::kEnumCount<Effect::EffectType>);
+}
+
 J Table(std::initializer_list<std::pair<const char*, J>> row) {
   J node = Obj({{"Elements", List(Obj(row))}});
   node["required"] = J::array({"Elements"});
@@ -201,10 +215,11 @@ std::vector<AuthoringSchema> AuthoringSchemas() {
                                                    "stage 1 first")}})));
   add("BridgePasserData.schema.json", {"Stages/BridgePasserData.json"},
       Root("Racer colours",
-           Obj({{"BridgePasserBaseColorList",
-                 Marked(List(Color()), "BridgePasserData", "m_BridgePasserBaseColorList")},
+           Obj({{"BridgePasserBaseColorList", EveryMember(Marked(List(Color()), "BridgePasserData",
+                                                                 "m_BridgePasserBaseColorList"))},
                 {"BridgePasserAccentColorList",
-                 Marked(List(Color()), "BridgePasserData", "m_BridgePasserAccentColorList")}})));
+                 EveryMember(Marked(List(Color()), "BridgePasserData",
+                                    "m_BridgePasserAccentColorList"))}})));
   add("StepDataTable.schema.json", {"DataTable/StepDataTable.json"},
       Root("Step table",
            Table({{"Level", Int()}, {"NumOfMaterial", Int()}, {"SizeMagnification", Num()}})));
@@ -212,26 +227,27 @@ std::vector<AuthoringSchema> AuthoringSchemas() {
       Root("Power table", Table({{"Level", Int()}, {"Power", Num()}, {"TiltReturnTime", Num()}})));
   add("DebugParam.schema.json", {"Debug/DebugParam.json"},
       Root("Debug menu widget templates",
-           Obj({{"m_UIDatas",
-                 Marked(List(Obj({{"m_Template", Str()}})), "DebugParam", "m_UIDatas")}})));
+           Obj({{"m_UIDatas", EveryMember(Marked(List(Obj({{"m_Template", Str()}})), "DebugParam",
+                                                 "m_UIDatas"))}})));
   add("EffectParam.schema.json", {"Effects/EffectParam.json"},
       Root("Common effects",
            Obj({{"m_Effects", List(Obj({{"m_EffectType", Enum<EffectParam::EffectType>()},
                                         {"m_Template", Str()},
                                         {"m_PoolSize", Int()}}))}})));
   add("EffectDataList.schema.json", {"Effects/EffectDataList.json"},
-      Root("Racer effects", Obj({{"m_EffectTemplateList",
-                                  Marked(List(Str()), "EffectDataList", "m_EffectTemplateList")},
-                                 {"m_PoolSizeList", List(Int())}})));
+      Root("Racer effects",
+           Obj({{"m_EffectTemplateList",
+                 EveryMember(Marked(List(Str()), "EffectDataList", "m_EffectTemplateList"))},
+                {"m_PoolSizeList", PoolSizes()}})));
   add("Effect.schema.json",
       {"Effects/*.json", "!Effects/EffectParam.json", "!Effects/EffectDataList.json"},
       Root("Effect template", Obj({{"emitters", List(Tuning("One particle emitter"))}})));
   add("SEParam.schema.json", {"Sounds/SEParam.json"},
       Root("Sound effects",
-           Obj({{"m_SoundEffects", Marked(List(Obj({{"m_Clip", Str()},
-                                                    {"m_Volume", Num()},
-                                                    {"m_MaxPlayingCount", Int()}})),
-                                          "SEParam", "m_SoundEffects")}})));
+           Obj({{"m_SoundEffects", EveryMember(Marked(List(Obj({{"m_Clip", Str()},
+                                                                {"m_Volume", Num()},
+                                                                {"m_MaxPlayingCount", Int()}})),
+                                                      "SEParam", "m_SoundEffects"))}})));
   add("SoundRecipe.schema.json", {"Sounds/*.json", "!Sounds/SEParam.json"},
       Root("Sound recipe", Obj({{"sampleRate", Num()},
                                 {"gain", Num()},

@@ -145,6 +145,11 @@ TEST_F(AuthoringSchemaTest, BrokenStagesAreCaughtWhereTheyAreWrong) {
   json colours = ReadJson(fs::path(SPINRACE_SOURCE_ASSETS) / "Stages/BridgePasserData.json");
   colours["BridgePasserBaseColorList"][0][1] = 300;
   EXPECT_EQ(util::CheckJsonSchema(colours, SchemaOf("Stages/BridgePasserData.json")).size(), 1u);
+  // A table indexed by every sound type that lacks the last one.
+  json sounds = ReadJson(fs::path(SPINRACE_SOURCE_ASSETS) / "Sounds/SEParam.json");
+  sounds["m_SoundEffects"].erase(5);
+  EXPECT_EQ(util::CheckJsonSchema(sounds, SchemaOf("Sounds/SEParam.json")),
+            std::vector<std::string>{"/m_SoundEffects: 5 elements, fewer than 6"});
   EXPECT_EQ(util::CheckJsonSchema(json::object(), SchemaOf("DataTable/StepDataTable.json")),
             std::vector<std::string>{"/: missing \"Elements\""});
 }
