@@ -248,13 +248,13 @@ int main(int argc, char** argv) {
     if (ec) engine::log::Error("Data directory {0}: {1}", dataDir, ec.message());
     engine::Paths::SetPersistentDataPath(dataDir);
   }
-  if (options.seed) engine::Random::Seed(*options.seed);
 
   // A window where there is a display (or an offscreen GL context), headless otherwise. It is
   // declared before the world so that the world's GL renderer goes first, while the context
   // still exists.
   std::unique_ptr<engine::GameWindow> window;
   engine::World world;
+  if (options.seed) world.GetRandom().Seed(*options.seed);
   content::RegisterAll(world);
   if (!options.headless) {
     window = engine::GameWindow::Open();

@@ -102,7 +102,7 @@ int64_t RaceRunner::HeapInUseKiB() {
 void RaceRunner::Boot() {
   if (m_Booted) return;
   m_Booted = true;
-  engine::Random::Seed(m_Options.seed);
+  m_World.GetRandom().Seed(m_Options.seed);
   if (m_Options.autoplay) {
     engine::InputService* input = m_World.GetService<engine::InputService>();
     if (!input) input = m_World.AddService<engine::InputService>();

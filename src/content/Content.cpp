@@ -12,6 +12,8 @@
 namespace content {
 
 void RegisterAll(engine::World& world) {
+  // The template registrations go to the current world.
+  engine::WorldScope scope(world);
   LoadLookClips();
   RegisterEffectTemplates();
   RegisterCourseTemplates();

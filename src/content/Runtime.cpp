@@ -35,6 +35,7 @@ void InstallServices(engine::World& world, const RuntimeOptions& options) {
 }
 
 void Boot(engine::World& world) {
+  engine::WorldScope scope(world);
   Common::RuntimeInitializeOnLoad::Startup::Initialize();
   world.LoadSceneImmediate(kBootScene);
 }

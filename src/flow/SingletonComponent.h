@@ -1,6 +1,8 @@
 #pragma once
 // Base of every manager component that exists once and is reached through a class-wide Instance.
 // The first copy registered wins; a later copy destroys its whole scene object on creation.
+// Each world keeps its own slot per type, so two live worlds have a manager each; the class-wide
+// Instance reads the slot of the world that is current.
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,18 +16,28 @@ class SingletonComponent : public engine::Behaviour {
 
   // Searches the loaded scenes when the slot is empty or its object was destroyed.
   static T* Instance() {
-    if (!slot_) {
-      engine::World* world = engine::World::Current();
-      slot_.Reset(world ? world->FindObjectOfType<T>() : nullptr);
-    }
-    if (!slot_) {
+    engine::World* world = engine::World::Current();
+    if (!world) {
       engine::log::Warning("Instance Access Failed");
       return nullptr;
     }
-    return slot_.Get();
+    return InstanceIn(*world);
+  }
+  // The same for a given world.
+  static T* InstanceIn(engine::World& world) {
+    engine::Ref<T>& slot = SlotIn(world);
+    if (!slot) slot.Reset(world.FindObjectOfType<T>());
+    if (!slot) {
+      engine::log::Warning("Instance Access Failed");
+      return nullptr;
+    }
+    return slot.Get();
   }
   // Slot read without the search or the warning; for code that must not create noise.
-  static T* InstanceOrNull() { return slot_.Get(); }
+  static T* InstanceOrNull() {
+    engine::World* world = engine::World::Current();
+    return world ? SlotIn(*world).Get() : nullptr;
+  }
 
  protected:
   // Derived classes that add creation work call this first.
@@ -35,11 +47,12 @@ class SingletonComponent : public engine::Behaviour {
   }
 
   bool CheckInstance() {
-    if (!slot_) {
-      slot_.Reset(static_cast<T*>(this));
+    engine::Ref<T>& slot = SlotIn(GetWorld());
+    if (!slot) {
+      slot.Reset(static_cast<T*>(this));
       return true;
     }
-    if (Instance() == static_cast<T*>(this)) return true;
+    if (InstanceIn(GetWorld()) == static_cast<T*>(this)) return true;
     engine::log::Info("dest {0}", Owner().Name());
     GetWorld().Destroy(&Owner());
     return false;
@@ -50,5 +63,8 @@ class SingletonComponent : public engine::Behaviour {
     if (m_IsDontDestory) GetWorld().DontDestroyOnLoad(&Owner());
   }
 
-  static inline engine::Ref<T> slot_;
+  struct Slot {
+    engine::Ref<T> ref;
+  };
+  static engine::Ref<T>& SlotIn(engine::World& world) { return world.Local<Slot>().ref; }
 };

@@ -22,6 +22,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!awoken_ || !owner_->ActiveInHierarchy()) return;
+  WorldScope scope(GetWorld());
   if (enabled) {
     GetWorld().Enable(this);
   } else {

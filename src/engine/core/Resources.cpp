@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -15,10 +14,6 @@ namespace {
 std::filesystem::path& Dir() {
   static std::filesystem::path dir = SPINRACE_SOURCE_ASSETS;
   return dir;
-}
-std::map<std::string, Templates::Builder, std::less<>>& Builders() {
-  static std::map<std::string, Templates::Builder, std::less<>> builders;
-  return builders;
 }
 int64_t CurrentFrame() {
   return World::Current() ? World::Current()->GetTime().FrameCount() : 0;
@@ -94,26 +89,28 @@ WaitUntil Resources::Await(std::shared_ptr<TextRequest> request) {
 }
 
 void Templates::Register(std::string path, Builder builder) {
-  Builders()[std::move(path)] = std::move(builder);
+  World* world = World::Current();
+  if (!world) {
+    log::Error("Template {0}: no world to register in", path);
+    return;
+  }
+  world->GetTemplates().Register(std::move(path), std::move(builder));
 }
 bool Templates::Exists(std::string_view path) {
-  return Builders().contains(path);
+  const World* world = World::Current();
+  return world && world->GetTemplates().Exists(path);
 }
 void Templates::Clear() {
-  Builders().clear();
+  if (World* world = World::Current()) world->GetTemplates().Clear();
 }
 
 SceneObject* Templates::Instantiate(std::string_view path, Transform* parent) {
-  auto it = Builders().find(path);
-  World* world = World::Current();
-  if (it == Builders().end() || !world) {
+  World* world = parent ? &parent->Object().GetWorld() : World::Current();
+  if (!world) {
     log::Error("Template {0}: not registered", path);
     return nullptr;
   }
-  BuildScope scope(*world);
-  SceneObject* root = it->second(*world);
-  if (root && parent) root->GetTransform().SetParent(parent, false);
-  return root;
+  return world->Instantiate(path, parent);
 }
 
 }  // namespace engine

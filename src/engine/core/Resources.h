@@ -42,15 +42,16 @@ class Resources {
   static WaitUntil Await(std::shared_ptr<TextRequest> request);
 };
 
-// Named builders of object trees; instantiating one calls its builder.
+// Class-wide access to the templates of a world (each world keeps its own registry,
+// World::GetTemplates). Registering and clearing go to the current world; instantiating under a
+// parent builds in the parent's world, otherwise in the current one.
 class Templates {
  public:
   using Builder = std::function<SceneObject*(World&)>;
+  // Logs an error and registers nothing when no world is current.
   static void Register(std::string path, Builder builder);
   static bool Exists(std::string_view path);
-  // Builds the template under `parent` keeping its local placement (or at the root). Awake and
-  // OnEnable of the whole tree run after the builder returns. Logs an error and returns null for
-  // an unknown path.
+  // See World::Instantiate. Logs an error and returns null for an unknown path.
   static SceneObject* Instantiate(std::string_view path, Transform* parent = nullptr);
   static void Clear();
 };

@@ -7,7 +7,9 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : Object(std::move(name)), world_(&world), transform_(*this) {}
+    : Object(std::move(name)), world_(&world), transform_(*this) {
+  Join(world.objectTable_);
+}
 
 SceneObject::~SceneObject() = default;
 

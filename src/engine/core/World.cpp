@@ -8,6 +8,32 @@ namespace engine {
 
 World* World::current_ = nullptr;
 
+namespace detail {
+size_t NextLocalIndex() {
+  static size_t next = 0;
+  return next++;
+}
+}  // namespace detail
+
+WorldScope::WorldScope(World& world) : previous_(World::current_) {
+  if (previous_) {
+    previousIndex_ = previous_->objectTable_.WorldIndex();
+    previousGeneration_ = previous_->objectTable_.WorldGeneration();
+  }
+  World::current_ = &world;
+}
+
+WorldScope::~WorldScope() {
+  if (!previous_) {
+    World::current_ = nullptr;
+    return;
+  }
+  const auto& worlds = detail::WorldEntries();
+  const bool alive = previousIndex_ < worlds.size() && worlds[previousIndex_].world == previous_ &&
+                     worlds[previousIndex_].generation == previousGeneration_;
+  World::current_ = alive ? previous_ : detail::LatestLiveWorld(nullptr);
+}
+
 World::World() {
   current_ = this;
   components_.reserve(1024);
@@ -20,14 +46,18 @@ World::World() {
 }
 
 World::~World() {
-  // Tear down in an orderly way so OnDisable/OnDestroy run while everything still exists. An
-  // OnDestroy may make new objects; a few rounds take those too.
-  for (int round = 0; round < 8 && !roots_.empty(); ++round) {
-    for (Transform* root : std::vector<Transform*>(roots_)) Destroy(&root->Object());
-    ProcessDestroyQueue();
+  {
+    // Tear down in an orderly way so OnDisable/OnDestroy run while everything still exists, and
+    // with this world current, so that the callbacks' class-wide lookups land here. An OnDestroy
+    // may make new objects; a few rounds take those too.
+    WorldScope scope(*this);
+    for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+      for (Transform* root : std::vector<Transform*>(roots_)) Destroy(&root->Object());
+      ProcessDestroyQueue();
+    }
+    routines_.clear();
   }
-  routines_.clear();
-  if (current_ == this) current_ = nullptr;
+  if (current_ == this) current_ = detail::LatestLiveWorld(this);
 }
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
@@ -40,6 +70,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::RegisterComponent(Component* c) {
+  c->Join(objectTable_);
   components_.push_back(c);
   fixedUpdates_.push_back(c);
   updates_.push_back(c);
@@ -54,6 +85,7 @@ void World::RegisterComponent(Component* c) {
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(c);
   } else if (c->owner_->ActiveInHierarchy()) {
+    WorldScope scope(*this);
     Wake(c);
   }
 }
@@ -84,6 +116,7 @@ void World::QueueStart(Component* c) {
 }
 
 void World::OnActivationChanged(SceneObject& object, bool nowActive) {
+  WorldScope scope(*this);
   auto& comps = object.components_;
   for (size_t i = 0; i < comps.size(); ++i) {
     // A callback switched the object back; the nested change has brought every component along.
@@ -108,6 +141,7 @@ void World::OnActivationChanged(SceneObject& object, bool nowActive) {
 }
 
 void World::EndBuild() {
+  WorldScope scope(*this);
   std::vector<Component*> pending;
   pending.swap(pendingAwake_);
   for (Component* c : pending) {
@@ -174,6 +208,7 @@ void World::Teardown(SceneObject& object) {
 
 void World::ProcessDestroyQueue() {
   if (destroyQueue_.empty()) return;
+  WorldScope scope(*this);
   std::vector<Ref<Object>> batch;
   do {
     DrainDestroyQueue(batch);
@@ -258,6 +293,7 @@ void World::DoLoadScene(const std::string& name) {
     log::Error("Scene {0}: not registered", name);
     return;
   }
+  WorldScope scope(*this);
   loading_ = true;
   struct LoadingFlag {
     bool& flag;
@@ -278,8 +314,21 @@ void World::DoLoadScene(const std::string& name) {
   activeSceneName_ = name;
   // A copy: the builder may register scenes, even its own name, while it runs.
   const SceneBuilder builder = it->second;
-  BuildScope scope(*this);
+  BuildScope build(*this);
   builder(*this);
+}
+
+SceneObject* World::Instantiate(std::string_view path, Transform* parent) {
+  const TemplateRegistry::Builder* builder = templates_.Find(path);
+  if (!builder) {
+    log::Error("Template {0}: not registered", path);
+    return nullptr;
+  }
+  WorldScope scope(*this);
+  BuildScope buildScope(*this);
+  SceneObject* root = (*builder)(*this);
+  if (root && parent) root->GetTransform().SetParent(parent, false);
+  return root;
 }
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
@@ -287,6 +336,7 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     log::Warning("Routine not started: {0} is inactive", owner.owner_->Name());
     return 0;
   }
+  WorldScope scope(*this);
   const RoutineId id = nextRoutineId_++;
   const size_t index = routines_.size();
   routines_.push_back({id, Ref<Component>(&owner), std::move(routine)});

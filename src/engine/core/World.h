@@ -11,16 +11,39 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/ObjectTable.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Service.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 inline constexpr int kPersistentScene = -1;
 
+namespace detail {
+size_t NextLocalIndex();
+template <typename T>
+size_t LocalIndex() {
+  static const size_t index = NextLocalIndex();
+  return index;
+}
+struct LocalBase {
+  virtual ~LocalBase() = default;
+};
+template <typename T>
+struct LocalOf final : LocalBase {
+  T value{};
+};
+}  // namespace detail
+
+// A world owns everything its objects share: the handle slots and instance ids, the templates,
+// the random stream, and per-world state of other layers (World::Local: the screen size, every
+// singleton's slot). Two worlds can live side by side and end in either order.
 class World {
  public:
   using SceneBuilder = std::function<void(World&)>;
@@ -31,13 +54,35 @@ class World {
   World& operator=(const World&) = delete;
 
   // The world that is running; class-wide lookups (singletons, time in routines) go through it.
+  // A world becomes current when it is made and when it runs a frame; while it calls its
+  // components (waking, loading, destroying, building templates) it is current for that while.
+  // When the current world ends, the latest world still alive takes over.
   static World* Current() { return current_; }
-  // Ids below this were handed out before the world began. Counted from here, an object's id
-  // is the same in every world built the same way, whatever ran earlier in the process.
-  int64_t FirstInstanceId() const { return firstInstanceId_; }
+  // Ids count from here in every world, so an object's id is the same in every world built the
+  // same way, whatever else runs in the process.
+  int64_t FirstInstanceId() const { return detail::ObjectTable::kFirstInstanceId; }
 
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
+  RandomStream& GetRandom() { return random_; }
+  TemplateRegistry& GetTemplates() { return templates_; }
+  const TemplateRegistry& GetTemplates() const { return templates_; }
+
+  // Builds the template under `parent` keeping its local placement (or at the root). Awake and
+  // OnEnable of the whole tree run after the builder returns. Logs an error and returns null for
+  // an unknown path.
+  SceneObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+
+  // This world's own T, made on first use and destroyed with the world after its objects. For
+  // state that would otherwise be class-wide: a singleton's slot, the screen size.
+  template <typename T>
+  T& Local() {
+    const size_t index = detail::LocalIndex<T>();
+    if (index >= locals_.size()) locals_.resize(index + 1);
+    auto& local = locals_[index];
+    if (!local) local = std::make_unique<detail::LocalOf<T>>();
+    return static_cast<detail::LocalOf<T>*>(local.get())->value;
+  }
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // Deferred to the end of the frame. Destroying a scene object takes its subtree with it.
@@ -122,6 +167,7 @@ class World {
   friend class SceneObject;
   friend class Component;
   friend class BuildScope;
+  friend class WorldScope;
 
   struct RoutineEntry {
     RoutineId id;
@@ -173,7 +219,11 @@ class World {
   void DoLoadScene(const std::string& name);
 
   static World* current_;
-  int64_t firstInstanceId_ = Object::NextInstanceId();
+  // First, so that slots and per-world state outlive every object during teardown.
+  detail::ObjectTable objectTable_{*this};
+  std::vector<std::unique_ptr<detail::LocalBase>> locals_;
+  TemplateRegistry templates_;
+  RandomStream random_;
   Time time_;
   std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -199,6 +249,30 @@ class World {
   RoutineId nextRoutineId_ = 1;
   bool listsDirty_ = false;
 };
+
+// Makes a world current until the scope ends, then gives the place back to the world that was
+// current before (or, if that one has ended meanwhile, to the latest live world).
+class WorldScope {
+ public:
+  explicit WorldScope(World& world);
+  ~WorldScope();
+  WorldScope(const WorldScope&) = delete;
+  WorldScope& operator=(const WorldScope&) = delete;
+
+ private:
+  World* previous_;
+  uint32_t previousIndex_ = 0;
+  uint32_t previousGeneration_ = 0;
+};
+
+// The current world's T (World::Local), or the process's own T when no world is current (tools,
+// tests without a world).
+template <typename T>
+T& CurrentLocal() {
+  if (World* world = World::Current()) return world->Local<T>();
+  static T detached{};
+  return detached;
+}
 
 // While one lives, new components wait with Awake and OnEnable until the outermost scope ends,
 // so that builders can set authored fields first.

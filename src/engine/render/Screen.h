@@ -1,25 +1,30 @@
 #pragma once
 // The size of the drawable area in pixels. The window (or the headless default) sets it; cameras
-// and the UI read it. Portrait phone size until someone says otherwise.
+// and the UI read it. Portrait phone size until someone says otherwise. Each world keeps its own
+// size; the class-wide calls reach the current world's.
 namespace engine {
 
 class Screen {
  public:
-  static int Width() { return width_; }
-  static int Height() { return height_; }
+  static int Width() { return Current().width; }
+  static int Height() { return Current().height; }
   // Non-positive sizes are ignored: a minimised window must not give a zero aspect.
   static void SetSize(int width, int height) {
     if (width > 0 && height > 0) {
-      width_ = width;
-      height_ = height;
+      Current().width = width;
+      Current().height = height;
     }
   }
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
 
+  struct Size {
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+  };
+
  private:
-  static inline int width_ = kDefaultWidth;
-  static inline int height_ = kDefaultHeight;
+  static Size& Current();
 };
 
 }  // namespace engine

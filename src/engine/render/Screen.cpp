@@ -1,0 +1,11 @@
+#include "engine/render/Screen.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Screen::Size& Screen::Current() {
+  return CurrentLocal<Size>();
+}
+
+}  // namespace engine
