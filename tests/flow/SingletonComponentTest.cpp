@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "flow/Singleton.h"
@@ -127,6 +129,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingletonReload,
                          [](const testing::TestParamInfo<ReloadCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A persistent manager in each of two live worlds: neither destroys the other's as a copy, the
+// class-wide Instance reads the current world's, and the survivor keeps its manager whichever
+// world ends first.
+TEST(SingletonComponentTwoWorlds, EachWorldKeepsItsOwnManager) {
+  engine::log::SetConsoleEnabled(false);
+  for (const bool firstEndsFirst : {true, false}) {
+    SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+    engine::LogCapture log;
+    auto first = std::make_unique<engine::World>();
+    engine::SceneObject* a = first->CreateObject("A");
+    a->AddComponent<TestManager>()->m_IsDontDestory = true;
+    auto second = std::make_unique<engine::World>();
+    engine::SceneObject* b = second->CreateObject("B");
+    b->AddComponent<TestManager>()->m_IsDontDestory = true;
+    first->RunFrame(1.0f / 60);
+    EXPECT_EQ(TestManager::Instance(), a->GetComponent<TestManager>());
+    second->RunFrame(1.0f / 60);
+    EXPECT_EQ(TestManager::Instance(), b->GetComponent<TestManager>());
+    EXPECT_EQ(TestManager::InstanceIn(*first), a->GetComponent<TestManager>());
+    EXPECT_EQ(log.Count(LogLevel::Info, "dest "), 0);
+
+    (firstEndsFirst ? first : second).reset();
+    engine::World& survivor = firstEndsFirst ? *second : *first;
+    engine::SceneObject* kept = firstEndsFirst ? b : a;
+    EXPECT_EQ(TestManager::Instance(), kept->GetComponent<TestManager>());
+    survivor.CreateObject("Copy")->AddComponent<TestManager>();
+    survivor.RunFrame(1.0f / 60);
+    EXPECT_EQ(log.Count(LogLevel::Info, "dest Copy"), 1);
+    EXPECT_EQ(TestManager::Instance(), kept->GetComponent<TestManager>());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Instance Access Failed"), 0);
+  }
+}
 
 class Counter : public Common::Singleton::Singleton<Counter> {
  public:

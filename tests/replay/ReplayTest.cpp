@@ -174,6 +174,36 @@ TEST_F(ReplayTest, SameSeedPlaysTheSameRacesInAFreshWorld) {
   ExpectSame(first, Play());
 }
 
+// Two games alive in one process, stepped in turn with the same seed: each plays exactly the
+// race the other plays (nothing of one world leaks into the other), and after the second has
+// ended the first wins its next race too, through the scene reload and its templates.
+TEST_F(ReplayTest, TwoGamesSideBySidePlayTheSameRace) {
+  auto first = std::make_unique<Game>(Winner(3));
+  auto second = std::make_unique<Game>(Winner(3));
+  first->runner->Boot();
+  second->runner->Boot();
+  auto stage = [](Game& game) {
+    const GameParam* param = GameParam::InstanceIn(game.world);
+    return param ? param->CurrentStage() : 0;
+  };
+  const int startStage = stage(*first);
+  int differFrom = -1;
+  int frame = 0;
+  for (; frame < kFrames / 2 && stage(*first) == startStage; ++frame) {
+    first->runner->Step();
+    second->runner->Step();
+    if (differFrom < 0 && !(Capture(*first) == Capture(*second))) differFrom = frame;
+  }
+  EXPECT_EQ(differFrom, -1) << "the two games part ways at frame " << differFrom;
+  ASSERT_EQ(stage(*first), startStage + 1) << "the first race was not won";
+  EXPECT_EQ(stage(*second), stage(*first));
+
+  second.reset();
+  for (int more = 0; more < kFrames / 2 && stage(*first) == startStage + 1; ++more)
+    first->runner->Step();
+  EXPECT_EQ(stage(*first), startStage + 2) << "the first game stopped after the second ended";
+}
+
 #if defined(__unix__)
 // One playthrough in a child process, sent back whole through a pipe.
 Playthrough PlayInChild(bool stir) {
