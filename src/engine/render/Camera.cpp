@@ -13,9 +13,15 @@
 namespace engine {
 
 namespace {
+// Per world; the class-wide lookups read the current world's.
+struct CameraList {
+  std::vector<Camera*> cameras;
+};
 std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  return CurrentLocal<CameraList>().cameras;
+}
+std::vector<Camera*>& EnabledCameras(World& world) {
+  return world.Local<CameraList>().cameras;
 }
 }  // namespace
 
@@ -86,16 +92,16 @@ Camera* Camera::GetCamera(int index) {
 }
 
 void Camera::OnEnable() {
-  EnabledCameras().push_back(this);
+  EnabledCameras(GetWorld()).push_back(this);
 }
 
 void Camera::OnDisable() {
-  std::erase(EnabledCameras(), this);
+  std::erase(EnabledCameras(GetWorld()), this);
 }
 
 // A world torn down without disabling must not leave a dangling entry.
 Camera::~Camera() {
-  std::erase(EnabledCameras(), this);
+  std::erase(EnabledCameras(GetWorld()), this);
 }
 
 }  // namespace engine

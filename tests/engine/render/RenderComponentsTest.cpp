@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SpriteRenderer.h"
@@ -105,6 +107,37 @@ TEST(RenderListTest, OnlyEnabledRenderersAreListed) {
   world.Destroy(obj);
   world.RunFrame(1.0f / 60);
   EXPECT_EQ(std::count(list.begin(), list.end(), sr), 0);
+}
+
+// A renderer or a camera is listed in its own world only, so a backend drawing one world never
+// walks another's objects, and the survivor's lists stay whole when the other world ends.
+TEST(RenderListTest, EachWorldListsItsOwnDrawablesAndCameras) {
+  for (const bool firstEndsFirst : {true, false}) {
+    SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+    auto first = std::make_unique<engine::World>();
+    auto second = std::make_unique<engine::World>();
+    engine::MeshRenderer* mine[2];
+    engine::World* worlds[2] = {first.get(), second.get()};
+    for (int i = 0; i < 2; ++i) {
+      engine::SceneObject* obj = worlds[i]->CreateObject("Thing");
+      mine[i] = obj->AddComponent<engine::MeshRenderer>();
+      obj->AddComponent<engine::Camera>();
+    }
+    for (int i = 0; i < 2; ++i) {
+      worlds[i]->RunFrame(1.0f / 60);  // current while it renders
+      const auto& list = engine::RenderList<engine::MeshRenderer>::All();
+      ASSERT_EQ(list.size(), 1u);
+      EXPECT_EQ(list[0], mine[i]);
+      EXPECT_EQ(engine::Camera::AllCamerasCount(), 1);
+    }
+    (firstEndsFirst ? first : second).reset();
+    engine::World& survivor = firstEndsFirst ? *second : *first;
+    survivor.RunFrame(1.0f / 60);
+    const auto& list = engine::RenderList<engine::MeshRenderer>::All();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], mine[firstEndsFirst ? 1 : 0]);
+    EXPECT_EQ(engine::Camera::AllCamerasCount(), 1);
+  }
 }
 
 }  // namespace
