@@ -83,6 +83,13 @@ class World {
     if (!local) local = std::make_unique<detail::LocalOf<T>>();
     return static_cast<detail::LocalOf<T>*>(local.get())->value;
   }
+  // Null until the first Local<T>.
+  template <typename T>
+  const T* FindLocal() const {
+    const size_t index = detail::LocalIndex<T>();
+    if (index >= locals_.size() || !locals_[index]) return nullptr;
+    return &static_cast<const detail::LocalOf<T>*>(locals_[index].get())->value;
+  }
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // Deferred to the end of the frame. Destroying a scene object takes its subtree with it.

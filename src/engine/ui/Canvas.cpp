@@ -11,15 +11,17 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& EnabledCanvases() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
+struct CanvasList {
+  std::vector<Canvas*> canvases;
+};
+std::vector<Canvas*>& EnabledCanvases(World& world) {
+  return world.Local<CanvasList>().canvases;
 }
 uint64_t nextSerial = 1;
 }  // namespace
 
 Canvas::~Canvas() {
-  std::erase(EnabledCanvases(), this);
+  std::erase(EnabledCanvases(GetWorld()), this);
 }
 
 void Canvas::Awake() {
@@ -30,12 +32,12 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  auto& list = EnabledCanvases();
+  auto& list = EnabledCanvases(GetWorld());
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
 void Canvas::OnDisable() {
-  std::erase(EnabledCanvases(), this);
+  std::erase(EnabledCanvases(GetWorld()), this);
 }
 
 RectTransform* Canvas::Rect() const {
@@ -75,8 +77,10 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
 
 void Canvas::CollectRootCanvases(const World& world, std::vector<Canvas*>& out) {
   out.clear();
-  for (Canvas* c : EnabledCanvases()) {
-    if (&c->GetWorld() != &world || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
+  const CanvasList* list = world.FindLocal<CanvasList>();
+  if (!list) return;
+  for (Canvas* c : list->canvases) {
+    if (!c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
     if (c->IsRootCanvas()) out.push_back(c);
   }
   std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
