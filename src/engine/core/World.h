@@ -273,12 +273,15 @@ class WorldScope {
 };
 
 // The current world's T (World::Local), or the process's own T when no world is current (tools,
-// tests without a world).
+// tests without a world). A world's T starts as a copy of the process's, so that what was set
+// before any world existed (a window opened first sets the screen size) carries into it.
 template <typename T>
 T& CurrentLocal() {
-  if (World* world = World::Current()) return world->Local<T>();
   static T detached{};
-  return detached;
+  World* world = World::Current();
+  if (!world) return detached;
+  if (!world->FindLocal<T>()) world->Local<T>() = detached;
+  return world->Local<T>();
 }
 
 // While one lives, new components wait with Awake and OnEnable until the outermost scope ends,

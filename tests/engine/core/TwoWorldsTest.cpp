@@ -185,4 +185,17 @@ TEST(TemplatesWithoutWorldTest, RegisteringNeedsAWorld) {
   EXPECT_FALSE(engine::Templates::Exists("Test/Nowhere"));
 }
 
+// A window opened before any world sets the size every world then starts from.
+TEST(ScreenWithoutWorldTest, SizeSetBeforeAnyWorldCarriesIntoNewWorlds) {
+  ASSERT_EQ(World::Current(), nullptr);
+  engine::Screen::SetSize(1170, 2532);
+  {
+    World world;
+    EXPECT_EQ(engine::Screen::Width(), 1170);
+    engine::Screen::SetSize(800, 600);  // this world's own from now on
+  }
+  EXPECT_EQ(engine::Screen::Height(), 2532);
+  engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
 }  // namespace
