@@ -37,7 +37,7 @@ Effect* EffectManager::PlayEffect(EffectParam::EffectType type, const engine::Ve
 Effect* EffectManager::Create(EffectParam::EffectType type, engine::Transform* parent) {
   const EffectParam::EffectData* data = m_EffectParam ? m_EffectParam->Find(type) : nullptr;
   engine::SceneObject* object = data && !data->m_Template.empty()
-                                    ? engine::Templates::Instantiate(data->m_Template, parent)
+                                    ? GetWorld().Instantiate(data->m_Template, parent)
                                     : nullptr;
   if (!object) return nullptr;
   Effect* effect = object->AddComponent<Effect>();
