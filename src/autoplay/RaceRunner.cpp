@@ -130,7 +130,11 @@ GameManager* RaceRunner::Game() {
 }
 
 void RaceRunner::Step() {
-  if (m_Bot) m_Bot->Think(m_World);
+  // The bot reads managers through the class-wide lookups: they must answer from this world.
+  if (m_Bot) {
+    engine::WorldScope scope(m_World);
+    m_Bot->Think(m_World);
+  }
   m_World.RunFrame(m_Options.frameSeconds);
 }
 
