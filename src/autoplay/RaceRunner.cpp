@@ -21,6 +21,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "tops/SpinningTopBase.h"
+#include "tops/SpinningTopRecovery.h"
 #include "ui/UITitle.h"
 #include "util/EnumNames.h"
 
@@ -158,7 +159,9 @@ RaceRecord RaceRunner::RunRace() {
   bool decided = false;
   while (m_World.ActiveSceneId() == sceneId) {
     if (record.frames >= maxFrames) {
-      record.fault = fmt::format("over {:.0f} s", m_Options.maxSecondsPerRace);
+      record.fault =
+          fmt::format("over {:.0f} s: stage {}, seed {}, frame {}", m_Options.maxSecondsPerRace,
+                      record.stage, m_Options.seed, m_World.GetTime().FrameCount());
       break;
     }
     Step();
@@ -178,6 +181,10 @@ RaceRecord RaceRunner::RunRace() {
         const auto& tops = stage->SpinningTopDic();
         if (auto it = tops.find(GameDefine::BridgePasser::Player); it != tops.end() && it->second)
           record.playerLevel = it->second->CurrentStep();
+        for (const auto& [passer, racer] : tops)
+          if (const auto* recovery =
+                  racer ? racer->Owner().GetComponent<SpinningTop::SpinningTopRecovery>() : nullptr)
+            record.putBacks += recovery->PutBackCount();
       }
     }
     if (!decided && state == GameState::GameWait && EveryTopFell(*game)) {

@@ -35,6 +35,7 @@ struct RaceRecord {
   double seconds = 0;   // simulated (unscaled) time of those frames
   int playerLevel = 0;  // the player's level when the goal was decided
   std::string fault;    // why the race did not finish
+  int putBacks = 0;     // times a top was put back on the course before the goal was decided
 
   bool Finished() const { return winner.has_value(); }
   // "race 3: stage 2, winner Player, 2412 frames, 40.200 s, player level 5"
@@ -49,8 +50,8 @@ struct RunnerOptions {
   AutoPlayerSettings bot;
   // A stage chosen the way the debug menu chooses one: it overrides the save once.
   std::optional<int> debugStage;
-  // A race that takes longer than this is given up.
-  double maxSecondsPerRace = 600;
+  // A race that takes longer than this (simulated) is a fault: no race of the game lasts so long.
+  double maxSecondsPerRace = 300;
   // Print the process's peak memory after every N-th race (0: never).
   int memoryEvery = 0;
   float frameSeconds = 1.0f / 60.0f;

@@ -53,7 +53,8 @@ T* AddPersistent(engine::SceneObject& object) {
 engine::SceneObject* BuildStartup(engine::World& world) {
   engine::SceneObject* root = world.CreateObject("Startup");
   AddPersistent<Common::RuntimeInitializeOnLoad::Startup>(*root);
-  AddPersistent<GameParam>(*root);
+  // Once every stage has been cleared the stages come in random order, as phone racers do.
+  AddPersistent<GameParam>(*root)->m_stageAllClearStartStageRandom = true;
   AddPersistent<Common::SaveManagment::SaveDataManager>(*root);
   AddPersistent<PowerDataTable>(*root);
   AddPersistent<StepDataTable>(*root);

@@ -22,6 +22,7 @@
 #include "tops/SpinningTopFightArea.h"
 #include "tops/SpinningTopPlayer.h"
 #include "tops/SpinningTopPlayerParam.h"
+#include "tops/SpinningTopRecovery.h"
 #include "tops/SpinningTopScaler.h"
 
 namespace content {
@@ -45,6 +46,10 @@ struct TopTuning {
   engine::ColorF TipColor{0.32f, 0.33f, 0.37f, 1};   // the metal point it spins on
   engine::ColorF MarkColor{1, 1, 1, 1};              // stripes that show the spin
   float ShadowStrength = 0.5f;
+  float RecoveryFallDepth = 3;
+  float RecoveryStuckSeconds = 4;
+  float RecoveryStuckDistance = 1;
+  float RecoveryBridgeHalfWidth = 2;
 };
 
 TopTuning LoadTuning() {
@@ -65,6 +70,10 @@ TopTuning LoadTuning() {
     parts::ReadColor(in, "TipColor", t.TipColor);
     parts::ReadColor(in, "MarkColor", t.MarkColor);
     in.Read("ShadowStrength", t.ShadowStrength);
+    in.Read("RecoveryFallDepth", t.RecoveryFallDepth);
+    in.Read("RecoveryStuckSeconds", t.RecoveryStuckSeconds);
+    in.Read("RecoveryStuckDistance", t.RecoveryStuckDistance);
+    in.Read("RecoveryBridgeHalfWidth", t.RecoveryBridgeHalfWidth);
   });
   return t;
 }
@@ -210,6 +219,15 @@ TopParts BuildTop(engine::World& world, const char* name, const TopTuning& t,
   return p;
 }
 
+void AddRecovery(SpinningTop::SpinningTopBase& top, const TopTuning& t) {
+  auto* recovery = top.Owner().AddComponent<SpinningTop::SpinningTopRecovery>();
+  recovery->m_Top = &top;
+  recovery->m_FallDepth = t.RecoveryFallDepth;
+  recovery->m_StuckSeconds = t.RecoveryStuckSeconds;
+  recovery->m_StuckDistance = t.RecoveryStuckDistance;
+  recovery->m_BridgeHalfWidth = t.RecoveryBridgeHalfWidth;
+}
+
 template <typename Top>
 void Wire(Top& top, const TopParts& p, BridgePasser passer) {
   top.m_BridgePasser = passer;
@@ -258,6 +276,7 @@ void RegisterTopTemplates() {
         auto* top = p.root->AddComponent<SpinningTop::SpinningTopPlayer>();
         Wire(*top, p, BridgePasser::Player);
         top->m_PlayerParam = playerParam;
+        AddRecovery(*top, tuning);
         return p.root;
       });
   engine::Templates::Register(
@@ -267,6 +286,7 @@ void RegisterTopTemplates() {
         auto* top = p.root->AddComponent<SpinningTop::SpinningTopCom>();
         Wire(*top, p, BridgePasser::Com1);
         top->m_ComParam = comParam;
+        AddRecovery(*top, tuning);
         return p.root;
       });
 }

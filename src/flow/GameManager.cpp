@@ -203,6 +203,12 @@ GameManager::State GameManager::Result() {
     result->Show(won ? UIResult::ResultType::Win : UIResult::ResultType::Lose);
   if (won) {
     p->NextStage();
+    // The switch to random order names one past the last stage, which would replay the stage
+    // just cleared; draw the first random stage from the last one instead.
+    if (p->IsStageRandom() && p->CurrentStage() > p->StageMax()) {
+      p->SetCurrentStage(p->StageMax());
+      p->NextStage();
+    }
     s->stage_id = p->CurrentStage();
   }
   saves->SaveCurrentProgress();

@@ -21,6 +21,17 @@ void SpinningTopBase::Init(::Stage* stage) {
   _Init();
 }
 
+void SpinningTopBase::PutBack(const Vec3& position) {
+  GetTransform().SetPosition(position);
+  if (m_Rigid) {
+    m_Rigid->SetVelocity(Vec3(0));
+    m_Rigid->SetAngularVelocity(Vec3(0));
+    m_Rigid->WakeUp();
+  }
+  m_IsBlowingAway = false;
+  OnPutBack();
+}
+
 void SpinningTopBase::Update() {
   // A body outside the simulation counts as at rest.
   if (m_IsBlowingAway && (!m_Rigid || m_Rigid->IsSleeping())) m_IsBlowingAway = false;

@@ -46,12 +46,17 @@ class SpinningTopBase : public engine::Behaviour {
   void Init(::Stage* stage);
   // Starts or stops the top's racing.
   virtual void SetActive(bool isActive) = 0;
+  // Moves the top to `position` at rest, ends any blow-off and lets the racer pick up its
+  // steering from there (a top that fell off or got wedged where it cannot get out).
+  void PutBack(const engine::Vec3& position);
 
  protected:
   virtual void SetCurrentStep(int step) = 0;
   virtual void _Update() = 0;
   virtual void _FixedUpdate() = 0;
   virtual void _Init() = 0;
+  // After PutBack: forget targets and states that belonged to the old place.
+  virtual void OnPutBack() {}
 
   void SetIsActive(bool isActive) { m_IsActive = isActive; }
   void SetBaseParam(const SpinningTopParamBase* param) { m_Param = param; }

@@ -72,6 +72,15 @@ void SpinningTopCom::SetActive(bool isActive) {
   SetIsActive(isActive);
 }
 
+void SpinningTopCom::OnPutBack() {
+  ClearTargets();
+  m_IsMaterialGetting = false;
+  m_BeforePos = GetTransform().Position();
+  if (m_ObjectTilt) m_ObjectTilt->ForceTilt(Vec3(0));
+  // Gathering decides afresh whether it is strong enough for its bridge.
+  if (m_State) m_State->ChangeState(Key(State::MaterialGather));
+}
+
 void SpinningTopCom::_Update() {
   if (!m_State) return;
   m_State->Update();

@@ -58,6 +58,7 @@ class SpinningTopCom : public SpinningTopRacing {
   void _FixedUpdate() override;
   void _Init() override;
   const KnockBackData& BridgeEnemyKnockBack() const override;
+  void OnPutBack() override;
   // Ignores the contact while it is already thrown off.
   void OnFight(SpinningTopFightArea& other) override;
 

@@ -62,6 +62,13 @@ void SpinningTopPlayer::SetActive(bool isActive) {
   if (m_State) m_State->ChangeState(Key(State::Wait));
 }
 
+void SpinningTopPlayer::OnPutBack() {
+  m_Move = Vec3(0);
+  if (m_ObjectTilt) m_ObjectTilt->ForceTilt(Vec3(0));
+  // From Wait the finger that is still down steers again on the next frame.
+  if (m_State) m_State->ChangeState(Key(State::Wait));
+}
+
 void SpinningTopPlayer::_Update() {
   if (auto* touch = Common::TouchManagment::TouchController::Instance()) {
     const engine::Vec2 s = touch->GetSwipeDirection();

@@ -38,6 +38,7 @@ class SpinningTopPlayer : public SpinningTopRacing {
   void _FixedUpdate() override;
   void _Init() override;
   const KnockBackData& BridgeEnemyKnockBack() const override;
+  void OnPutBack() override;
 
  private:
   int InitState();
