@@ -27,6 +27,7 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/ui/UiEventSystem.h"
+#include "flow/GamePause.h"
 #include "settings/StageSettingsDataList.h"
 #include "settings/StageValidator.h"
 
@@ -45,6 +46,7 @@ struct Options {
   std::optional<int> stage;
   int memoryEvery = 0;
   float skill = autoplay::AutoPlayerSettings{}.skill;
+  bool repeatStage = false;
 };
 
 // The installed assets sit beside the binary's share folder; a source build uses the tree.
@@ -128,6 +130,10 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     sdlSource = source;
     window.SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
     input->SetSource(std::move(sdl));
+    // A player who looks away finds the race paused; the bot never does.
+    window.FocusEvents().Add([](bool hasFocus) {
+      if (GamePause* pause = GamePause::InstanceOrNull()) pause->OnApplicationFocus(hasFocus);
+    });
   }
   if (bot) {
     bot->Boot();
@@ -207,6 +213,8 @@ int main(int argc, char** argv) {
   app.add_option("--memory-every", options.memoryEvery,
                  "With --autoplay: print peak memory after every N-th race")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--repeat-stage", options.repeatStage,
+               "With --autoplay and --stage: play that stage in every race (difficulty checks)");
   std::string validateDir;
   auto* validate = app.add_option("--validate", validateDir,
                                   "Check the stage data of DIR (default: the assets), then exit")
@@ -289,6 +297,7 @@ int main(int argc, char** argv) {
     race.seed = options.seed.value_or(1);
     race.debugStage = options.stage;
     race.memoryEvery = options.memoryEvery;
+    race.repeatDebugStage = options.repeatStage;
     race.bot.skill = options.skill;
     return autoplay::RaceRunner(world, race).RunAll(stdout);
   }

@@ -146,6 +146,8 @@ RaceRecord RaceRunner::RunRace() {
   const auto maxFrames =
       static_cast<int64_t>(std::ceil(m_Options.maxSecondsPerRace / m_Options.frameSeconds));
 
+  if (m_Options.repeatDebugStage && m_Options.debugStage && !m_Records.empty())
+    ChooseDebugStage(*m_Options.debugStage);
   // The boot scene hands over to the main scene within a frame or two.
   for (int i = 0; i < 600 && m_World.ActiveSceneName() != content::kMainScene; ++i) Step();
   if (m_World.ActiveSceneName() != content::kMainScene) {

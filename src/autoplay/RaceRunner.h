@@ -50,6 +50,8 @@ struct RunnerOptions {
   AutoPlayerSettings bot;
   // A stage chosen the way the debug menu chooses one: it overrides the save once.
   std::optional<int> debugStage;
+  // Every race plays the debug stage, won or lost (measuring one stage's difficulty).
+  bool repeatDebugStage = false;
   // A race that takes longer than this (simulated) is a fault: no race of the game lasts so long.
   double maxSecondsPerRace = 300;
   // Print the process's peak memory after every N-th race (0: never).

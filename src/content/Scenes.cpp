@@ -5,11 +5,13 @@
 #include "content/CourseTemplates.h"
 #include "content/DebugContent.h"
 #include "content/EffectTemplates.h"
+#include "content/PauseContent.h"
 #include "content/Runtime.h"
 #include "content/ScreenContent.h"
 #include "content/SoundContent.h"
 #include "content/UiBuilder.h"
 #include "course/Stage.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Resources.h"
@@ -20,10 +22,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "feedback/AudioManagment/BackgroundMusic.h"
 #include "flow/CameraManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "flow/Initialize.h"
+#include "flow/PlayerSettings.h"
 #include "flow/ResultStaging.h"
 #include "flow/SaveDataManager.h"
 #include "flow/Startup.h"
@@ -34,10 +38,13 @@
 #include "settings/StepDataTable.h"
 #include "ui/FadeManager.h"
 #include "ui/ScreenFadeUI.h"
+#include "ui/UIButtonSound.h"
 #include "ui/UIFollowUpLabelManager.h"
 #include "ui/UIGame.h"
+#include "ui/UILose.h"
 #include "ui/UIResult.h"
 #include "ui/UITitle.h"
+#include "ui/UIWin.h"
 
 namespace content {
 namespace {
@@ -59,6 +66,11 @@ engine::SceneObject* BuildStartup(engine::World& world) {
   AddPersistent<PowerDataTable>(*root);
   AddPersistent<StepDataTable>(*root);
   AddPersistent<FadeManager>(*root);
+  AddPersistent<PlayerSettings>(*root);
+  // Kept across races, so the music runs on through the reloads.
+  auto* music = root->AddComponent<Common::AudioManagment::BackgroundMusic>();
+  static const engine::AudioClipPtr musicClip = engine::LoadSoundRecipe(kMusicAsset);
+  music->m_Clip = musicClip;
 
   engine::Canvas* cover = ui::MakeCanvas(world, "FadeCanvas", 100);
   cover->GetTransform().SetParent(&root->GetTransform(), false);
@@ -138,6 +150,11 @@ void BuildMainStage(engine::World& world) {
   game->m_UiGame = screens.game;
   game->m_UiResult = screens.result;
   game->m_ResultStaging = staging;
+  BuildPause(world, *game);
+  for (engine::Button* button :
+       {screens.title->m_Button.Get(), screens.result->m_UiWin->m_Button.Get(),
+        screens.result->m_UiLose->m_Button.Get()})
+    if (button) AddButtonSound(*button);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ class AudioManager;
 namespace content {
 
 inline constexpr const char* kSEParamAsset = "Sounds/SEParam";
+// The background music loop's recipe.
+inline constexpr const char* kMusicAsset = "Sounds/Music";
 
 // The sounds are synthesised once per run, on the first call.
 Common::AudioManagment::AudioManager* AddAudioManager(engine::SceneObject& object);

@@ -21,9 +21,10 @@ void PlaySound(SEType type) {
 }
 }  // namespace
 
-void MaterialTaken(const engine::Vec3& pos) {
+void MaterialTaken(const engine::Vec3& pos, GameDefine::BridgePasser taker) {
   PlayCommon(EffectParam::EffectType::MaterialGetting, pos);
-  PlaySound(SEType::MaterialGetting);
+  PlaySound(taker == GameDefine::BridgePasser::Player ? SEType::MaterialGetting
+                                                      : SEType::ComMaterialGetting);
 }
 
 engine::Ref<Effect::EffectPlayer> WallSmashed(const engine::Vec3& effectPos,

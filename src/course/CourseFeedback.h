@@ -3,14 +3,15 @@
 // walls and enemies only say what happened.
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
+#include "flow/GameDefine.h"
 
 namespace Effect {
 class EffectPlayer;
 }
 
 namespace CourseFeedback {
-// A material or common material was picked up at pos.
-void MaterialTaken(const engine::Vec3& pos);
+// A material or common material was picked up at pos by `taker`; the rival's are quieter.
+void MaterialTaken(const engine::Vec3& pos, GameDefine::BridgePasser taker);
 // A wall was smashed: the common break effect at effectPos, the sound, and the shatter at
 // shatterPos tinted in the wall's colour, which is returned so the wall can stop it.
 engine::Ref<Effect::EffectPlayer> WallSmashed(const engine::Vec3& effectPos,

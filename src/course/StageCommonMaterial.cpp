@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "tops/SpinningTopBase.h"
 
 void StageCommonMaterial::OnActivation() {
   if (Owner().ActiveSelf()) return;
@@ -34,7 +35,9 @@ void StageCommonMaterial::OnTriggerStay(engine::Collider& other) {
   auto* acquirer = other.Owner().GetComponent<IStageCommonMaterialAcquirer>();
   if (!acquirer || !acquirer->IsStageCommonMaterialAvailable(*this)) return;
   acquirer->OnStageCommonMaterialAcquisition(*this);
-  CourseFeedback::MaterialTaken(GetTransform().Position());
+  const auto* top = other.Owner().GetComponent<SpinningTop::SpinningTopBase>();
+  CourseFeedback::MaterialTaken(GetTransform().Position(),
+                                top ? top->BridgePasser() : GameDefine::BridgePasser::Player);
   if (StageMaterialManager* manager = StageMaterialManager::Instance())
     manager->CommonRelease(*this);
 }

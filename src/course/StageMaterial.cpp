@@ -38,6 +38,6 @@ void StageMaterial::OnTriggerStay(engine::Collider& other) {
   if (!acquirer || !acquirer->IsStageMaterialAvailable(*this)) return;
   acquirer->OnStageMaterialAcquisition(*this);
   const engine::Vec3 pos = GetTransform().Position();
-  CourseFeedback::MaterialTaken(pos);
+  CourseFeedback::MaterialTaken(pos, m_BridgePasser);
   if (m_StageMaterialGenerator) m_StageMaterialGenerator->Remove(*this);
 }

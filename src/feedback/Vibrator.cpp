@@ -3,6 +3,7 @@
 #include "engine/sdk/VibratorService.h"
 
 engine::VibratorService* Vibrator::m_Vibrator = nullptr;
+bool Vibrator::s_Enabled = true;
 
 int64_t Vibrator::Milliseconds(VibrateType type) {
   switch (type) {
@@ -17,6 +18,7 @@ int64_t Vibrator::Milliseconds(VibrateType type) {
 }
 
 void Vibrator::Vibrate(int64_t milliseconds) {
+  if (!s_Enabled) return;
   if (!m_Vibrator) m_Vibrator = &engine::VibratorService::Get();
   m_Vibrator->Vibrate(milliseconds);
 }

@@ -15,6 +15,13 @@ class Vibrator {
   static void PlayVibrate(VibrateType type) { Vibrate(Milliseconds(type)); }
   static void Vibrate(int64_t milliseconds);
 
+  // The player's vibration switch; off, every request is dropped.
+  static bool IsEnabled() { return s_Enabled; }
+  static void SetEnabled(bool enabled) { s_Enabled = enabled; }
+
   // Obtained once, on first use.
   static engine::VibratorService* m_Vibrator;
+
+ private:
+  static bool s_Enabled;
 };

@@ -27,6 +27,7 @@ RacerRole PlayerRole() {
   role.levelTextFirst = true;
   role.labelWord = "Player";
   role.labelMoveTime = 0.1f;
+  role.feelsFeedback = true;
   return role;
 }
 }  // namespace

@@ -203,6 +203,7 @@ void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
     GrowthFallBackLevel(m_Scaler);
     ScatterLostMaterials(c);
     GrowthFallBackStock();
+    Vibrate(Vibrator::VibrateType::Long);
   } else {
     // The winner too is thrown up and away, with the power of the loser's level.
     BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
@@ -235,6 +236,14 @@ void SpinningTopRacing::OnGrowthLevelUp() {
     squash->Play(static_cast<int>(squash->_defaultClipIndex));
   PlayLevelUpEffect(static_cast<int>(m_Role.levelUpEffect),
                     EffectAnchor(Anchor(m_Role.levelUpEffect)), GetTransform(), m_Scaler);
+  if (!m_Role.feelsFeedback) return;
+  if (auto* audio = Common::AudioManagment::AudioManager::Instance())
+    audio->PlaySE(Common::AudioManagment::SEParam::SEType::LevelUp);
+  Vibrate(Vibrator::VibrateType::Short);
+}
+
+void SpinningTopRacing::Vibrate(Vibrator::VibrateType type) const {
+  if (m_Role.feelsFeedback) Vibrator::PlayVibrate(type);
 }
 
 void SpinningTopRacing::RefreshLevelLabel() {
@@ -268,6 +277,7 @@ bool SpinningTopRacing::IsStageWallBreakAvailable(Wall& wall) {
 }
 
 void SpinningTopRacing::OnStageWallBreakAcquisition(Wall& wall) {
+  Vibrate(Vibrator::VibrateType::Medium);
   GrowthSpend(wall.DestructibleStep(), m_Scaler, [&wall, this](int cost) {
     if (StageSection* section = wall.StageSection()) section->MaterialRePop(BridgePasser(), cost);
   });
@@ -288,6 +298,7 @@ bool SpinningTopRacing::IsStageEnemyBreakAvailable(Enemy& enemy) {
 }
 
 void SpinningTopRacing::OnStageEnemyBreakAcquisition(Enemy& enemy) {
+  Vibrate(Vibrator::VibrateType::Medium);
   GrowthSpend(enemy.DestructibleStep(), m_Scaler, [&enemy, this](int cost) {
     if (StageSection* section = enemy.StageSection()) section->MaterialRePop(BridgePasser(), cost);
   });

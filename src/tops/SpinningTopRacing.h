@@ -16,6 +16,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "feedback/EffectParam.h"
+#include "feedback/Vibrator.h"
 #include "flow/StateFuncManager.h"
 #include "settings/PowerDataTable.h"
 #include "tops/SpinningTopBase.h"
@@ -73,6 +74,8 @@ struct RacerRole {
   bool levelTextFirst = true;
   std::string labelWord;
   float labelMoveTime = 0;
+  // The player's own top: its level-ups sound, and level-ups, smashes and lost fights vibrate.
+  bool feelsFeedback = false;
 };
 
 class SpinningTopRacing : public SpinningTopBase,
@@ -133,6 +136,7 @@ class SpinningTopRacing : public SpinningTopBase,
 
  private:
   void TakeLevelLabel();
+  void Vibrate(Vibrator::VibrateType type) const;
   // After a lost fight: the lost stock again in every section, and common materials around `c`.
   void ScatterLostMaterials(const engine::Vec3& c);
 

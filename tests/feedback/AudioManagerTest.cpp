@@ -198,7 +198,7 @@ TEST(SoundTableTest, EverySoundOfTheShippedTablePlaysOnTheMixer) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   auto table = SEParam::Load(content::kSEParamAsset);
   ASSERT_TRUE(table);
-  ASSERT_EQ(table->SoundEffects().size(), 6u);
+  ASSERT_EQ(table->SoundEffects().size(), 9u);
   EXPECT_FALSE(table->SoundEffects()[0].Clip());
   engine::SdlAudioBackend backend;
   ASSERT_TRUE(backend.IsOpen());
@@ -210,7 +210,10 @@ TEST(SoundTableTest, EverySoundOfTheShippedTablePlaysOnTheMixer) {
                 {SE::Lose, 0.8f, 2.0f},
                 {SE::WallBreak, 0.3f, 1.0f},
                 {SE::MaterialGetting, 0.05f, 0.25f},
-                {SE::SpinningTopCollide, 0.2f, 0.8f}};
+                {SE::SpinningTopCollide, 0.2f, 0.8f},
+                {SE::LevelUp, 0.2f, 0.8f},
+                {SE::Button, 0.03f, 0.2f},
+                {SE::ComMaterialGetting, 0.05f, 0.25f}};
   for (const auto& s : sounds) {
     const auto& clip = table->SoundEffects()[static_cast<size_t>(s.type)].Clip();
     ASSERT_TRUE(clip) << SETypeName(s.type);

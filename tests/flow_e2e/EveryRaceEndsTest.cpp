@@ -1,14 +1,22 @@
 // No race may run for ever: whatever the seed and the bot's skill, every race reaches the goal,
-// among them the two where a top once fell out of the world or got wedged for good.
+// also when a top has fallen out of the world or got wedged for good.
 #include <gtest/gtest.h>
 
 #include <tuple>
 
+#include "course/Stage.h"
+#include "course/StageBridge.h"
+#include "course/StageSection.h"
+#include "engine/physics/Rigidbody.h"
+#include "flow/GameManager.h"
 #include "flow_e2e/RaceWorld.h"
+#include "tops/SpinningTopCom.h"
+#include "tops/SpinningTopPlayer.h"
 
 namespace {
 using namespace race_test;
 using autoplay::RaceRecord;
+using BridgePasser = GameDefine::BridgePasser;
 
 autoplay::RunnerOptions Bot(uint64_t seed, float skill, int races) {
   autoplay::RunnerOptions o;
@@ -20,22 +28,43 @@ autoplay::RunnerOptions Bot(uint64_t seed, float skill, int races) {
 
 class EveryRaceEndsTest : public FreshDataDir {};
 
-TEST_F(EveryRaceEndsTest, KnownStuckRacesFinishWithATopPutBack) {
+// The two ways a race used to never end, set up by hand in a real race: both tops thrown over
+// the rail (nothing came back from below the course), and the player's top wedged on the
+// rival's bridge in front of the rival's wall, where neither top gets by.
+TEST_F(EveryRaceEndsTest, StuckRacesFinishWithATopPutBack) {
   struct Case {
-    uint64_t seed;
-    float skill;
-    int race;  // the race, from 1, that used to lose a top
+    const char* name;
+    bool bothOverTheRail;
   };
-  const float defaultSkill = autoplay::AutoPlayerSettings{}.skill;
-  for (const Case& c : {Case{3, defaultSkill, 1}, Case{7, 0.0f, 5}}) {
-    std::filesystem::remove_all(dir / "savedata.json");
-    Game game(Bot(c.seed, c.skill, c.race));
-    RaceRecord last;
-    for (int i = 0; i < c.race; ++i) {
-      last = game.runner->RunRace();
-      ASSERT_TRUE(last.Finished()) << "seed " << c.seed << ": " << last.Line();
+  for (const Case& c : {Case{"over the rail", true}, Case{"wedged on the rival's bridge", false}}) {
+    std::filesystem::remove(dir / "savedata.json");
+    Game game(Idle());
+    game.runner->Boot();
+    GameManager* flow = nullptr;
+    for (int i = 0; i < 60 * 30; ++i) {
+      game.runner->Step();
+      flow = game.runner->Game();
+      if (flow && flow->CurrentState() == GameManager::GameState::GameWait) break;
     }
-    EXPECT_GE(last.putBacks, 1) << "seed " << c.seed << ": " << last.Line();
+    ASSERT_TRUE(flow && flow->CurrentState() == GameManager::GameState::GameWait) << c.name;
+    Stage* stage = flow->m_Stage.Get();
+    const StageSection* first = stage->StageSectionList().front();
+    const auto place = [](SpinningTop::SpinningTopBase& top, engine::Vec3 at) {
+      top.GetTransform().SetPosition(at);
+      top.m_Rigid->SetVelocity(engine::Vec3(0));
+    };
+    if (c.bothOverTheRail) {
+      place(*stage->Player(), {9, 1, 10});
+      place(*stage->Com1(), {-9, 1, 12});
+    } else {
+      const float floorEnd = first->GetTransform().Position().z + first->m_Floor->LocalScale().z;
+      for (const StageBridge* bridge : first->BridgeList())
+        if (bridge->BridgeData().BridgePasser() == BridgePasser::Com1)
+          place(*stage->Player(), {bridge->GetTransform().Position().x, 0.05f, floorEnd + 1.5f});
+    }
+    const RaceRecord race = game.runner->RunRace();
+    ASSERT_TRUE(race.Finished()) << c.name << ": " << race.Line();
+    EXPECT_GE(race.putBacks, 1) << c.name << ": " << race.Line();
   }
 }
 

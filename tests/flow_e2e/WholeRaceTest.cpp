@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "flow_e2e/RaceWorld.h"
+#include "settings/StageSettingsDataList.h"
 #include "ui/UIResult.h"
 
 namespace {
@@ -175,13 +176,15 @@ using namespace race_test;
 
 // The bot at its default skill plays to win but not perfectly: over a run of first-stage races
 // it wins most, and the computer takes some.
+// On the last stage, the hardest: the first is nearly free.
 TEST_F(WholeRaceTest, TheDefaultBotWinsMostButNotAll) {
   autoplay::RunnerOptions options;
   options.seed = 1;
   Game game(options);
+  const int last = StageSettings::StageSettingsDataList::Shipped()->StageMax();
   int player = 0, computer = 0;
   for (int i = 0; i < 30; ++i) {
-    autoplay::ChooseDebugStage(1);
+    autoplay::ChooseDebugStage(last);
     const autoplay::RaceRecord race = game.runner->RunRace();
     ASSERT_TRUE(race.Finished()) << race.Line();
     (*race.winner == GameDefine::BridgePasser::Player ? player : computer) += 1;

@@ -20,6 +20,12 @@ class AudioBackend {
   virtual void StopAll() = 0;
   // Sounds still audible.
   virtual int PlayingCount() const = 0;
+  // Plays the clip over and over until stopped; an id for the other loop calls, or -1.
+  virtual int PlayLoop(const AudioClipPtr& clip, float volume) = 0;
+  virtual void SetLoopVolume(int id, float volume) = 0;
+  virtual void StopLoop(int id) = 0;
+  // Holds every sound where it is (a paused game), or lets them go on.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 class NullAudioBackend : public AudioBackend {
@@ -47,6 +53,30 @@ class NullAudioBackend : public AudioBackend {
   }
   void StopAll() override {}
   int PlayingCount() const override { return 0; }
+  struct Loop {
+    AudioClipPtr clip;  // null once stopped
+    float volume = 0;
+  };
+  int PlayLoop(const AudioClipPtr& clip, float volume) override {
+    if (!clip) return -1;
+    loops_.push_back({clip, volume});
+    return static_cast<int>(loops_.size()) - 1;
+  }
+  void SetLoopVolume(int id, float volume) override {
+    if (id >= 0 && id < static_cast<int>(loops_.size())) loops_[id].volume = volume;
+  }
+  void StopLoop(int id) override {
+    if (id >= 0 && id < static_cast<int>(loops_.size())) loops_[id].clip.reset();
+  }
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const { return paused_; }
+  // Every loop started, by id; stopped ones have no clip.
+  const std::vector<Loop>& Loops() const { return loops_; }
+  int PlayingLoopCount() const {
+    int n = 0;
+    for (const Loop& l : loops_) n += l.clip ? 1 : 0;
+    return n;
+  }
 
   // The latest plays, oldest first (at most kMaxRecorded).
   const std::vector<Played>& PlayedSounds() const { return played_; }
@@ -60,6 +90,8 @@ class NullAudioBackend : public AudioBackend {
  private:
   std::vector<Played> played_;
   int64_t totalPlayed_ = 0;
+  std::vector<Loop> loops_;
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -22,7 +22,22 @@ class AudioService : public Service {
   AudioBackend& Backend() { return *backend_; }
   const AudioMixerPtr& Mixer() const { return mixer_; }
 
+  // The player switched sound off: nothing new is played (loops keep their place but are silent).
+  bool Muted() const { return muted_; }
+  void SetMuted(bool muted) { muted_ = muted; }
+  // A paused game: every sound holds, and nothing new starts until it goes on.
+  bool Paused() const { return paused_; }
+  void SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    backend_->SetPaused(paused);
+  }
+  // Whether a new sound may be heard now.
+  bool Audible() const { return !muted_ && !paused_; }
+
  private:
+  bool muted_ = false;
+  bool paused_ = false;
   std::unique_ptr<AudioBackend> backend_;
   AudioMixerPtr mixer_;
 };

@@ -49,7 +49,7 @@ void AudioSource::SetSpatialBlend(float b) {
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   if (!clip || mute_ || !IsActiveAndEnabled()) return;
   auto* service = GetWorld().GetService<AudioService>();
-  if (!service) return;
+  if (!service || !service->Audible()) return;
   float gain = volume_ * std::max(volumeScale, 0.0f);
   if (!outputGroup_.empty()) gain *= service->Mixer()->GroupGain(outputGroup_);
   float pan = 0;
@@ -65,7 +65,7 @@ void AudioSource::PlayClipAtPoint(World& world, const AudioClipPtr& clip, const 
                                   float volume) {
   if (!clip) return;
   auto* service = world.GetService<AudioService>();
-  if (!service) return;
+  if (!service || !service->Audible()) return;
   const Placement p = Place(world, position);
   service->Backend().PlayOneShot(clip, std::clamp(volume, 0.0f, 1.0f) * p.gain, p.pan);
 }

@@ -82,24 +82,61 @@ SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
   return raw;
 }
 
-bool SdlAudioBackend::PlayOneShot(const AudioClipPtr& clip, float volume, float pan) {
-  if (!open_ || !clip || clip->Samples().empty()) return false;
-  Chunk* c = ChunkFor(clip);
-  if (!c) return false;
+int SdlAudioBackend::FreeChannel() {
   int channel = Mix_GroupAvailable(-1);
   if (channel < 0 && mixChannels_ < kMaxChannels) {
     const int before = mixChannels_;
     mixChannels_ = Mix_AllocateChannels(std::min(mixChannels_ * 2, kMaxChannels));
     channel = before < mixChannels_ ? before : -1;
   }
+  return channel;
+}
+
+namespace {
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+bool SdlAudioBackend::PlayOneShot(const AudioClipPtr& clip, float volume, float pan) {
+  if (!open_ || !clip || clip->Samples().empty()) return false;
+  Chunk* c = ChunkFor(clip);
+  if (!c) return false;
+  const int channel = FreeChannel();
   if (channel < 0) return false;  // every channel busy: drop it rather than cut another sound
-  Mix_Volume(channel,
-             static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix_Volume(channel, MixVolume(volume));
   const float p = std::clamp(pan, -1.0f, 1.0f);
   const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
   const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
   Mix_SetPanning(channel, left, right);
   return Mix_PlayChannel(channel, c->chunk, 0) >= 0;
+}
+
+int SdlAudioBackend::PlayLoop(const AudioClipPtr& clip, float volume) {
+  if (!open_ || !clip || clip->Samples().empty()) return -1;
+  Chunk* c = ChunkFor(clip);
+  if (!c) return -1;
+  const int channel = FreeChannel();
+  if (channel < 0) return -1;
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_SetPanning(channel, 255, 255);
+  return Mix_PlayChannel(channel, c->chunk, -1);
+}
+
+void SdlAudioBackend::SetLoopVolume(int id, float volume) {
+  if (open_ && id >= 0) Mix_Volume(id, MixVolume(volume));
+}
+
+void SdlAudioBackend::StopLoop(int id) {
+  if (open_ && id >= 0) Mix_HaltChannel(id);
+}
+
+void SdlAudioBackend::SetPaused(bool paused) {
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 void SdlAudioBackend::StopAll() {

@@ -22,10 +22,15 @@ class SdlAudioBackend : public AudioBackend {
   bool PlayOneShot(const AudioClipPtr& clip, float volume, float pan) override;
   void StopAll() override;
   int PlayingCount() const override;
+  int PlayLoop(const AudioClipPtr& clip, float volume) override;
+  void SetLoopVolume(int id, float volume) override;
+  void StopLoop(int id) override;
+  void SetPaused(bool paused) override;
 
  private:
   struct Chunk;
   Chunk* ChunkFor(const AudioClipPtr& clip);
+  int FreeChannel();
 
   bool open_ = false;
   int frequency_ = 0;

@@ -99,6 +99,11 @@ bool GameWindow::PumpEvents() {
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESIZED))
       RefreshDrawableSize();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      focusEvents_.Raise(false);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      focusEvents_.Raise(true);
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) focusEvents_.Raise(false);
     sdlEvents_.Raise(e);
   }
   return !quitRequested_;

@@ -48,6 +48,9 @@ class GameWindow {
   // (the input source subscribes here). Returns false once the window was asked to close.
   bool PumpEvents();
   Event<const SDL_Event&>& SdlEvents() { return sdlEvents_; }
+  // False when the window loses the keyboard focus or the app goes to the background, true when
+  // it comes back.
+  Event<bool>& FocusEvents() { return focusEvents_; }
   bool QuitRequested() const { return quitRequested_; }
 
   // Shows the frame, then waits so that frames come at the world's target frame rate when
@@ -75,6 +78,7 @@ class GameWindow {
   struct Native;
   std::unique_ptr<Native> native_;
   Event<const SDL_Event&> sdlEvents_;
+  Event<bool> focusEvents_;
   bool quitRequested_ = false;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/sdk/VibratorService.h"
 
+#include "engine/core/Log.h"
+
 #ifdef __ANDROID__
 #include <SDL_system.h>
 #include <jni.h>
@@ -82,7 +84,14 @@ VibratorService& VibratorService::Get() {
 }
 
 void VibratorService::Vibrate(int64_t milliseconds) {
-  if (milliseconds <= 0 || !HasVibrator()) return;
+  if (milliseconds <= 0) return;
+  ++requests_;
+  if (!HasVibrator()) {
+    if (requests_ == 1)
+      log::Info("Vibrate {0} ms: no vibrator on this device (later requests are not logged)",
+                milliseconds);
+    return;
+  }
   device_->Vibrate(milliseconds);
 }
 

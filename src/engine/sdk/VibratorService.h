@@ -20,14 +20,18 @@ class VibratorService {
   static VibratorService& Get();
 
   bool HasVibrator() const { return device_ && device_->HasVibrator(); }
-  // Does nothing without a vibrator or for a non-positive length.
+  // Does nothing without a vibrator or for a non-positive length. Without one the first request
+  // is logged, so a desktop run shows that vibration was asked for.
   void Vibrate(int64_t milliseconds);
+  // Requests that reached the service, with or without a motor.
+  int64_t RequestCount() const { return requests_; }
   // Replaces the device (tests; null: no vibrator).
   void SetDevice(std::unique_ptr<VibratorDevice> device) { device_ = std::move(device); }
 
  private:
   VibratorService();
   std::unique_ptr<VibratorDevice> device_;
+  int64_t requests_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class SEParam {
     WallBreak = 3,
     MaterialGetting = 4,
     SpinningTopCollide = 5,
+    LevelUp = 6,
+    Button = 7,
+    // The rival's pick-ups, quieter than the player's so the player hears its own.
+    ComMaterialGetting = 8,
   };
 
   struct SEData {

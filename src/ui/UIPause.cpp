@@ -1,0 +1,91 @@
+#include "ui/UIPause.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/text/RichTextLabel.h"
+#include "engine/ui/Button.h"
+#include "flow/GamePause.h"
+#include "flow/PlayerSettings.h"
+
+bool UIPause::IsScreenShown() const {
+  const engine::SceneObject* screen = m_Screen.Get();
+  return screen && screen->ActiveSelf();
+}
+
+void UIPause::ShowPauseScreen(bool show) {
+  if (engine::SceneObject* screen = m_Screen.Get()) screen->SetActive(show);
+  if (show) RefreshSwitches();
+}
+
+void UIPause::Subscribe(engine::Ref<engine::Button>& button, engine::EventHandle& handle,
+                        void (UIPause::*onClick)()) {
+  if (engine::Button* b = button.Get())
+    handle = b->onClick.Add([this, onClick] { (this->*onClick)(); });
+}
+
+void UIPause::Start() {
+  Subscribe(m_PauseButton, m_PauseHandle, &UIPause::OnPause);
+  Subscribe(m_ResumeButton, m_ResumeHandle, &UIPause::OnResume);
+  Subscribe(m_RetryButton, m_RetryHandle, &UIPause::OnRetry);
+  Subscribe(m_SoundButton, m_SoundHandle, &UIPause::OnSound);
+  Subscribe(m_VibrationButton, m_VibrationHandle, &UIPause::OnVibration);
+  ShowPauseScreen(false);
+}
+
+void UIPause::OnDestroy() {
+  const auto remove = [](engine::Ref<engine::Button>& button, engine::EventHandle handle) {
+    if (engine::Button* b = button.Get()) b->onClick.Remove(handle);
+  };
+  remove(m_PauseButton, m_PauseHandle);
+  remove(m_ResumeButton, m_ResumeHandle);
+  remove(m_RetryButton, m_RetryHandle);
+  remove(m_SoundButton, m_SoundHandle);
+  remove(m_VibrationButton, m_VibrationHandle);
+}
+
+void UIPause::Update() {
+  // The button is there only while pausing is possible.
+  const GamePause* pause = m_GamePause.Get();
+  const bool canPause = pause && pause->CanPause();
+  if (engine::SceneObject* button = m_PauseButtonObject.Get())
+    if (button->ActiveSelf() != canPause) button->SetActive(canPause);
+  if (IsScreenShown()) RefreshSwitches();
+}
+
+void UIPause::RefreshSwitches() {
+  const PlayerSettings* settings = PlayerSettings::InstanceOrNull();
+  const int sound = settings && !settings->SoundOn() ? 0 : 1;
+  const int vibration = settings && !settings->VibrationOn() ? 0 : 1;
+  if (sound != m_ShownSound) {
+    m_ShownSound = sound;
+    if (auto* label = m_SoundLabel.Get()) label->SetText(sound ? "SOUND: ON" : "SOUND: OFF");
+  }
+  if (vibration != m_ShownVibration) {
+    m_ShownVibration = vibration;
+    if (auto* label = m_VibrationLabel.Get())
+      label->SetText(vibration ? "VIBRATION: ON" : "VIBRATION: OFF");
+  }
+}
+
+void UIPause::OnPause() {
+  if (GamePause* pause = m_GamePause.Get()) pause->Pause();
+}
+
+void UIPause::OnResume() {
+  if (GamePause* pause = m_GamePause.Get()) pause->Resume();
+}
+
+void UIPause::OnRetry() {
+  if (GamePause* pause = m_GamePause.Get()) pause->Retry();
+}
+
+void UIPause::OnSound() {
+  if (PlayerSettings* settings = PlayerSettings::Instance())
+    settings->SetSoundOn(!settings->SoundOn());
+  RefreshSwitches();
+}
+
+void UIPause::OnVibration() {
+  if (PlayerSettings* settings = PlayerSettings::Instance())
+    settings->SetVibrationOn(!settings->VibrationOn());
+  RefreshSwitches();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The pause button shown during a race, and the pause screen over the frozen race: go on, start
+// the stage again, and the player's sound and vibration switches.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class RichTextLabel;
+class SceneObject;
+}  // namespace engine
+class GamePause;
+
+class UIPause : public engine::Behaviour {
+ public:
+  // Authored.
+  engine::Ref<GamePause> m_GamePause;
+  engine::Ref<engine::SceneObject> m_PauseButtonObject;
+  engine::Ref<engine::Button> m_PauseButton;
+  engine::Ref<engine::SceneObject> m_Screen;
+  engine::Ref<engine::Button> m_ResumeButton;
+  engine::Ref<engine::Button> m_RetryButton;
+  engine::Ref<engine::Button> m_SoundButton;
+  engine::Ref<engine::RichTextLabel> m_SoundLabel;
+  engine::Ref<engine::Button> m_VibrationButton;
+  engine::Ref<engine::RichTextLabel> m_VibrationLabel;
+
+  bool IsScreenShown() const;
+  void ShowPauseScreen(bool show);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Subscribe(engine::Ref<engine::Button>& button, engine::EventHandle& handle,
+                 void (UIPause::*onClick)());
+  void OnPause();
+  void OnResume();
+  void OnRetry();
+  void OnSound();
+  void OnVibration();
+  void RefreshSwitches();
+
+  engine::EventHandle m_PauseHandle = 0, m_ResumeHandle = 0, m_RetryHandle = 0, m_SoundHandle = 0,
+                      m_VibrationHandle = 0;
+  // What the switch labels show now: -1 before the first refresh.
+  int m_ShownSound = -1;
+  int m_ShownVibration = -1;
+};
