@@ -2,18 +2,18 @@
 # Measures each stage's difficulty with the autoplay bot: every stage played RACES times from
 # each of SEEDS seeds, at the default skill and at skill 0. Prints the player's win rate and the
 # mean race length per stage.
-#   scripts/balance.sh [RACES=60] [SEEDS="1 2 3"] [JOBS=6]
+#   scripts/balance.sh [RACES=60] [SEEDS="1 2 3"] [JOBS=6]    (STAGES="5 6 7": only those)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 races=${1:-60}
 seeds=${2:-"1 2 3"}
 jobs=${3:-6}
 bin=${SPINRACE:-build/dev/spinrace}
-stages=$("$bin" --validate >/dev/null && grep -c '"Stages/' assets/Stages/StageList.json)
+stages=${STAGES:-$("$bin" --validate >/dev/null && seq 1 "$(grep -c '"Stages/' assets/Stages/StageList.json)")}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for skill in default 0; do
-  for stage in $(seq 1 "$stages"); do
+  for stage in $stages; do
     for seed in $seeds; do
       echo "$skill $stage $seed"
     done
@@ -24,7 +24,7 @@ done | xargs -P "$jobs" -n 3 sh -c '
     $skillArg --data-dir "'"$out"'/data-$0-$1-$2" 2>/dev/null | grep "^race " > "'"$out"'/$0-$1-$2.txt" || true'
 printf "%-8s %5s %6s %6s %8s %8s %8s\n" skill stage races won "win %" "mean s" "max s"
 for skill in default 0; do
-  for stage in $(seq 1 "$stages"); do
+  for stage in $stages; do
     cat "$out/$skill-$stage-"*.txt | awk -v skill="$skill" -v stage="$stage" '
       { n++; if ($0 ~ /winner Player/) w++; if ($0 ~ /not finished/) bad++
         for (i = 1; i <= NF; i++) if ($(i) == "s,") { t += $(i-1); if ($(i-1) > m) m = $(i-1) } }
