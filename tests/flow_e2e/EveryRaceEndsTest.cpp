@@ -68,6 +68,22 @@ TEST_F(EveryRaceEndsTest, StuckRacesFinishWithATopPutBack) {
   }
 }
 
+// A race past the bound is a failure that says where to look, and the whole run fails with it.
+TEST_F(EveryRaceEndsTest, ARaceOverTheBoundIsAFailureNamingStageSeedAndFrame) {
+  autoplay::RunnerOptions o = Idle(2);
+  o.seed = 5;
+  o.maxSecondsPerRace = 5;
+  Game game(o);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(game.runner->RunAll(out), 1);
+  std::fclose(out);
+  ASSERT_EQ(game.runner->Records().size(), 1u) << "the run stops at the first";
+  const RaceRecord& race = game.runner->Records().front();
+  EXPECT_FALSE(race.Finished());
+  EXPECT_NE(race.fault.find("over 5 s: stage 1, seed 5, frame "), std::string::npos) << race.fault;
+}
+
 class SeedSweep : public FreshDataDir,
                   public ::testing::WithParamInterface<std::tuple<uint64_t, float>> {};
 
