@@ -22,7 +22,7 @@ class AudioService : public Service {
   AudioBackend& Backend() { return *backend_; }
   const AudioMixerPtr& Mixer() const { return mixer_; }
 
-  // The player switched sound off: nothing new is played (loops keep their place but are silent).
+  // The player switched sound off: nothing new is played, and the music stops.
   bool Muted() const { return muted_; }
   void SetMuted(bool muted) { muted_ = muted; }
   // A paused game: every sound holds, and nothing new starts until it goes on.

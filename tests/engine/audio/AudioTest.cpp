@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <thread>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioService.h"
@@ -161,6 +164,54 @@ TEST(SdlAudioBackendTest, PlaysSynthesisedClipsOnTheDummyDriver) {
   EXPECT_GT(backend.PlayingCount(), 0);
   EXPECT_FALSE(backend.PlayOneShot(nullptr, 1, 0));
   backend.StopAll();
+}
+
+// The music's loop: it goes on past the clip's end until stopped, and it also survives the
+// sound card opening in the background after it was started.
+TEST(SdlAudioBackendTest, LoopsPlayUntilStoppedAlsoFromBeforeTheDeviceOpened) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::string error;
+  auto clip = engine::SynthesizeSound(
+      "loop", json::parse(R"({"layers": [{"wave": "sine", "length": 0.05, "freq": 440}]})"), error);
+  ASSERT_TRUE(clip);
+  {
+    engine::SdlAudioBackend backend;
+    ASSERT_TRUE(backend.IsOpen());
+    const int id = backend.PlayLoop(clip, 0.3f);
+    ASSERT_GE(id, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(backend.PlayingCount(), 1) << "past the clip's length";
+    backend.SetPaused(true);
+    backend.SetPaused(false);
+    backend.StopLoop(id);
+    EXPECT_EQ(backend.PlayingCount(), 0);
+  }
+  auto device = engine::AudioService::CreateDeviceBackend();
+  const int id = device->PlayLoop(clip, 0.3f);
+  ASSERT_GE(id, 0);
+  for (int i = 0; i < 200 && std::string_view(device->Name()) != "sdl_mixer"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device->SetPaused(false);  // any call lets it take the device over
+  }
+  ASSERT_STREQ(device->Name(), "sdl_mixer");
+  EXPECT_EQ(device->PlayingCount(), 1);
+  device->StopLoop(id);
+  EXPECT_EQ(device->PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, NothingIsHeardWithSoundOffOrWhilePaused) {
+  auto clip = Clip("blip", 0.1f);
+  service->SetMuted(true);
+  source->PlayOneShot(clip);
+  service->SetMuted(false);
+  service->SetPaused(true);
+  source->PlayOneShot(clip);
+  engine::AudioSource::PlayClipAtPoint(world, clip, {0, 0, 0});
+  EXPECT_TRUE(null->Paused());
+  EXPECT_TRUE(null->PlayedSounds().empty());
+  service->SetPaused(false);
+  source->PlayOneShot(clip);
+  EXPECT_EQ(null->PlayedSounds().size(), 1u);
 }
 
 }  // namespace
