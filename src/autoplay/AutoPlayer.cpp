@@ -69,6 +69,9 @@ bool ButtonReady(const engine::Button* button) {
 AutoPlayer::AutoPlayer(engine::ScriptedInputSource& finger, AutoPlayerSettings settings)
     : m_Finger(finger), m_Settings(settings), m_Rng(settings.seed) {
   m_Settings.skill = std::clamp(m_Settings.skill, 0.0f, 1.0f);
+  // Room for a section's worth of targets up front, so a race never grows it.
+  m_Scratch.reserve(64);
+  m_Commons.reserve(64);
 }
 
 bool AutoPlayer::Chance(float p) {

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
@@ -41,9 +42,12 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   engine::Button* button = ui::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80}, "II",
                                           Rgb(30, 40, 70, 0.7f));
   AddButtonSound(*button);
-  ui->m_PauseButtonObject.Reset(&button->Owner());
+  auto* group = button->Owner().AddComponent<engine::CanvasGroup>();
+  group->SetAlpha(0);
+  group->SetInteractable(false);
+  group->SetBlocksRaycasts(false);
+  ui->m_PauseButtonGroup.Reset(group);
   ui->m_PauseButton.Reset(button);
-  button->Owner().SetActive(false);
 
   RectTransform* screen = ui::MakeFullRect(world, "PauseScreen", root);
   // Dark over the frozen race, and it takes every touch so none steers.

@@ -32,6 +32,9 @@ void TopUp(SceneObjectPool<T>* pool, int count, engine::Transform& parent) {
 void StageMaterialManager::Prepare(int materialNum, int commonMaterialNum) {
   TopUp(m_StageMaterialPool.get(), materialNum, GetTransform());
   TopUp(m_StageCommonMaterialPool.get(), commonMaterialNum, GetTransform());
+  // A lost fight brings out a whole stock of them at once, each registering itself.
+  if (commonMaterialNum > 0)
+    GetWorld().ReserveRegistered<StageCommonMaterial>(static_cast<size_t>(commonMaterialNum));
 }
 
 void StageMaterialManager::OnDestroy() {

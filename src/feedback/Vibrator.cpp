@@ -17,6 +17,11 @@ int64_t Vibrator::Milliseconds(VibrateType type) {
   return 0;
 }
 
+void Vibrator::SetEnabled(bool enabled) {
+  s_Enabled = enabled;
+  if (!m_Vibrator) m_Vibrator = &engine::VibratorService::Get();
+}
+
 void Vibrator::Vibrate(int64_t milliseconds) {
   if (!s_Enabled) return;
   if (!m_Vibrator) m_Vibrator = &engine::VibratorService::Get();

@@ -17,7 +17,8 @@ class Vibrator {
 
   // The player's vibration switch; off, every request is dropped.
   static bool IsEnabled() { return s_Enabled; }
-  static void SetEnabled(bool enabled) { s_Enabled = enabled; }
+  // Also looks the vibrator up, so that happens at start-up and not at the first buzz.
+  static void SetEnabled(bool enabled);
 
   // Obtained once, on first use.
   static engine::VibratorService* m_Vibrator;

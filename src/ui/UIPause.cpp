@@ -3,12 +3,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "flow/GamePause.h"
 #include "flow/PlayerSettings.h"
 
 bool UIPause::IsScreenShown() const {
   const engine::SceneObject* screen = m_Screen.Get();
   return screen && screen->ActiveSelf();
+}
+
+bool UIPause::IsPauseButtonShown() const {
+  return m_ShownButton == 1;
 }
 
 void UIPause::ShowPauseScreen(bool show) {
@@ -46,8 +51,14 @@ void UIPause::Update() {
   // The button is there only while pausing is possible.
   const GamePause* pause = m_GamePause.Get();
   const bool canPause = pause && pause->CanPause();
-  if (engine::SceneObject* button = m_PauseButtonObject.Get())
-    if (button->ActiveSelf() != canPause) button->SetActive(canPause);
+  if (canPause != (m_ShownButton == 1)) {
+    m_ShownButton = canPause ? 1 : 0;
+    if (engine::CanvasGroup* group = m_PauseButtonGroup.Get()) {
+      group->SetAlpha(canPause ? 1.0f : 0.0f);
+      group->SetInteractable(canPause);
+      group->SetBlocksRaycasts(canPause);
+    }
+  }
   if (IsScreenShown()) RefreshSwitches();
 }
 

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class RichTextLabel;
 class SceneObject;
 }  // namespace engine
@@ -16,7 +17,9 @@ class UIPause : public engine::Behaviour {
  public:
   // Authored.
   engine::Ref<GamePause> m_GamePause;
-  engine::Ref<engine::SceneObject> m_PauseButtonObject;
+  // Shown and hidden through its group: the button stays active, so showing it mid-race
+  // starts nothing.
+  engine::Ref<engine::CanvasGroup> m_PauseButtonGroup;
   engine::Ref<engine::Button> m_PauseButton;
   engine::Ref<engine::SceneObject> m_Screen;
   engine::Ref<engine::Button> m_ResumeButton;
@@ -27,6 +30,7 @@ class UIPause : public engine::Behaviour {
   engine::Ref<engine::RichTextLabel> m_VibrationLabel;
 
   bool IsScreenShown() const;
+  bool IsPauseButtonShown() const;
   void ShowPauseScreen(bool show);
 
   void Start() override;
@@ -48,4 +52,5 @@ class UIPause : public engine::Behaviour {
   // What the switch labels show now: -1 before the first refresh.
   int m_ShownSound = -1;
   int m_ShownVibration = -1;
+  int m_ShownButton = -1;
 };

@@ -67,11 +67,11 @@ TEST_F(PauseTest, ThePauseButtonFreezesTheRaceUntilResumed) {
   const UIPause* ui = Pause()->m_UiPause.Get();
   ASSERT_NE(ui, nullptr);
   PlayInto(3);
-  ASSERT_TRUE(ui->m_PauseButtonObject->ActiveSelf());
+  ASSERT_TRUE(ui->IsPauseButtonShown());
   Tap(kPauseButton);
   ASSERT_TRUE(Pause()->IsPaused());
   EXPECT_TRUE(ui->IsScreenShown());
-  EXPECT_FALSE(ui->m_PauseButtonObject->ActiveSelf());
+  EXPECT_FALSE(ui->IsPauseButtonShown());
   EXPECT_FLOAT_EQ(game->world.GetTime().TimeScale(), 0);
   EXPECT_TRUE(SoundPaused());
 

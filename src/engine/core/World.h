@@ -135,6 +135,11 @@ class World {
     auto& list = Registry<T>();
     if (std::find(list.begin(), list.end(), component) == list.end()) list.push_back(component);
   }
+  // Room for `n` of kind T, so pooled ones coming out mid-race do not grow the list.
+  template <typename T>
+  void ReserveRegistered(size_t n) {
+    Registry<T>().reserve(n);
+  }
   template <typename T>
   void Unregister(T* component) {
     std::erase(Registry<T>(), component);

@@ -76,6 +76,8 @@ VibratorService::VibratorService() {
 #ifdef __ANDROID__
   device_ = std::make_unique<AndroidVibrator>();
 #endif
+  // Said once, when the game starts, rather than at every buzz in the race.
+  if (!HasVibrator()) log::Info("Vibration: no vibrator on this device; requests do nothing");
 }
 
 VibratorService& VibratorService::Get() {
@@ -86,12 +88,7 @@ VibratorService& VibratorService::Get() {
 void VibratorService::Vibrate(int64_t milliseconds) {
   if (milliseconds <= 0) return;
   ++requests_;
-  if (!HasVibrator()) {
-    if (requests_ == 1)
-      log::Info("Vibrate {0} ms: no vibrator on this device (later requests are not logged)",
-                milliseconds);
-    return;
-  }
+  if (!HasVibrator()) return;
   device_->Vibrate(milliseconds);
 }
 

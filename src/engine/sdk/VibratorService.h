@@ -20,8 +20,8 @@ class VibratorService {
   static VibratorService& Get();
 
   bool HasVibrator() const { return device_ && device_->HasVibrator(); }
-  // Does nothing without a vibrator or for a non-positive length. Without one the first request
-  // is logged, so a desktop run shows that vibration was asked for.
+  // Does nothing without a vibrator (the service says so once, when it is made) or for a
+  // non-positive length.
   void Vibrate(int64_t milliseconds);
   // Requests that reached the service, with or without a motor.
   int64_t RequestCount() const { return requests_; }
