@@ -147,9 +147,9 @@ TEST_F(AuthoringSchemaTest, BrokenStagesAreCaughtWhereTheyAreWrong) {
   EXPECT_EQ(util::CheckJsonSchema(colours, SchemaOf("Stages/BridgePasserData.json")).size(), 1u);
   // A table indexed by every sound type that lacks the last one.
   json sounds = ReadJson(fs::path(SPINRACE_SOURCE_ASSETS) / "Sounds/SEParam.json");
-  sounds["m_SoundEffects"].erase(5);
+  sounds["m_SoundEffects"].erase(8);
   EXPECT_EQ(util::CheckJsonSchema(sounds, SchemaOf("Sounds/SEParam.json")),
-            std::vector<std::string>{"/m_SoundEffects: 5 elements, fewer than 6"});
+            std::vector<std::string>{"/m_SoundEffects: 8 elements, fewer than 9"});
   EXPECT_EQ(util::CheckJsonSchema(json::object(), SchemaOf("DataTable/StepDataTable.json")),
             std::vector<std::string>{"/: missing \"Elements\""});
 }

@@ -26,7 +26,8 @@ using V = std::vector<std::string>;
 // the shared racer enumeration, and the debug widget types.
 TEST(EnumNamesTest, TablesListTheMembersInValueOrder) {
   EXPECT_EQ(Names<Common::AudioManagment::SEParam::SEType>(),
-            (V{"None", "Win", "Lose", "WallBreak", "MaterialGetting", "SpinningTopCollide"}));
+            (V{"None", "Win", "Lose", "WallBreak", "MaterialGetting", "SpinningTopCollide",
+               "LevelUp", "Button", "ComMaterialGetting"}));
   EXPECT_EQ(Names<EffectParam::EffectType>(),
             (V{"None", "MaterialGetting", "BridgeObjectBreak", "SpinningTopCollide",
                "SpinningTopPlayerLevelUp", "SpinningTopComLevelUp", "WallBreak"}));
