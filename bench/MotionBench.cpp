@@ -8,7 +8,7 @@
 
 #include "engine/anim/EaseCurve.h"
 #include "engine/core/World.h"
-#include "flow/StateFuncManager.h"
+#include "framework/StateFuncManager.h"
 #include "motion/ObjectPopup.h"
 #include "motion/ObjectTilt.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"

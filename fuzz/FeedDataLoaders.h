@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "content/StageValidator.h"
 #include "flow/SaveData.h"
 #include "settings/BridgePasserData.h"
 #include "settings/PowerDataTable.h"
 #include "settings/SectionTemplateData.h"
 #include "settings/StageSettingsDataList.h"
-#include "settings/StageValidator.h"
 #include "settings/StepDataTable.h"
 
 namespace fuzzing {

@@ -2,7 +2,7 @@
 // Starts the game-analytics SDK before the boot scene's first frame. Whatever the operating
 // system answers to a tracking-permission request, the SDK is initialised the same way.
 #include "engine/sdk/TrackingPermissionListener.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 class AnalyticsSdkInitialize : public SingletonComponent<AnalyticsSdkInitialize>,
                                public engine::TrackingPermissionListener {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analytics/ISendableEvent.h"
-#include "flow/Singleton.h"
+#include "framework/Singleton.h"
 
 namespace Analytics {
 

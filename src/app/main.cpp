@@ -16,6 +16,7 @@
 #include "content/Content.h"
 #include "content/DebugContent.h"
 #include "content/Runtime.h"
+#include "content/StageValidator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -29,7 +30,6 @@
 #include "engine/ui/UiEventSystem.h"
 #include "flow/GamePause.h"
 #include "settings/StageSettingsDataList.h"
-#include "settings/StageValidator.h"
 
 namespace {
 

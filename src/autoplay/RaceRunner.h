@@ -10,7 +10,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "engine/core/Object.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 namespace engine {
 class World;

@@ -3,7 +3,7 @@
 // walls and enemies only say what happened.
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 namespace Effect {
 class EffectPlayer;

@@ -1,8 +1,9 @@
 #include "course/Enemy.h"
 
+#include "acquirers/IStageEnemyBreakAcquirer.h"
 #include "course/CourseFeedback.h"
 #include "course/EnemyBreakArea.h"
-#include "course/IStageEnemyBreakAcquirer.h"
+#include "course/StageSection.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -103,4 +104,8 @@ void Enemy::OnDestroy() {
     area->ApproachEnterEvent.Remove(m_EnterHandle);
     area->ApproachStayEvent.Remove(m_StayHandle);
   }
+}
+
+void Enemy::MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) {
+  if (m_StageSection) m_StageSection->MaterialRePop(bridgePasser, count);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy on a bridge: spins in place and blocks with its solid part. A top of the bridge's
 // racer whose level is above the enemy's knocks it off the bridge; a weaker one makes it recoil.
+#include "acquirers/IBreakableObstacle.h"
 #include "course/IBridgeObject.h"
 #include "course/StageBridgeObjectBase.h"
 #include "engine/core/Event.h"
@@ -18,7 +19,7 @@ class IStageEnemyBreakAcquirer;
 class ObjectPopup;
 class UIFollowUpLabel;
 
-class Enemy : public StageBridgeObjectBase, public IBridgeObject {
+class Enemy : public StageBridgeObjectBase, public IBridgeObject, public IBreakableObstacle {
  public:
   // Authored.
   engine::Transform* m_RotRoot = nullptr;
@@ -39,7 +40,9 @@ class Enemy : public StageBridgeObjectBase, public IBridgeObject {
   int DestructibleStep() const override { return m_DestructibleStep; }
   bool IsDestroyed() const override { return m_IsDestroyed; }
   engine::SceneObject& SceneObject() const override { return Owner(); }
-  GameDefine::BridgePasser BridgePasser() const { return m_BridgePasser; }
+  GameDefine::BridgePasser BridgePasser() const override { return m_BridgePasser; }
+  engine::Transform& ObstacleTransform() override { return GetTransform(); }
+  void MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) override;
   ::StageSection* StageSection() const { return m_StageSection; }
 
   void Awake() override;

@@ -1,6 +1,6 @@
 #include "course/EnemyBreakArea.h"
 
-#include "course/IStageEnemyBreakAcquirer.h"
+#include "acquirers/IStageEnemyBreakAcquirer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a bridge needs of an obstacle standing on it (walls and enemies).
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 namespace engine {
 class SceneObject;

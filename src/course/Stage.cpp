@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "course/StageCommonMaterial.h"
 #include "course/StageMaterialGenerator.h"
 #include "course/StageMaterialManager.h"
 #include "course/StageSection.h"
@@ -103,4 +104,21 @@ void Stage::PrepareMaterialPools() {
 void Stage::SetActiveSpinnings(bool isActive) {
   for (auto& [passer, top] : m_SpinningTopDic)
     if (top) top->SetActive(isActive);
+}
+
+IStageSectionRoute* Stage::Section(int index) const {
+  if (index < 0 || index >= SectionCount()) return nullptr;
+  return m_StageSectionList[index];
+}
+
+std::optional<engine::Vec3> Stage::GoalPoint() const {
+  if (!m_StageSectionGoal) return std::nullopt;
+  return m_StageSectionGoal->GetTransform().Position();
+}
+
+engine::Transform* Stage::TakeCommonMaterial() {
+  StageMaterialManager* manager = StageMaterialManager::Instance();
+  StageCommonMaterial* material = nullptr;
+  if (!manager || !manager->TryGetCommonMaterial(material) || !material) return nullptr;
+  return &material->GetTransform();
 }

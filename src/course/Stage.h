@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "acquirers/IStageRoute.h"
 #include "engine/core/Component.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 #include "settings/StageSettingsData.h"
 
 namespace SpinningTop {
@@ -17,7 +18,7 @@ class SpinningTopCom;
 class StageSection;
 class StageSectionGoal;
 
-class Stage : public engine::Behaviour {
+class Stage : public engine::Behaviour, public IStageRoute {
  public:
   using BridgePasser = GameDefine::BridgePasser;
   using SpinningTopMap = std::map<BridgePasser, SpinningTop::SpinningTopBase*>;
@@ -38,6 +39,11 @@ class Stage : public engine::Behaviour {
   SpinningTop::SpinningTopPlayer* Player() const { return m_Player; }
   SpinningTop::SpinningTopCom* Com1() const { return m_Com1; }
   const StageSettings::StageSettingsData& StageSettingsData() const { return m_StageSettingsData; }
+
+  int SectionCount() const override { return static_cast<int>(m_StageSectionList.size()); }
+  IStageSectionRoute* Section(int index) const override;
+  std::optional<engine::Vec3> GoalPoint() const override;
+  engine::Transform* TakeCommonMaterial() override;
 
  private:
   // Room in the material pools for the most a race can have out at once.

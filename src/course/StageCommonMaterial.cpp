@@ -1,7 +1,7 @@
 #include "course/StageCommonMaterial.h"
 
+#include "acquirers/IStageCommonMaterialAcquirer.h"
 #include "course/CourseFeedback.h"
-#include "course/IStageCommonMaterialAcquirer.h"
 #include "course/StageMaterialManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

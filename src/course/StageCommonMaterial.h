@@ -1,9 +1,10 @@
 #pragma once
 // A collectible any racer may take; the tops scatter them after a fight.
+#include "acquirers/IStageCommonMaterialAcquirer.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
-class StageCommonMaterial : public engine::Behaviour {
+class StageCommonMaterial : public engine::Behaviour, public IAcquirableCommonMaterial {
  public:
   // Authored.
   engine::Collider* m_Collider = nullptr;
@@ -11,7 +12,7 @@ class StageCommonMaterial : public engine::Behaviour {
 
   engine::Vec3 m_DefaultScale{1};
 
-  int Value() const { return m_value; }
+  int Value() const override { return m_value; }
 
   void OnActivation();
   void OnDeactivation();

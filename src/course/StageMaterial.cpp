@@ -1,7 +1,7 @@
 #include "course/StageMaterial.h"
 
+#include "acquirers/IStageMaterialAcquirer.h"
 #include "course/CourseFeedback.h"
-#include "course/IStageMaterialAcquirer.h"
 #include "course/StageMaterialGenerator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"

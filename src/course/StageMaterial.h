@@ -2,16 +2,17 @@
 // A collectible of one racer's colour lying in a section; only that racer may take it.
 #include <vector>
 
+#include "acquirers/IStageMaterialAcquirer.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 namespace engine {
 class SceneObject;
 }
 class StageMaterialGenerator;
 
-class StageMaterial : public engine::Behaviour {
+class StageMaterial : public engine::Behaviour, public IAcquirableMaterial {
  public:
   // Authored.
   engine::Collider* m_Collider = nullptr;
@@ -23,8 +24,8 @@ class StageMaterial : public engine::Behaviour {
   engine::Vec3 m_DefaultScale{1};
   StageMaterialGenerator* m_StageMaterialGenerator = nullptr;
 
-  int Value() const { return m_value; }
-  GameDefine::BridgePasser BridgePasser() const { return m_BridgePasser; }
+  int Value() const override { return m_value; }
+  GameDefine::BridgePasser BridgePasser() const override { return m_BridgePasser; }
 
   void Init(GameDefine::BridgePasser bridgePasser, StageMaterialGenerator* generator);
   // Back on the course from the pool; an object already active is left as it is.

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 class StageMaterial;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 #include "motion/SceneObjectPool.h"
 
 class StageMaterial;

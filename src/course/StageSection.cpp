@@ -113,3 +113,7 @@ std::optional<int> StageSection::GetBridgeCurrentLeadObjectDestructibleStep(
   if (!IsPlaceType(i) || i >= static_cast<int>(m_BridgeList.size())) return 0;
   return m_BridgeList[i]->GetCurrentLeadObjectDestructibleStep();
 }
+
+engine::Vec3 StageSection::EntryPoint() const {
+  return GetTransform().Position();
+}

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "acquirers/IStageRoute.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 #include "settings/SectionData.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class StageBridge;
 class StageMaterialGenerator;
 class StageSectionColliderGenerator;
 
-class StageSection : public engine::Behaviour {
+class StageSection : public engine::Behaviour, public IStageSectionRoute {
  public:
   using BridgePasser = GameDefine::BridgePasser;
 
@@ -45,15 +46,17 @@ class StageSection : public engine::Behaviour {
   float Create(const StageSettings::SectionData& sectionData, bool isStartSection);
   float Length() const { return m_Length; }
 
-  void MaterialRePop(BridgePasser bridgePasser, int targetInstanceNum);
-  std::optional<engine::Vec3> GetRandomMaterialPos(BridgePasser bridgePasser);
+  void MaterialRePop(BridgePasser bridgePasser, int targetInstanceNum) override;
+  std::optional<engine::Vec3> GetRandomMaterialPos(BridgePasser bridgePasser) override;
 
   // Where the racer's bridge starts; none when the section has no usable bridge for it.
-  std::optional<engine::Vec3> GetBridgeStartPoint(BridgePasser bridgePasser) const;
+  std::optional<engine::Vec3> GetBridgeStartPoint(BridgePasser bridgePasser) const override;
   // The racer's bridge's own length (before the common stretch); 0 without a bridge.
-  float GetBridgeLength(BridgePasser bridgePasser) const;
+  float GetBridgeLength(BridgePasser bridgePasser) const override;
   // Level of the first standing obstacle on the racer's bridge.
-  std::optional<int> GetBridgeCurrentLeadObjectDestructibleStep(BridgePasser bridgePasser) const;
+  std::optional<int> GetBridgeCurrentLeadObjectDestructibleStep(
+      BridgePasser bridgePasser) const override;
+  engine::Vec3 EntryPoint() const override;
 
   const StageSettings::SectionData& SectionData() const { return m_sectionData; }
   const std::vector<StageBridge*>& BridgeList() const { return m_BridgeList; }

@@ -2,8 +2,9 @@
 
 #include <memory>
 
+#include "acquirers/IStageWallBreakAcquirer.h"
 #include "course/CourseFeedback.h"
-#include "course/IStageWallBreakAcquirer.h"
+#include "course/StageSection.h"
 #include "course/WallBreakArea.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,4 +48,8 @@ void Wall::OnDestroy() {
   // The per-renderer material copies are owned by the renderers and go with
   // them.
   if (WallBreakArea* area = m_BreakAreaRef.Get()) area->ApproachEvent.Remove(m_ApproachHandle);
+}
+
+void Wall::MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) {
+  if (m_StageSection) m_StageSection->MaterialRePop(bridgePasser, count);
 }

@@ -3,6 +3,7 @@
 // above the wall's smashes it by staying in its break area, and pays for it.
 #include <vector>
 
+#include "acquirers/IBreakableObstacle.h"
 #include "course/IBridgeObject.h"
 #include "course/StageBridgeObjectBase.h"
 #include "engine/core/Event.h"
@@ -23,7 +24,7 @@ class EffectPlayer;
 class IStageWallBreakAcquirer;
 class WallBreakArea;
 
-class Wall : public StageBridgeObjectBase, public IBridgeObject {
+class Wall : public StageBridgeObjectBase, public IBridgeObject, public IBreakableObstacle {
  public:
   // Authored.
   const StageSettings::BridgePasserData* m_BridgePasserData = nullptr;
@@ -42,7 +43,9 @@ class Wall : public StageBridgeObjectBase, public IBridgeObject {
   int DestructibleStep() const override { return m_DestructibleStep; }
   bool IsDestroyed() const override { return m_IsDestroyed; }
   engine::SceneObject& SceneObject() const override { return Owner(); }
-  GameDefine::BridgePasser BridgePasser() const { return m_BridgePasser; }
+  GameDefine::BridgePasser BridgePasser() const override { return m_BridgePasser; }
+  engine::Transform& ObstacleTransform() override { return GetTransform(); }
+  void MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) override;
   ::StageSection* StageSection() const { return m_StageSection; }
 
   void OnDestroy() override;

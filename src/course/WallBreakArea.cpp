@@ -1,6 +1,6 @@
 #include "course/WallBreakArea.h"
 
-#include "course/IStageWallBreakAcquirer.h"
+#include "acquirers/IStageWallBreakAcquirer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 

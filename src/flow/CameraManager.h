@@ -7,7 +7,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Event.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 class CameraManager : public SingletonComponent<CameraManager> {
  public:

@@ -12,7 +12,7 @@
 #include "flow/CameraManager.h"
 #include "flow/GameParam.h"
 #include "flow/SaveDataManager.h"
-#include "flow/StagingBase.h"
+#include "framework/StagingBase.h"
 #include "settings/PowerDataTable.h"
 #include "settings/StepDataTable.h"
 #include "tops/SpinningTopBase.h"

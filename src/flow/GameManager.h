@@ -7,8 +7,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "flow/SingletonComponent.h"
-#include "flow/StateFuncManager.h"
+#include "framework/SingletonComponent.h"
+#include "framework/StateFuncManager.h"
 #include "settings/StageSettingsDataList.h"
 
 class Stage;

@@ -1,7 +1,7 @@
 #pragma once
 // Stage selection: which stage to play next, how many there are, and the order after a win.
 // Lives across scene loads (its random order and a debug choice exist only here).
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 class GameParam : public SingletonComponent<GameParam> {
  public:

@@ -2,7 +2,7 @@
 // Pausing a race: the pause button and a window losing focus stop the game's time and every
 // sound; the pause screen goes on with the race or starts the stage again.
 #include "engine/core/Object.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 class GameManager;
 class UIPause;

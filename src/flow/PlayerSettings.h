@@ -5,7 +5,7 @@
 // "playersettings.json": {"sound": true, "vibration": true}
 #include <string>
 
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 class PlayerSettings : public SingletonComponent<PlayerSettings> {
  public:

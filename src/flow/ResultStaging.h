@@ -3,7 +3,7 @@
 // presentation point, linearly in time.
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
-#include "flow/StagingBase.h"
+#include "framework/StagingBase.h"
 
 class Stage;
 

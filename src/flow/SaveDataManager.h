@@ -8,7 +8,7 @@
 #include <string>
 
 #include "flow/SaveData.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 namespace Common::SaveManagment {
 

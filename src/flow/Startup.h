@@ -1,7 +1,7 @@
 #pragma once
 // Runs once before the first scene: frame settings, then the template of the managers that must
 // exist from the start.
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 namespace Common::RuntimeInitializeOnLoad {
 

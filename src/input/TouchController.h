@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/MathTypes.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 #include "input/TouchParam.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 namespace StageSettings {
 

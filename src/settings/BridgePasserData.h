@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 #include "settings/DataSource.h"
 #include "settings/JsonReader.h"
 

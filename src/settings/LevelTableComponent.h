@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 #include "settings/DataSource.h"
 #include "settings/DataTableImport.h"
 #include "settings/JsonReader.h"

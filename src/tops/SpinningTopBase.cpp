@@ -16,7 +16,7 @@ engine::Transform* SpinningTopBase::BlowOffTarget() const {
   return target ? &target->GetTransform() : nullptr;
 }
 
-void SpinningTopBase::Init(::Stage* stage) {
+void SpinningTopBase::Init(IStageRoute* stage) {
   m_Stage = stage;
   _Init();
 }

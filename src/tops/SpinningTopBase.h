@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 
 namespace engine {
 class Collider;
@@ -16,7 +16,7 @@ class Rigidbody;
 class SceneObject;
 class Transform;
 }  // namespace engine
-class Stage;
+class IStageRoute;
 
 namespace SpinningTop {
 
@@ -35,7 +35,7 @@ class SpinningTopBase : public engine::Behaviour {
 
   GameDefine::BridgePasser BridgePasser() const { return m_BridgePasser; }
   const std::vector<engine::Collider*>& ColliderList() const { return m_ColliderList; }
-  ::Stage* Stage() const { return m_Stage; }
+  IStageRoute* Stage() const { return m_Stage; }
   // What the top was last blown away from; null before the first blow-off or once it is gone.
   engine::Transform* BlowOffTarget() const;
   bool IsBlowingAway() const { return m_IsBlowingAway; }
@@ -43,7 +43,7 @@ class SpinningTopBase : public engine::Behaviour {
   virtual int CurrentStep() const = 0;
 
   // Called once by the stage right after the top was placed.
-  void Init(::Stage* stage);
+  void Init(IStageRoute* stage);
   // Starts or stops the top's racing.
   virtual void SetActive(bool isActive) = 0;
   // Moves the top to `position` at rest, ends any blow-off and lets the racer pick up its
@@ -73,7 +73,7 @@ class SpinningTopBase : public engine::Behaviour {
   const SpinningTopParamBase* m_Param = nullptr;
 
  private:
-  ::Stage* m_Stage = nullptr;
+  IStageRoute* m_Stage = nullptr;
   engine::Ref<engine::SceneObject> m_BlowOffTarget;
   bool m_IsBlowingAway = false;
   bool m_IsActive = false;

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "course/Stage.h"
-#include "course/StageSection.h"
-#include "course/StageSectionGoal.h"
-#include "course/Wall.h"
+#include "acquirers/IStageRoute.h"
 #include "engine/core/SceneObject.h"
 #include "motion/ObjectTilt.h"
 #include "settings/StepDataTable.h"
@@ -98,48 +95,41 @@ void SpinningTopCom::_FixedUpdate() {
 
 // --- route -------------------------------------------------------------------------------------
 
-StageSection* SpinningTopCom::CurrentSection() const {
-  ::Stage* stage = Stage();
-  if (!stage) return nullptr;
-  const auto& sections = stage->StageSectionList();
-  if (m_CurrentSectionNum < 0 || m_CurrentSectionNum >= static_cast<int>(sections.size()))
-    return nullptr;
-  return sections[m_CurrentSectionNum];
+IStageSectionRoute* SpinningTopCom::CurrentSection() const {
+  IStageRoute* stage = Stage();
+  return stage ? stage->Section(m_CurrentSectionNum) : nullptr;
 }
 
 std::optional<Vec3> SpinningTopCom::MaterialTarget() const {
-  StageSection* section = CurrentSection();
+  IStageSectionRoute* section = CurrentSection();
   return section ? section->GetRandomMaterialPos(kCom1) : std::nullopt;
 }
 
 std::optional<Vec3> SpinningTopCom::BridgeStart() const {
-  StageSection* section = CurrentSection();
+  IStageSectionRoute* section = CurrentSection();
   return section ? section->GetBridgeStartPoint(kCom1) : std::nullopt;
 }
 
 std::optional<Vec3> SpinningTopCom::BridgeEnd() const {
-  StageSection* section = CurrentSection();
+  IStageSectionRoute* section = CurrentSection();
   const std::optional<Vec3> s = BridgeStart();
   if (!section || !s) return std::nullopt;
   return Vec3(s->x, s->y, s->z + section->GetBridgeLength(kCom1));
 }
 
 std::optional<Vec3> SpinningTopCom::SectionExit() const {
-  ::Stage* stage = Stage();
+  IStageRoute* stage = Stage();
   if (!stage || !CurrentSection()) return std::nullopt;
-  const auto& sections = stage->StageSectionList();
-  const size_t next = static_cast<size_t>(m_CurrentSectionNum) + 1;
-  if (next < sections.size() && sections[next]) {
-    const Vec3 p = sections[next]->GetTransform().Position();
+  if (IStageSectionRoute* next = stage->Section(m_CurrentSectionNum + 1)) {
+    const Vec3 p = next->EntryPoint();
     return Vec3(p.x, p.y, p.z + kBridgeMargin);
   }
-  if (::StageSectionGoal* goal = stage->StageSectionGoal()) return goal->GetTransform().Position();
-  return std::nullopt;
+  return stage->GoalPoint();
 }
 
 int SpinningTopCom::RequiredStep() const {
   int required = m_ComParam ? m_ComParam->MaxNumOfMaterial() : 0;
-  if (StageSection* section = CurrentSection())
+  if (IStageSectionRoute* section = CurrentSection())
     if (auto lead = section->GetBridgeCurrentLeadObjectDestructibleStep(kCom1))
       required = std::max(required, *lead + 1);
   return required;
@@ -223,8 +213,8 @@ int SpinningTopCom::MoveBridgeEndPointState() {
   }
   if (IsArrived(*m_BridgeEndPos)) {
     m_BridgeEndPos.reset();
-    ::Stage* stage = Stage();
-    const int count = stage ? static_cast<int>(stage->StageSectionList().size()) : 0;
+    IStageRoute* stage = Stage();
+    const int count = stage ? stage->SectionCount() : 0;
     if (m_CurrentSectionNum >= 0 && m_CurrentSectionNum + 1 < count) {
       ++m_CurrentSectionNum;
       return Key(State::MaterialGather);
@@ -270,17 +260,18 @@ void SpinningTopCom::OnFight(SpinningTopFightArea& other) {
   SpinningTopRacing::OnFight(other);
 }
 
-void SpinningTopCom::OnStageMaterialAcquisition(StageMaterial& stageMaterial) {
+void SpinningTopCom::OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) {
   SpinningTopRacing::OnStageMaterialAcquisition(stageMaterial);
   m_IsMaterialGetting = true;
 }
 
-void SpinningTopCom::OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) {
+void SpinningTopCom::OnStageCommonMaterialAcquisition(
+    IAcquirableCommonMaterial& stageCommonMaterial) {
   SpinningTopRacing::OnStageCommonMaterialAcquisition(stageCommonMaterial);
   m_IsMaterialGetting = true;
 }
 
-bool SpinningTopCom::IsStageWallBreakAvailable(Wall& wall) {
+bool SpinningTopCom::IsStageWallBreakAvailable(IBreakableObstacle& wall) {
   if (IsBlowingAway()) return false;
   if (SpinningTopRacing::IsStageWallBreakAvailable(wall)) return true;
   // A wall it cannot break sends it back to the point before its bridge.

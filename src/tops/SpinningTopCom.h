@@ -8,7 +8,7 @@
 
 #include "tops/SpinningTopRacing.h"
 
-class StageSection;
+class IStageSectionRoute;
 
 namespace SpinningTop {
 
@@ -49,9 +49,9 @@ class SpinningTopCom : public SpinningTopRacing {
 
   // Beside the shared answers: a collected material makes it choose a new target, and a wall it
   // cannot break sends it back to the point before its bridge.
-  void OnStageMaterialAcquisition(StageMaterial& stageMaterial) override;
-  void OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) override;
-  bool IsStageWallBreakAvailable(Wall& wall) override;
+  void OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) override;
+  void OnStageCommonMaterialAcquisition(IAcquirableCommonMaterial& stageCommonMaterial) override;
+  bool IsStageWallBreakAvailable(IBreakableObstacle& wall) override;
 
  protected:
   void _Update() override;
@@ -74,7 +74,7 @@ class SpinningTopCom : public SpinningTopRacing {
 
   void Move(const engine::Vec3& target);
   bool IsArrived(const engine::Vec3& target) const;
-  StageSection* CurrentSection() const;
+  IStageSectionRoute* CurrentSection() const;
   std::optional<engine::Vec3> MaterialTarget() const;
   std::optional<engine::Vec3> BridgeStart() const;
   std::optional<engine::Vec3> BridgeEnd() const;

@@ -2,13 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "course/Enemy.h"
-#include "course/Stage.h"
-#include "course/StageCommonMaterial.h"
-#include "course/StageMaterial.h"
-#include "course/StageMaterialManager.h"
-#include "course/StageSection.h"
-#include "course/Wall.h"
+#include "acquirers/IStageRoute.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -214,18 +208,19 @@ void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
 }
 
 void SpinningTopRacing::ScatterLostMaterials(const Vec3& c) {
-  if (::Stage* stage = Stage())
-    for (StageSection* section : stage->StageSectionList())
-      if (section) section->MaterialRePop(BridgePasser(), TotalMaterialNum());
+  IStageRoute* stage = Stage();
+  if (!stage) return;
+  for (int i = 0; i < stage->SectionCount(); ++i)
+    if (IStageSectionRoute* section = stage->Section(i))
+      section->MaterialRePop(BridgePasser(), TotalMaterialNum());
   if (TotalMaterialNum() <= 0) return;
-  StageMaterialManager* manager = StageMaterialManager::Instance();
   const float y = GetTransform().Position().y;
-  for (int placed = 0; manager && placed < TotalMaterialNum(); ++placed) {
-    StageCommonMaterial* material = nullptr;
-    if (!manager->TryGetCommonMaterial(material) || !material) break;
+  for (int placed = 0; placed < TotalMaterialNum(); ++placed) {
+    engine::Transform* material = stage->TakeCommonMaterial();
+    if (!material) break;
     const float r1 = engine::Random::Range(-kScatterRange, kScatterRange);
     const float r2 = engine::Random::Range(-kScatterRange, kScatterRange);
-    material->GetTransform().SetPosition({c.x + r1, y, c.z + r2});
+    material->SetPosition({c.x + r1, y, c.z + r2});
   }
 }
 
@@ -255,53 +250,52 @@ void SpinningTopRacing::RefreshLevelLabel() {
 
 // --- acquirers ---------------------------------------------------------------------------------
 
-bool SpinningTopRacing::IsStageMaterialAvailable(StageMaterial& stageMaterial) {
+bool SpinningTopRacing::IsStageMaterialAvailable(IAcquirableMaterial& stageMaterial) {
   return HasNextStep() && !IsBlowingAway() && stageMaterial.BridgePasser() == BridgePasser();
 }
 
-void SpinningTopRacing::OnStageMaterialAcquisition(StageMaterial& stageMaterial) {
+void SpinningTopRacing::OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) {
   GrowthGain(stageMaterial.Value(), m_Scaler);
 }
 
-bool SpinningTopRacing::IsStageCommonMaterialAvailable(StageCommonMaterial&) {
+bool SpinningTopRacing::IsStageCommonMaterialAvailable(IAcquirableCommonMaterial&) {
   return HasNextStep() && !IsBlowingAway();
 }
 
-void SpinningTopRacing::OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) {
+void SpinningTopRacing::OnStageCommonMaterialAcquisition(
+    IAcquirableCommonMaterial& stageCommonMaterial) {
   GrowthGain(stageCommonMaterial.Value(), m_Scaler);
 }
 
-bool SpinningTopRacing::IsStageWallBreakAvailable(Wall& wall) {
+bool SpinningTopRacing::IsStageWallBreakAvailable(IBreakableObstacle& wall) {
   return !IsBlowingAway() && wall.BridgePasser() == BridgePasser() &&
          CurrentStep() > wall.DestructibleStep();
 }
 
-void SpinningTopRacing::OnStageWallBreakAcquisition(Wall& wall) {
+void SpinningTopRacing::OnStageWallBreakAcquisition(IBreakableObstacle& wall) {
   Vibrate(Vibrator::VibrateType::Medium);
-  GrowthSpend(wall.DestructibleStep(), m_Scaler, [&wall, this](int cost) {
-    if (StageSection* section = wall.StageSection()) section->MaterialRePop(BridgePasser(), cost);
-  });
+  GrowthSpend(wall.DestructibleStep(), m_Scaler,
+              [&wall, this](int cost) { wall.MaterialRePopInSection(BridgePasser(), cost); });
 }
 
-bool SpinningTopRacing::IsStageEnemyBreakAvailable(Enemy& enemy) {
+bool SpinningTopRacing::IsStageEnemyBreakAvailable(IBreakableObstacle& enemy) {
   if (IsBlowingAway() || enemy.BridgePasser() != BridgePasser()) return false;
   if (CurrentStep() > enemy.DestructibleStep()) return true;
 
   // Not strong enough: the enemy throws the top back.
   const KnockBackData& knockBack = BridgeEnemyKnockBack();
   Vec3 c(0);
-  BlowOff(enemy.GetTransform(), knockBack.Power(), c, knockBack.OverrideDirection());
+  BlowOff(enemy.ObstacleTransform(), knockBack.Power(), c, knockBack.OverrideDirection());
   PlayCollideFeedback(c, EffectAnchor(Anchor(EffectParam::EffectType::SpinningTopCollide)));
   if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
   if (m_State) m_State->ChangeState(m_Role.enemyKnockBackState);
   return false;
 }
 
-void SpinningTopRacing::OnStageEnemyBreakAcquisition(Enemy& enemy) {
+void SpinningTopRacing::OnStageEnemyBreakAcquisition(IBreakableObstacle& enemy) {
   Vibrate(Vibrator::VibrateType::Medium);
-  GrowthSpend(enemy.DestructibleStep(), m_Scaler, [&enemy, this](int cost) {
-    if (StageSection* section = enemy.StageSection()) section->MaterialRePop(BridgePasser(), cost);
-  });
+  GrowthSpend(enemy.DestructibleStep(), m_Scaler,
+              [&enemy, this](int cost) { enemy.MaterialRePopInSection(BridgePasser(), cost); });
 }
 
 }  // namespace SpinningTop

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "course/IStageCommonMaterialAcquirer.h"
-#include "course/IStageEnemyBreakAcquirer.h"
-#include "course/IStageMaterialAcquirer.h"
-#include "course/IStageWallBreakAcquirer.h"
+#include "acquirers/IStageCommonMaterialAcquirer.h"
+#include "acquirers/IStageEnemyBreakAcquirer.h"
+#include "acquirers/IStageMaterialAcquirer.h"
+#include "acquirers/IStageWallBreakAcquirer.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "feedback/EffectParam.h"
 #include "feedback/Vibrator.h"
-#include "flow/StateFuncManager.h"
+#include "framework/StateFuncManager.h"
 #include "settings/PowerDataTable.h"
 #include "tops/SpinningTopBase.h"
 #include "tops/SpinningTopGrowth.h"
@@ -99,14 +99,14 @@ class SpinningTopRacing : public SpinningTopBase,
   int CurrentStep() const override { return m_CurrentStep; }
   UIFollowUpLabel* UiLevelLabel() const { return m_UiLevelLabel.Get(); }
 
-  bool IsStageMaterialAvailable(StageMaterial& stageMaterial) override;
-  void OnStageMaterialAcquisition(StageMaterial& stageMaterial) override;
-  bool IsStageCommonMaterialAvailable(StageCommonMaterial& stageCommonMaterial) override;
-  void OnStageCommonMaterialAcquisition(StageCommonMaterial& stageCommonMaterial) override;
-  bool IsStageWallBreakAvailable(Wall& wall) override;
-  void OnStageWallBreakAcquisition(Wall& wall) override;
-  bool IsStageEnemyBreakAvailable(Enemy& enemy) override;
-  void OnStageEnemyBreakAcquisition(Enemy& enemy) override;
+  bool IsStageMaterialAvailable(IAcquirableMaterial& stageMaterial) override;
+  void OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) override;
+  bool IsStageCommonMaterialAvailable(IAcquirableCommonMaterial& stageCommonMaterial) override;
+  void OnStageCommonMaterialAcquisition(IAcquirableCommonMaterial& stageCommonMaterial) override;
+  bool IsStageWallBreakAvailable(IBreakableObstacle& wall) override;
+  void OnStageWallBreakAcquisition(IBreakableObstacle& wall) override;
+  bool IsStageEnemyBreakAvailable(IBreakableObstacle& enemy) override;
+  void OnStageEnemyBreakAcquisition(IBreakableObstacle& enemy) override;
 
  protected:
   explicit SpinningTopRacing(RacerRole role) : m_Role(std::move(role)) {}

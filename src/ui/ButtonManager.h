@@ -2,7 +2,7 @@
 // Remembers the one button in the scene that holds the press; other buttons wait until it lets
 // go.
 #include "engine/core/Object.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 class ButtonController;
 

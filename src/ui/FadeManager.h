@@ -1,8 +1,8 @@
 #pragma once
 // The screen cover's progress: 0 = the game is fully visible, 1 = the screen is covered. Fades
 // move it at 4 units per second toward a target, on scaled time.
-#include "flow/SingletonComponent.h"
-#include "flow/StateManager.h"
+#include "framework/SingletonComponent.h"
+#include "framework/StateManager.h"
 
 class FadeManager : public SingletonComponent<FadeManager> {
  public:

@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 #include "ui/ColorChangerSettingAsset.h"
 #include "ui/UIColorChanger.h"
 

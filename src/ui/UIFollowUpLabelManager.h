@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 #include "motion/SceneObjectPool.h"
 #include "ui/UIFollowUpLabel.h"
 

@@ -1,7 +1,4 @@
 #include "ui/UIGame.h"
 
-#include "flow/GameManager.h"
-
-void UIGame::Init() {
-  (void)GameManager::Instance();
-}
+// Nothing to set up yet: the flow calls this once the stage exists.
+void UIGame::Init() {}

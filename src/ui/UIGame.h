@@ -4,6 +4,6 @@
 
 class UIGame : public UICanvasBase {
  public:
-  // Called by the flow once the stage exists; only looks up the game manager.
+  // Called by the flow once the stage exists.
   void Init();
 };

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "acquirers/IStageCommonMaterialAcquirer.h"
+#include "acquirers/IStageEnemyBreakAcquirer.h"
+#include "acquirers/IStageMaterialAcquirer.h"
+#include "acquirers/IStageWallBreakAcquirer.h"
 #include "content/CourseTemplateParts.h"
 #include "content/CourseTemplates.h"
-#include "course/IStageCommonMaterialAcquirer.h"
-#include "course/IStageEnemyBreakAcquirer.h"
-#include "course/IStageMaterialAcquirer.h"
-#include "course/IStageWallBreakAcquirer.h"
 #include "course/StageMaterialManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -38,14 +38,14 @@ class FakeAcquirer : public engine::Behaviour,
   int64_t acquiredFrame = -1;
   std::function<void()> onAcquire;
 
-  bool IsStageMaterialAvailable(StageMaterial&) override { return Check(); }
-  void OnStageMaterialAcquisition(StageMaterial&) override { Acquire(); }
-  bool IsStageCommonMaterialAvailable(StageCommonMaterial&) override { return Check(); }
-  void OnStageCommonMaterialAcquisition(StageCommonMaterial&) override { Acquire(); }
-  bool IsStageWallBreakAvailable(Wall&) override { return Check(); }
-  void OnStageWallBreakAcquisition(Wall&) override { Acquire(); }
-  bool IsStageEnemyBreakAvailable(Enemy&) override { return Check(); }
-  void OnStageEnemyBreakAcquisition(Enemy&) override { Acquire(); }
+  bool IsStageMaterialAvailable(IAcquirableMaterial&) override { return Check(); }
+  void OnStageMaterialAcquisition(IAcquirableMaterial&) override { Acquire(); }
+  bool IsStageCommonMaterialAvailable(IAcquirableCommonMaterial&) override { return Check(); }
+  void OnStageCommonMaterialAcquisition(IAcquirableCommonMaterial&) override { Acquire(); }
+  bool IsStageWallBreakAvailable(IBreakableObstacle&) override { return Check(); }
+  void OnStageWallBreakAcquisition(IBreakableObstacle&) override { Acquire(); }
+  bool IsStageEnemyBreakAvailable(IBreakableObstacle&) override { return Check(); }
+  void OnStageEnemyBreakAcquisition(IBreakableObstacle&) override { Acquire(); }
 
  private:
   bool Check() {

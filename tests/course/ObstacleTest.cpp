@@ -56,14 +56,14 @@ class GrowingTop : public FakeAcquirer, public SpinningTop::SpinningTopGrowth {
     SetTotalMaterialNum(stock);
   }
   int Level() const { return m_CurrentStep; }
-  bool IsStageWallBreakAvailable(Wall& wall) override {
+  bool IsStageWallBreakAvailable(IBreakableObstacle& wall) override {
     FakeAcquirer::IsStageWallBreakAvailable(wall);
     return m_CurrentStep > wall.DestructibleStep();
   }
-  void OnStageWallBreakAcquisition(Wall& wall) override {
+  void OnStageWallBreakAcquisition(IBreakableObstacle& wall) override {
     FakeAcquirer::OnStageWallBreakAcquisition(wall);
     GrowthSpend(wall.DestructibleStep(), nullptr,
-                [&](int cost) { wall.StageSection()->MaterialRePop(BridgePasser::Player, cost); });
+                [&](int cost) { wall.MaterialRePopInSection(BridgePasser::Player, cost); });
   }
 };
 

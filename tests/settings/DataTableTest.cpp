@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "settings/PowerDataTable.h"
 #include "settings/StepDataTable.h"
+#include "support/TempFolder.h"
 
 namespace {
 using engine::LogLevel;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "settings/BridgePasserData.h"
 #include "settings/SectionTemplateData.h"
 #include "settings/StageSettingsDataList.h"
+#include "support/TempFolder.h"
 
 namespace {
 using namespace StageSettings;

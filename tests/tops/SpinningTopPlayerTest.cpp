@@ -7,6 +7,7 @@
 #include "course/IBridgeObject.h"
 #include "course/StageBridge.h"
 #include "course/StageCommonMaterial.h"
+#include "course/StageMaterial.h"
 #include "course/StageMaterialGenerator.h"
 #include "course/StageSection.h"
 #include "engine/physics/Rigidbody.h"

@@ -9,7 +9,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "feedback/AudioManagment/SEParam.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 namespace Common::AudioManagment {
 

@@ -7,7 +7,7 @@
 #include "feedback/Effect/EffectDataList.h"
 #include "feedback/Effect/EffectPlayer.h"
 #include "feedback/Effect/EffectType.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 #include "motion/SceneObjectPool.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/core/MathTypes.h"
 #include "feedback/EffectManagment/Effect.h"
 #include "feedback/EffectParam.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 namespace engine {
 class Transform;

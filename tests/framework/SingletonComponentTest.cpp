@@ -1,4 +1,4 @@
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "flow/Singleton.h"
+#include "framework/Singleton.h"
 
 namespace {
 using engine::LogLevel;

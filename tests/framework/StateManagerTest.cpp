@@ -1,4 +1,4 @@
-#include "flow/StateManager.h"
+#include "framework/StateManager.h"
 
 #include <gtest/gtest.h>
 

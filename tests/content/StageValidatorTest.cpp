@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "content/StageValidator.h"
 #include "engine/core/Resources.h"
-#include "settings/StageValidator.h"
 
 namespace {
 using nlohmann::json;

@@ -1,4 +1,4 @@
-#include "settings/StageValidator.h"
+#include "content/StageValidator.h"
 
 #include <fmt/format.h>
 

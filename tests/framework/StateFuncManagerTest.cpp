@@ -1,4 +1,4 @@
-#include "flow/StateFuncManager.h"
+#include "framework/StateFuncManager.h"
 
 #include <gtest/gtest.h>
 
