@@ -58,7 +58,7 @@ class SpriteNo : public engine::Behaviour {
 
  protected:
   // A new digit's object before T is added (UI digits need a rect transform).
-  virtual void PrepareDigitObject(engine::SceneObject& object) {}
+  virtual void PrepareDigitObject(engine::SceneObject&) {}
   virtual void InitComponent(T& component) = 0;
   virtual void UpdateComponent(T& component, const engine::SpritePtr& sprite,
                                const engine::ColorF& color) = 0;

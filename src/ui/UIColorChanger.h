@@ -38,9 +38,9 @@ class UIColorChanger : public engine::Behaviour {
   static engine::Rgba32 Blend(engine::Rgba32 from, engine::Rgba32 to, float t);
 
  protected:
-  virtual void OnStartColor(engine::Rgba32 color) {}
-  virtual void OnUpdateColor(engine::Rgba32 color) {}
-  virtual void OnEndColor(engine::Rgba32 color) {}
+  virtual void OnStartColor(engine::Rgba32) {}
+  virtual void OnUpdateColor(engine::Rgba32) {}
+  virtual void OnEndColor(engine::Rgba32) {}
 
  private:
   engine::Routine UpdateColor(engine::Rgba32 before);

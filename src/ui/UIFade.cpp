@@ -40,7 +40,7 @@ void UIFade::ChangePanelColor(engine::Rgba32 color) {
   if (engine::Graphic* panel = _panelGraphic.Get()) panel->SetColor(color.ToColorF());
 }
 
-void UIFade::ChangeEnd(engine::Rgba32 color) {
+void UIFade::ChangeEnd(engine::Rgba32) {
   const uint32_t generation = _fadeGeneration;
   EndEvent.Raise(_state);
   // A listener that chained the next fade keeps it.

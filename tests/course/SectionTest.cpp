@@ -183,7 +183,9 @@ TEST_F(SectionTest, StartStripClosesTheFloorExceptAtTheBridges) {
     const bool onStrip =
         std::find(pieces.begin(), pieces.end(), &hit.collider->Owner()) != pieces.end();
     EXPECT_EQ(onStrip, !inOpening) << x;
-    if (onStrip) EXPECT_NEAR(hit.point.y, strip.ColliderHeight(), 1e-3f) << x;
+    if (onStrip) {
+      EXPECT_NEAR(hit.point.y, strip.ColliderHeight(), 1e-3f) << x;
+    }
   }
 }
 

@@ -109,7 +109,9 @@ TEST_P(TouchControllerTest, ClassifiesEachFinishedTouch) {
       EXPECT_EQ(touch->GetFlickRange(), Vec2(0, 0));
     }
     // The steering vector lasts through the release frame.
-    if (c.heldFrames > 0) EXPECT_EQ(touch->GetSwipeDirection(), c.drag);
+    if (c.heldFrames > 0) {
+      EXPECT_EQ(touch->GetSwipeDirection(), c.drag);
+    }
 
     Frame();  // everything but the positions is reset
     EXPECT_EQ(touch->GetTouchType(), Type::None);

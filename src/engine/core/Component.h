@@ -50,11 +50,11 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Delivered after the physics step to components on the trigger collider's object.
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerStay(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
   // Delivered after the physics step to components on both solid bodies that started touching.
-  virtual void OnCollisionEnter(Collider& other) {}
+  virtual void OnCollisionEnter(Collider&) {}
   // A particle emitter on this object has finished.
   virtual void OnParticleSystemStopped() {}
 

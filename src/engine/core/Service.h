@@ -10,7 +10,7 @@ class Service {
   // First thing in a frame: poll devices.
   virtual void BeginFrame(World&) {}
   // After every FixedUpdate pass: one physics step of `dt`, then trigger callbacks.
-  virtual void FixedStep(World&, float dt) {}
+  virtual void FixedStep(World&, float) {}
   // After LateUpdate.
   virtual void Render(World&) {}
   // After deferred destruction and any scene load.

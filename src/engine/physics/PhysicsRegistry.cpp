@@ -19,7 +19,7 @@ constexpr int kContactsPerBody = 16;
 // A lone collider that is not turned against its body is simulated as itself, the body placed
 // at the collider's centre: the compound path costs more per pair and allocates whenever a new
 // pair forms, which a top rolling down the course does all the time.
-btCollisionShape* DirectShape(const Rigidbody& rb, const btCompoundShape& compound) {
+btCollisionShape* DirectShape(const Rigidbody&, const btCompoundShape& compound) {
   if (compound.getNumChildShapes() != 1) return nullptr;
   const btTransform& t = compound.getChildTransform(0);
   const bool unturned = std::abs(std::abs(t.getRotation().w()) - 1) < 1e-6f;

@@ -79,7 +79,7 @@ bool TextGenerator::IsWrapAnywhere(char32_t cp) {
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings,
                              const IGlyphMetrics& metrics) {
   Decode(text, settings, metrics);
-  BreakLines(settings, metrics);
+  BreakLines(settings);
   Place(settings, metrics);
 }
 
@@ -141,8 +141,7 @@ void TextGenerator::Decode(std::string_view text, const TextGenerationSettings& 
   textBytes_ = static_cast<int>(text.size());
 }
 
-void TextGenerator::BreakLines(const TextGenerationSettings& settings,
-                               const IGlyphMetrics& metrics) {
+void TextGenerator::BreakLines(const TextGenerationSettings& settings) {
   spans_.clear();
   const int n = static_cast<int>(units_.size());
   const bool wrap = settings.wrap && settings.extents.x > 0;

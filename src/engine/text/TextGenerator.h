@@ -94,7 +94,7 @@ class TextGenerator {
   };
   void Decode(std::string_view text, const TextGenerationSettings& settings,
               const IGlyphMetrics& metrics);
-  void BreakLines(const TextGenerationSettings& settings, const IGlyphMetrics& metrics);
+  void BreakLines(const TextGenerationSettings& settings);
   void Place(const TextGenerationSettings& settings, const IGlyphMetrics& metrics);
 
   struct LineSpan {

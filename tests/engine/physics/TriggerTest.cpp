@@ -207,7 +207,7 @@ class Smasher : public Behaviour {
     ++calls;
     GetWorld().Destroy(&other.Owner());
   }
-  void OnTriggerStay(Collider& other) override { ++calls; }
+  void OnTriggerStay(Collider&) override { ++calls; }
 };
 
 TEST(PhysicsTrigger, ObjectDestroyedInACallbackIsNotNamedAgain) {
