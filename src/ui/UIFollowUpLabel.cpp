@@ -88,6 +88,13 @@ void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
 }
 
 void UIFollowUpLabel::Update() {
+  // A label left over a destroyed anchor would show stale text over nothing: hide it until the
+  // manager hands it out again.
+  if (m_Target && !m_TargetObject) {
+    m_Target = nullptr;
+    Owner().SetActive(false);
+    return;
+  }
   if (m_UpdateType == UpdateType::Frame) UpdateFollowUp(GetWorld().GetTime().DeltaTime());
 }
 

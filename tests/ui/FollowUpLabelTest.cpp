@@ -146,7 +146,7 @@ TEST_F(FollowUpLabelTest, InactiveFollowingStaysWhereInitPutIt) {
   EXPECT_NEAR(label->GetTransform().Position().z, 0.0f, 1e-4f);  // the aim is on the screen
 }
 
-TEST_F(FollowUpLabelTest, FollowingStopsWithTheTimeScaleAndWithALostAnchor) {
+TEST_F(FollowUpLabelTest, FollowingStopsWithTheTimeScale) {
   UIFollowUpLabel* label = Take();
   label->Init(camera, anchor, {Plain("x")}, 0.1f);
   label->SetIsFollowUpActive(true);
@@ -155,14 +155,30 @@ TEST_F(FollowUpLabelTest, FollowingStopsWithTheTimeScaleAndWithALostAnchor) {
   const Vec3 start = label->GetTransform().Position();
   world.RunFrames(30);
   EXPECT_EQ(label->GetTransform().Position(), start);
-  world.GetTime().SetTimeScale(1);
+}
 
+TEST_F(FollowUpLabelTest, ALostAnchorHidesTheLabelUntilItIsHandedOutAgain) {
+  UIFollowUpLabel* label = Take();
+  label->Init(camera, anchor, {Plain("x")}, 0.1f);
+  label->SetIsFollowUpActive(true);
   world.Destroy(&anchor->Object());
   world.RunFrame(1.0f / 60);  // destruction happens at the end of this frame
-  const Vec3 last = label->GetTransform().Position();
-  world.RunFrames(2);  // the anchor is gone: the label keeps its place
+  EXPECT_TRUE(label->Owner().ActiveSelf());
+  world.RunFrame(1.0f / 60);
   EXPECT_EQ(label->Target(), nullptr);
-  EXPECT_EQ(label->GetTransform().Position(), last);
+  EXPECT_FALSE(label->Owner().ActiveSelf());
+
+  // Back in the pool and out again, it follows its new anchor.
+  manager->Release(label);
+  UIFollowUpLabel* again = nullptr;
+  for (int i = 0; i < 64 && again != label; ++i) again = Take();
+  ASSERT_EQ(again, label);
+  engine::Transform& next = world.CreateObject("Next")->GetTransform();
+  next.SetPosition({1, 2, 5});
+  again->Init(camera, &next, {Plain("y")}, 0.1f);
+  world.RunFrame(1.0f / 60);
+  EXPECT_TRUE(again->Owner().ActiveSelf());
+  EXPECT_EQ(again->Target(), &next);
 }
 
 TEST_F(FollowUpLabelTest, EachUpdateTypeFollowsAtItsOwnMoment) {
