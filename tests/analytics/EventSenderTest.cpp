@@ -19,6 +19,7 @@
 #include "engine/sdk/SdkEventLog.h"
 #include "engine/sdk/SdkSettings.h"
 #include "engine/sdk/SocialSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
 using namespace engine;
@@ -31,9 +32,7 @@ class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log::SetConsoleEnabled(false);
-    dir = fs::temp_directory_path() /
-          ("spinrace_analytics_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = folder.Path() / "data";
     fs::remove_all(dir);
     previousPath = Paths::PersistentDataPath();
     Paths::SetPersistentDataPath(dir.string());
@@ -62,6 +61,7 @@ class AnalyticsTest : public ::testing::Test {
     return c;
   }
 
+  TempFolder folder;
   fs::path dir;
   std::string previousPath;
   World world;

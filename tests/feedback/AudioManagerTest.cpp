@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "content/SoundContent.h"
 #include "engine/audio/AudioService.h"
@@ -14,6 +15,8 @@
 #include "engine/core/World.h"
 #include "feedback/AudioManagment/AudioMixerExtension.h"
 #include "feedback/AudioManagment/AudioSourceExtensions.h"
+#include "support/AssetsDirGuard.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -226,8 +229,8 @@ TEST(SoundTableTest, EverySoundOfTheShippedTablePlaysOnTheMixer) {
 
 TEST(SoundTableTest, MissingOrBrokenRecipeIsLoggedByNameAndSilent) {
   namespace fs = std::filesystem;
-  const fs::path saved = engine::Resources::AssetsDir();
-  const fs::path dir = fs::temp_directory_path() / "spinrace_sound_table_test";
+  const testsupport::TempFolder folder;
+  const fs::path& dir = folder.Path();
   fs::create_directories(dir / "Sounds");
   std::ofstream(dir / "Sounds" / "Table.json")
       << R"({"m_SoundEffects": [{}, {"m_Clip": "Sounds/Gone"}, {"m_Clip": "Sounds/Broken"},
@@ -235,12 +238,11 @@ TEST(SoundTableTest, MissingOrBrokenRecipeIsLoggedByNameAndSilent) {
   std::ofstream(dir / "Sounds" / "Broken.json") << "{\"layers\": [";
   std::ofstream(dir / "Sounds" / "Bad.json") << R"({"layers": [{"wave": "kazoo", "length": 1}]})";
   std::ofstream(dir / "Sounds" / "Good.json") << R"({"layers": [{"wave": "sine", "length": 0.1}]})";
-  engine::Resources::SetAssetsDir(dir);
+  std::optional<testsupport::AssetsDirGuard> assets(std::in_place, dir);
 
   engine::LogCapture logs;
   auto table = SEParam::Load("Sounds/Table");
-  engine::Resources::SetAssetsDir(saved);
-  fs::remove_all(dir);
+  assets.reset();
   ASSERT_TRUE(table);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Sound recipe \"Sounds/Gone\": missing"));
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Sound recipe \"Sounds/Broken\""));

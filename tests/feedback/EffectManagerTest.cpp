@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
 #include "feedback/Effect/EffectDataList.h"
+#include "support/AssetsDirGuard.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -265,8 +268,8 @@ TEST_F(EffectManagerTest, EffectOutlivingItsManagerDiesQuietly) {
 
 TEST(EffectTablesTest, PoolSizesAreReadAndOutOfRangeOnesLoggedByFileAndBounded) {
   namespace fs = std::filesystem;
-  const fs::path saved = engine::Resources::AssetsDir();
-  const fs::path dir = fs::temp_directory_path() / "spinrace_effect_tables_test";
+  const testsupport::TempFolder folder;
+  const fs::path& dir = folder.Path();
   fs::create_directories(dir / "Fx");
   std::ofstream(dir / "Fx" / "Param.json") << R"({"m_Effects": [
       {"m_EffectType": "MaterialGetting", "m_Template": "A", "m_PoolSize": 3},
@@ -275,12 +278,11 @@ TEST(EffectTablesTest, PoolSizesAreReadAndOutOfRangeOnesLoggedByFileAndBounded) 
       {"m_EffectType": "WallBreak", "m_Template": "D"}]})";
   std::ofstream(dir / "Fx" / "List.json")
       << R"({"m_EffectTemplateList": ["", "", "W"], "m_PoolSizeList": [0, -1, 4, 99999]})";
-  engine::Resources::SetAssetsDir(dir);
+  std::optional<testsupport::AssetsDirGuard> assets(std::in_place, dir);
   engine::LogCapture logs;
   auto param = EffectParam::Load("Fx/Param");
   auto list = ::Effect::EffectDataList::Load("Fx/List");
-  engine::Resources::SetAssetsDir(saved);
-  fs::remove_all(dir);
+  assets.reset();
 
   ASSERT_TRUE(param && list);
   ASSERT_EQ(param->Effects().size(), 4u);

@@ -15,6 +15,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "flow/SaveDataManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,9 +28,8 @@ constexpr const char* kFresh =
 class SaveDataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "savetest-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     previousPath_ = engine::Paths::PersistentDataPath();
     engine::Paths::SetPersistentDataPath(dir_.string());
     manager_ = world_.CreateObject("SaveDataManager")->AddComponent<SaveDataManager>();
@@ -53,6 +53,7 @@ class SaveDataManagerTest : public ::testing::Test {
     return ss.str();
   }
 
+  TempFolder folder_;
   fs::path dir_;
   std::string previousPath_;
   engine::World world_;

@@ -20,6 +20,7 @@
 #include "engine/sdk/AttributionSdk.h"
 #include "engine/sdk/GameAnalyticsSdk.h"
 #include "engine/sdk/SocialSdk.h"
+#include "support/TempFolder.h"
 
 namespace race_test {
 
@@ -30,9 +31,7 @@ class FreshDataDir : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::SetConsoleEnabled(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          (std::string("spinrace_race_") + info->test_suite_name() + "_" + info->name());
+    dir = folder.Path() / "data";
     fs::remove_all(dir);
     fs::create_directories(dir);
     previousPath = engine::Paths::PersistentDataPath();
@@ -64,6 +63,7 @@ class FreshDataDir : public ::testing::Test {
     return out;
   }
 
+  TempFolder folder;
   fs::path dir;
   std::string previousPath;
 };

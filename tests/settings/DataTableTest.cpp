@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "settings/PowerDataTable.h"
 #include "settings/StepDataTable.h"
+#include "support/AssetsDirGuard.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -118,13 +119,8 @@ TEST_F(DataTableTest, BothTablesLoadFromTheAssetsOnALaterFrame) {
 
 class BrokenTableTest : public DataTableTest {
  protected:
-  void SetUp() override {
-    previous_ = engine::Resources::AssetsDir();
-    engine::Resources::SetAssetsDir(folder_.Path());
-  }
-  void TearDown() override { engine::Resources::SetAssetsDir(previous_); }
   TempFolder folder_;
-  std::filesystem::path previous_;
+  testsupport::AssetsDirGuard assets_{folder_.Path()};
 };
 
 TEST_F(BrokenTableTest, ABadTableNeverCompletesAndNamesFileAndFault) {

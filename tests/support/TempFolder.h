@@ -1,11 +1,13 @@
 #pragma once
-// A fresh folder for one test, removed afterwards, with a helper to drop files into it.
-#include <gtest/gtest.h>
+// A fresh folder for one test, removed afterwards, with a helper to drop files into it. Its name
+// is made unique by mkdtemp, so two build trees testing at once never share one.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+namespace testsupport {
 
 class TempFolder {
  public:
@@ -21,6 +23,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
   void Write(const std::string& relative, const std::string& text) const {
     const auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
@@ -30,3 +33,7 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+}  // namespace testsupport
+
+using testsupport::TempFolder;

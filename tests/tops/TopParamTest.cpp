@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "support/AssetsDirGuard.h"
+#include "support/TempFolder.h"
 #include "tops/SpinningTopComParam.h"
 #include "tops/SpinningTopPlayerParam.h"
 
@@ -34,22 +36,14 @@ class DamagedTopParam : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::SetConsoleEnabled(false);
-    saved = engine::Resources::AssetsDir();
-    dir =
-        std::filesystem::temp_directory_path() /
-        ("spinrace_top_param_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir / "Tops");
-    engine::Resources::SetAssetsDir(dir);
-  }
-  void TearDown() override {
-    engine::Resources::SetAssetsDir(saved);
-    std::filesystem::remove_all(dir);
   }
   void Write(const char* text) { std::ofstream(dir / "Tops" / "PlayerParam.json") << text; }
 
   engine::LogCapture logs;
-  std::filesystem::path saved, dir;
+  TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
+  testsupport::AssetsDirGuard assets{dir};
 };
 
 TEST_F(DamagedTopParam, BrokenOrWrongValuesKeepTheDefaultsAndNameTheFile) {

@@ -22,6 +22,7 @@
 #include "engine/render/gl/GlRenderService.h"
 #include "flow/GameManager.h"
 #include "support/OffscreenWindow.h"
+#include "support/TempFolder.h"
 #include "tops/SpinningTopPlayer.h"
 
 namespace {
@@ -36,8 +37,7 @@ class GameFrameTest : public ::testing::Test {
 
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no offscreen GL context";
-    dataDir_ =
-        std::filesystem::temp_directory_path() / ("spinrace_gl_" + std::to_string(::getpid()));
+    dataDir_ = folder_.Path() / "data";
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     engine::Paths::SetPersistentDataPath(dataDir_.string());
@@ -94,6 +94,7 @@ class GameFrameTest : public ::testing::Test {
   }
 
   static inline engine::GameWindow* window_ = nullptr;
+  testsupport::TempFolder folder_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::World> world_;
   engine::gl::GlRenderService* render_ = nullptr;

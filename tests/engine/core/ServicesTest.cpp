@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "support/AssetsDirGuard.h"
+#include "support/TempFolder.h"
 
 namespace {
 using namespace engine;
@@ -136,20 +138,10 @@ TEST(EventTest, RaisesToListenersAndToleratesChangesWhileRaising) {
 
 class ResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("spinrace_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir / "Data");
-    std::ofstream(dir / "Data" / "Table.json") << "{\"a\":1}";
-    previous = Resources::AssetsDir();
-    Resources::SetAssetsDir(dir);
-  }
-  void TearDown() override {
-    Resources::SetAssetsDir(previous);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir, previous;
+  void SetUp() override { folder.Write("Data/Table.json", "{\"a\":1}"); }
+  testsupport::TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
+  testsupport::AssetsDirGuard assets{dir};
 };
 
 TEST_F(ResourcesTest, LoadsByPathWithoutExtension) {

@@ -37,6 +37,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ViewportMask.h"
 #include "support/OffscreenWindow.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -423,8 +424,8 @@ TEST_F(GlRenderTest, TinyWindowsDrawWithoutGlErrors) {
 TEST_F(GlRenderTest, ScreenshotWritesAPng) {
   AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 5), kRed);
   world_->RunFrame(1.0f / 60.0f);
-  const auto path = std::filesystem::temp_directory_path() / "spinrace_gl_test_shot.png";
-  std::filesystem::remove(path);
+  const testsupport::TempFolder folder;
+  const auto path = folder / "shot.png";
   ASSERT_TRUE(window_->Screenshot(path.string()));
   std::ifstream in(path, std::ios::binary);
   char sig[8] = {};

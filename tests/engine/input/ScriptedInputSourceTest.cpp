@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "support/TempFolder.h"
 
 namespace {
 using namespace engine;
@@ -189,8 +190,8 @@ TEST_F(ScriptedInputTest, MalformedScriptsAreRejectedWithTheFault) {
 }
 
 TEST_F(ScriptedInputTest, LoadsFromAFileAndKeepsTheOldScriptWhenTheFileIsBad) {
-  const auto dir = std::filesystem::temp_directory_path() / "spinrace_input_script_test";
-  std::filesystem::create_directories(dir);
+  const testsupport::TempFolder folder;
+  const auto& dir = folder.Path();
   const auto good = dir / "good.json";
   std::ofstream(good) << R"({"actions": [{"frame": 1, "action": "tap", "at": [5, 5]}]})";
   ASSERT_TRUE(source->LoadFile(good));
@@ -201,7 +202,6 @@ TEST_F(ScriptedInputTest, LoadsFromAFileAndKeepsTheOldScriptWhenTheFileIsBad) {
   Frame();
   Frame();
   EXPECT_EQ(input->TouchCount(), 1);  // the good script still plays
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

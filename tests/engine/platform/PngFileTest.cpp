@@ -6,15 +6,15 @@
 #include <fstream>
 
 #include "engine/platform/PngFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(PngFileTest, WritesAPngOrSaysWhyNot) {
-  const fs::path dir = fs::temp_directory_path() / "spinrace_png_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const TempFolder folder;
+  const fs::path& dir = folder.Path();
   const std::vector<uint8_t> rgba(2 * 3 * 4, 200);
 
   const fs::path good = dir / "shot.png";

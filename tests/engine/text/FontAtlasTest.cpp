@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLocator.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST(FontLocatorTest, PathsPassThroughAndPatternsFindFiles) {
 TEST(FontLocatorTest, AMissingFontFileIsNotSwappedForAnotherFace) {
   engine::log::SetConsoleEnabled(false);
   engine::LogCapture log;
-  const auto dir = std::filesystem::temp_directory_path() / "spinrace_no_such_fonts";
+  const testsupport::TempFolder folder;
+  const auto dir = folder / "no_such_fonts";
   for (const std::string& path :
        {(dir / "Game.ttf").string(), std::string("Game-Bold.otf"), dir.string()}) {
     log.Clear();
