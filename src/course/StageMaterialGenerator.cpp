@@ -99,11 +99,11 @@ void StageMaterialGenerator::Remove(StageMaterial& stageMaterial) {
   if (it != m_StageMaterialListDic.end()) std::erase(it->second, &stageMaterial);
   if (StageMaterialManager* manager = StageMaterialManager::Instance())
     manager->Release(stageMaterial);
-  // A point keeps the id of the last material placed on it even once freed, so
-  // only a point still in use may be the one this material lies on.
+  // Materials take the first free point, so no free point before the one this material lies on
+  // can still carry its id: the first point with the id is always its own.
   const int64_t id = stageMaterial.InstanceId();
   for (PointData& point : m_InstancePointDataList) {
-    if (point.IsUsed && point.MaterialUniqueId == id) {
+    if (point.MaterialUniqueId == id) {
       point.IsUsed = false;
       return;
     }

@@ -120,6 +120,22 @@ TEST_F(MaterialTest, RePopAddsAtMostTheConfiguredCount) {
   EXPECT_EQ(Placed(*generator, BridgePasser::Player), 16);
 }
 
+// Pooled materials keep their ids and move between points as they are taken and laid again:
+// every take must free exactly the point the material lies on, or the grid leaks points.
+TEST_F(MaterialTest, TakingARecycledMaterialFreesItsCurrentPoint) {
+  auto* generator = MakeGenerator({0, 0, 0}, {4, 1}, {1, 1});
+  generator->Init();
+  generator->Create({{BridgePasser::Player, 2}}, std::nullopt);
+  for (int round = 0; round < 12; ++round) {
+    const auto& lying = generator->StageMaterialListDic().at(BridgePasser::Player);
+    ASSERT_EQ(lying.size(), 2u);
+    generator->Remove(*lying[static_cast<size_t>(round % 2)]);
+    ASSERT_EQ(UsedPoints(*generator), 1) << "round " << round;
+    generator->RePop(BridgePasser::Player, 1);
+    ASSERT_EQ(UsedPoints(*generator), 2) << "round " << round;
+  }
+}
+
 TEST_F(MaterialTest, NothingIsHandedOutWithoutPermission) {
   materials->UsagePermission = false;
   auto* generator = MakeGenerator({0, 0, 0}, {2, 2}, {1, 1});
