@@ -15,6 +15,11 @@ using autoplay::RaceRecord;
 using BridgePasser = GameDefine::BridgePasser;
 using GameState = GameManager::GameState;
 
+// The stages are data: a test about the last one asks how many there are.
+int ShippedStageCount() {
+  return StageSettings::StageSettingsDataList::Shipped()->StageMax();
+}
+
 class WholeRaceTest : public FreshDataDir {};
 
 TEST_F(WholeRaceTest, WonFirstStageWritesTheSaveForStageTwo) {
@@ -63,10 +68,11 @@ TEST_F(WholeRaceTest, SavedStageBeyondTheLastResumesAtTheLast) {
   const RaceRecord race = game.runner->RunRace();
   ASSERT_TRUE(race.Finished()) << race.Line();
   const int last = GameParam::Instance()->StageMax();
-  EXPECT_EQ(last, 7);
+  EXPECT_EQ(last, ShippedStageCount());
   EXPECT_EQ(race.stage, last);
   // A lost race writes the stage it played.
-  EXPECT_NE(SaveText().find(R"("stage_id":7,)"), std::string::npos) << SaveText();
+  EXPECT_NE(SaveText().find("\"stage_id\":" + std::to_string(last) + ","), std::string::npos)
+      << SaveText();
 }
 
 // A save that names no playable stage (the key missing, 0 or below) must not stop every launch
@@ -122,12 +128,13 @@ TEST_F(WholeRaceTest, DebugStageOverridesTheSaveOnce) {
 }
 
 TEST_F(WholeRaceTest, FirstWinOfTheLastStageSendsTheLevelEventOnceToBoth) {
+  const int last = ShippedStageCount();
   autoplay::RunnerOptions options = Winner();
-  options.debugStage = 7;
+  options.debugStage = last;
   auto game = std::make_unique<Game>(options);
   const RaceRecord race = game->runner->RunRace();
   ASSERT_EQ(race.winner, BridgePasser::Player) << race.Line();
-  ASSERT_EQ(race.stage, 7);
+  ASSERT_EQ(race.stage, last);
   const auto events = Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]["sdk"], "social");
@@ -140,10 +147,10 @@ TEST_F(WholeRaceTest, FirstWinOfTheLastStageSendsTheLevelEventOnceToBoth) {
   EXPECT_NE(save.find(R"("once":true,"isFirstClear":true})"), std::string::npos) << save;
 
   // The last stage won again, in this run and in a later one on the same save: nothing more.
-  autoplay::ChooseDebugStage(7);
+  autoplay::ChooseDebugStage(last);
   const RaceRecord again = game->runner->RunRace();
   ASSERT_EQ(again.winner, BridgePasser::Player) << again.Line();
-  ASSERT_EQ(again.stage, 7);
+  ASSERT_EQ(again.stage, last);
   EXPECT_EQ(Events().size(), 2u);
 
   game.reset();  // one program run ends, another starts on the same save
