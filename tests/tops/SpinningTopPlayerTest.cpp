@@ -87,13 +87,18 @@ class PlayerTopTest : public race_test::RaceFixture {
 };
 
 // The wanted velocity scales with the drag up to the full-input range.
-TEST_F(PlayerTopTest, DragLengthSetsSpeed) {
+// The drive the drag tests below use: speed 10 at a full drag of 200, capped at 20.
+void UseDragDrive(SpinningTop::SpinningTopPlayer& player) {
   auto param = std::make_shared<SpinningTop::SpinningTopPlayerParam>();
   param->m_MoveSpeed = 10;
   param->m_InputRangeMax = 200;
   param->m_MoveForceMultiplier = 1;
   param->m_MaxMoveSpeed = 20;
-  player->m_PlayerParam = param;
+  player.m_PlayerParam = param;
+}
+
+TEST_F(PlayerTopTest, DragLengthSetsSpeed) {
+  UseDragDrive(*player);
   struct Case {
     Vec2 drag;
     Vec3 move;
@@ -112,23 +117,33 @@ TEST_F(PlayerTopTest, DragLengthSetsSpeed) {
   const Vec3 v = player->m_Rigid->Velocity();
   EXPECT_NEAR(v.x, -5, 0.3f);
   EXPECT_NEAR(v.z, 0, 0.3f);
+}
 
-  // Lifting the finger stops the drive on the following frames.
+TEST_F(PlayerTopTest, LiftingTheFingerStopsTheDrive) {
+  UseDragDrive(*player);
+  Drag({-100, 0});
+  Frames(3);
+  ASSERT_EQ(player->CurrentActionState(), State::Move);
   Lift();
   Frames(3);
   EXPECT_EQ(player->CurrentActionState(), State::Wait);
   EXPECT_EQ(player->MoveVelocity(), Vec3(0));
   Frames(30);
   EXPECT_LT(glm::length(player->m_Rigid->Velocity()), 0.2f);
+}
 
-  // Stopped racing: no steering any more.
+TEST_F(PlayerTopTest, AfterRacingStopsADragSteersNothing) {
+  UseDragDrive(*player);
   player->SetActive(false);
   Drag({0, 200});
   Frames(10);
   EXPECT_EQ(player->CurrentActionState(), State::Wait);
+  EXPECT_EQ(player->MoveVelocity(), Vec3(0));
+}
 
-  // Stopped in mid-drag and started again with the finger up: it stands still.
-  player->SetActive(true);
+TEST_F(PlayerTopTest, StoppedMidDragAndStartedWithTheFingerUpItStandsStill) {
+  UseDragDrive(*player);
+  Drag({0, 200});
   Frames(3);
   ASSERT_EQ(player->CurrentActionState(), State::Move);
   player->SetActive(false);
