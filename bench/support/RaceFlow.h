@@ -1,6 +1,8 @@
 #pragma once
 // The real game flow for benchmarks: a world with every scene and service the game installs,
 // booted headless with the autoplay bot holding the finger, on a save of its own.
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,12 +18,13 @@
 
 namespace bench {
 
-// A save folder of its own, put back however the run ends.
+// A save folder of its own, put back however the run ends. The process id in its name keeps two
+// trees benchmarking at once apart.
 struct BenchDataDir {
   std::filesystem::path dir;
   std::string previous = engine::Paths::PersistentDataPath();
   explicit BenchDataDir(const std::string& name)
-      : dir(std::filesystem::temp_directory_path() / name) {
+      : dir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
