@@ -135,16 +135,17 @@ TEST_F(DepthScaleTest, ALostAnchorOrCameraKeepsTheLastLook) {
   EXPECT_EQ(label->Target(), nullptr);
   EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 0.5f);
 
-  world.Destroy(camera);
-  world.RunFrames(3);
-  EXPECT_EQ(label->Camera(), nullptr);
-  EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 0.5f);
-
   // A label never given an anchor stays at its authored size.
   UIFollowUpLabel* bare = Take(nullptr);
   ASSERT_NE(bare, nullptr);
   world.RunFrames(2);
   EXPECT_FLOAT_EQ(bare->GetTransform().LocalScale().x, 1.0f);
+
+  // Last, as the fixture's camera pointer dangles from here on.
+  world.Destroy(camera);
+  world.RunFrames(3);
+  EXPECT_EQ(label->Camera(), nullptr);
+  EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 0.5f);
 }
 
 // Tuning typed wrong in the file must not make labels vanish or grow.
