@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "feedback/Effect/EffectType.h"
 #include "feedback/EffectParam.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 #include "settings/BridgeData.h"
 #include "util/EnumNames.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
-#include "flow/SingletonComponent.h"
+#include "framework/SingletonComponent.h"
 
 namespace Debugs {
 

@@ -9,7 +9,7 @@
 #include "feedback/Effect/EffectType.h"
 #include "feedback/EffectParam.h"
 #include "flow/CameraManager.h"
-#include "flow/GameDefine.h"
+#include "framework/GameDefine.h"
 #include "settings/BridgeData.h"
 #include "util/EnumNames.h"
 
