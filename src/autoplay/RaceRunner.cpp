@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "content/Runtime.h"
+#include "course/SpinningTopRecovery.h"
 #include "course/Stage.h"
 #include "course/StageSectionGoal.h"
 #include "engine/core/Log.h"
@@ -21,7 +22,6 @@
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "tops/SpinningTopBase.h"
-#include "tops/SpinningTopRecovery.h"
 #include "ui/UITitle.h"
 #include "util/EnumNames.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
+#include "flow/UIPause.h"
 #include "ui/UIButtonSound.h"
-#include "ui/UIPause.h"
 
 namespace content {
 

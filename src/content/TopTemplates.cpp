@@ -6,6 +6,7 @@
 #include "content/AnimContent.h"
 #include "content/CourseTemplateParts.h"
 #include "content/TemplateNames.h"
+#include "course/SpinningTopRecovery.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -22,7 +23,6 @@
 #include "tops/SpinningTopFightArea.h"
 #include "tops/SpinningTopPlayer.h"
 #include "tops/SpinningTopPlayerParam.h"
-#include "tops/SpinningTopRecovery.h"
 #include "tops/SpinningTopScaler.h"
 
 namespace content {

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
 #include "flow/GameManager.h"
+#include "flow/UIPause.h"
 #include "ui/FadeManager.h"
-#include "ui/UIPause.h"
 
 bool GamePause::CanPause() const {
   const GameManager* game = m_GameManager.Get();

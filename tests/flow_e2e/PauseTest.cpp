@@ -11,11 +11,11 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
+#include "flow/UIPause.h"
 #include "flow_e2e/RaceWorld.h"
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopPlayer.h"
 #include "ui/UIFollowUpLabel.h"
-#include "ui/UIPause.h"
 
 namespace {
 using namespace race_test;

@@ -1,4 +1,4 @@
-#include "tops/SpinningTopRecovery.h"
+#include "course/SpinningTopRecovery.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ float FloorLength(const StageSection& section) {
 SpinningTopRecovery::Place SpinningTopRecovery::Where(const Vec3& pos,
                                                       const StageSection*& found) const {
   found = nullptr;
-  const ::Stage* stage = m_Top ? m_Top->Stage() : nullptr;
+  const ::Stage* stage = m_Top ? dynamic_cast<const ::Stage*>(m_Top->Stage()) : nullptr;
   if (!stage) return Place::Elsewhere;
   for (const StageSection* section : stage->StageSectionList()) {
     if (!section) continue;
@@ -59,7 +59,7 @@ SpinningTopRecovery::Place SpinningTopRecovery::Where(const Vec3& pos,
 Vec3 SpinningTopRecovery::SafePosition() const {
   if (m_LastFloorPos) return *m_LastFloorPos + Vec3(0, kLift, 0);
   // Never stood on a floor yet: the start of the section it is over, or the first one.
-  const ::Stage* stage = m_Top ? m_Top->Stage() : nullptr;
+  const ::Stage* stage = m_Top ? dynamic_cast<const ::Stage*>(m_Top->Stage()) : nullptr;
   const StageSection* section = nullptr;
   if (m_Top) Where(m_Top->GetTransform().Position(), section);
   if (!section && stage && !stage->StageSectionList().empty())

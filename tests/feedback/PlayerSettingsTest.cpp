@@ -14,8 +14,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "feedback/PlayerSettings.h"
 #include "feedback/Vibrator.h"
-#include "flow/PlayerSettings.h"
 
 namespace {
 namespace fs = std::filesystem;

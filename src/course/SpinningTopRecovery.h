@@ -1,7 +1,8 @@
 #pragma once
-// Keeps a race finishable: a top that has fallen off the course, or that sits wedged where it can
-// never get on (the other racer's bridge, the top of a wall) without moving for a while, is put
-// back at the last place it stood on the floor of its section, with a short effect.
+// Keeps a race finishable (it reads the course, so it lives with it): a top that has fallen off the
+// course, or that sits wedged where it can never get on (the other racer's bridge, the top of a
+// wall) without moving for a while, is put back at the last place it stood on the floor of its
+// section, with a short effect.
 #include <optional>
 
 #include "engine/core/Component.h"

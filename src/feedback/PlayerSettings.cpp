@@ -1,4 +1,4 @@
-#include "flow/PlayerSettings.h"
+#include "feedback/PlayerSettings.h"
 
 #include <cerrno>
 #include <cstdio>

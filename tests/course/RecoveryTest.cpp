@@ -2,12 +2,12 @@
 // stood on the floor; standing still anywhere it can drive away from is left alone.
 #include <gtest/gtest.h>
 
+#include "course/SpinningTopRecovery.h"
 #include "course/StageBridge.h"
 #include "course/StageSection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/RaceFixture.h"
-#include "tops/SpinningTopRecovery.h"
 
 namespace {
 using namespace race_test;

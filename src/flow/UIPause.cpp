@@ -1,11 +1,11 @@
-#include "ui/UIPause.h"
+#include "flow/UIPause.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "feedback/PlayerSettings.h"
 #include "flow/GamePause.h"
-#include "flow/PlayerSettings.h"
 
 bool UIPause::IsScreenShown() const {
   const engine::SceneObject* screen = m_Screen.Get();
