@@ -3,7 +3,10 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,20 +32,38 @@
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/ui/UiEventSystem.h"
 #include "flow/GamePause.h"
+#include "flow/SaveDataManager.h"
 #include "settings/StageSettingsDataList.h"
 
 namespace {
+
+// The exit codes, as --help lists them.
+enum Exit : int {
+  kDone = 0,
+  kFailed = 1,        // the game could not run as asked (see the log)
+  kUsage = 2,         // the command line was refused
+  kNotSaved = 3,      // the run's progress could not be saved
+  kNoScreenshot = 4,  // a screenshot was not written, or its frame was never reached
+  kDataFolder = 5,    // the data folder cannot be used safely
+};
+
+constexpr const char* kExitCodes =
+    "Exit codes: 0 done; 1 the game could not run as asked, or --validate found faults; "
+    "2 the command line was refused; 3 the progress could not be saved; 4 a screenshot was not "
+    "written or its frame was never reached; 5 the data folder cannot be used safely.";
 
 struct Options {
   bool headless = false;
   int frames = -1;  // -1: run until the game ends itself
   std::optional<uint64_t> seed;
+  std::string seedText;
   std::string dataDir;
   std::string assetsDir;
   std::string inputScript;
   std::vector<std::string> screenshots;
   bool autoplay = false;
   int races = 1;
+  bool racesGiven = false;
   std::optional<int> stage;
   int memoryEvery = 0;
   float skill = autoplay::AutoPlayerSettings{}.skill;
@@ -60,6 +81,74 @@ std::string DefaultAssetsDir(const char* argv0) {
   }
   return SPINRACE_SOURCE_ASSETS;
 }
+
+// Whole numbers in [lo, hi] with a one-line message (no sign wrap, no float bounds).
+CLI::Validator WholeNumber(int64_t lo, int64_t hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi)
+          return fmt::format("expected a whole number from {} to {}, found \"{}\"", lo, hi, text);
+        return {};
+      },
+      fmt::format("{} to {}", lo, hi));
+}
+
+// A seed is any whole number from 0 to 2^64 - 1, written in decimal.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// The seed's own check, so that CLI11 reports a bad one as it does other bad values.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (ParseSeed(text)) return {};
+        return fmt::format("expected a whole number from 0 to 18446744073709551615, found \"{}\"",
+                           text);
+      },
+      "0 to 2^64 - 1");
+}
+
+CLI::Validator UnitInterval() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        // NaN fails both comparisons, so it is refused with the rest.
+        if (text.empty() || *end != '\0' || !(v >= 0.0 && v <= 1.0))
+          return fmt::format("expected a number from 0 to 1, found \"{}\"", text);
+        return {};
+      },
+      "0 to 1");
+}
+
+// Counts the races of a windowed autoplay run: every new life of the main scene after the first
+// means the previous race has ended.
+class RaceCounter {
+ public:
+  int Update(const engine::World& world) {
+    if (world.ActiveSceneName() == content::kMainScene && world.ActiveSceneId() != sceneId_) {
+      if (sceneId_ >= 0) ++ended_;
+      sceneId_ = world.ActiveSceneId();
+    }
+    return ended_;
+  }
+
+ private:
+  int sceneId_ = -1;
+  int ended_ = 0;
+};
 
 int RunHeadless(engine::World& world, const Options& options) {
   const int frames = options.frames < 0 ? 600 : options.frames;
@@ -93,23 +182,10 @@ double MillisecondsSinceProcessStart() {
 
 // The window loop: real frame times, SDL input, the GL renderer. Screenshot runs step a fixed
 // 1/60 s so that the pictures repeat.
-int RunWindowed(engine::World& world, const Options& options, engine::GameWindow& window) {
-  std::vector<engine::ScreenshotRequest> shots;
-  for (const auto& text : options.screenshots) {
-    if (auto shot = engine::ParseScreenshotRequest(text)) {
-      // Frames count from 1; a picture outside the run would silently never appear.
-      if (shot->frame < 1 || (options.frames >= 0 && shot->frame > options.frames))
-        engine::log::Warning("--screenshot {0}: frame {1} is outside the run (frames 1 to {2})",
-                             text, shot->frame,
-                             options.frames >= 0 ? std::to_string(options.frames) : "the end");
-      shots.push_back(*shot);
-    } else {
-      engine::log::Error("--screenshot {0}: expected FRAME:PATH", text);
-      return 2;
-    }
-  }
+int RunWindowed(engine::World& world, const Options& options, engine::GameWindow& window,
+                const std::vector<engine::ScreenshotRequest>& shots) {
   auto* render = world.AddService<engine::gl::GlRenderService>();
-  if (!render->Ready()) return 1;
+  if (!render->Ready()) return kFailed;
   auto* input = world.GetService<engine::InputService>();
   // The bot plays in the window too: it holds the scripted finger instead of the mouse.
   std::unique_ptr<autoplay::RaceRunner> bot;
@@ -151,6 +227,9 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
   }
   auto last = start;
   bool firstFrame = true, interactive = false;
+  RaceCounter races;
+  std::vector<bool> taken(shots.size(), false);
+  bool shotFailed = false;
   while (window.PumpEvents()) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
@@ -174,23 +253,39 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
       engine::log::Info("Start-up: the title takes taps from frame {0}, after {1:.0f} ms", frame,
                         MillisecondsSinceProcessStart());
     }
-    for (const auto& shot : shots)
-      if (shot.frame == frame) window.Screenshot(shot.path);
+    for (size_t i = 0; i < shots.size(); ++i) {
+      if (shots[i].frame != frame) continue;
+      taken[i] = true;
+      if (!window.Screenshot(shots[i].path)) shotFailed = true;
+    }
     window.Present();
     if (options.frames >= 0 && frame >= options.frames) break;
+    // An explicit race count ends a windowed autoplay run; without one it plays on.
+    if (bot && options.racesGiven && races.Update(world) >= options.races) break;
   }
-  return 0;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    if (taken[i]) continue;
+    engine::log::Error("--screenshot {0}:{1}: the run ended at frame {2} without reaching it",
+                       shots[i].frame, shots[i].path, world.GetTime().FrameCount());
+    shotFailed = true;
+  }
+  return shotFailed ? kNoScreenshot : kDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Spin Race: steer a spinning top down the course and beat the rival to the goal."};
+  app.footer(kExitCodes);
   Options options;
-  app.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
-  app.add_option("--frames", options.frames, "Run N frames, then exit")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "Seed of the random generator");
+  auto* headless =
+      app.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames)");
+  app.add_option("--frames", options.frames,
+                 "Run N frames, then exit (with --autoplay: the run stops there, mid-race if need "
+                 "be)")
+      ->check(WholeNumber(0, INT32_MAX));
+  app.add_option("--seed", options.seedText, "Seed of the random generator (0 to 2^64 - 1)")
+      ->check(SeedNumber());
   app.add_option("--data-dir", options.dataDir,
                  "Persistent data directory (save file, analytics log)");
   app.add_option("--assets", options.assetsDir, "Assets directory")->check(CLI::ExistingDirectory);
@@ -199,20 +294,28 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", options.screenshots,
                  "Write frame FRAME as a PNG to PATH (FRAME:PATH, repeatable; needs a window or "
-                 "SDL_VIDEODRIVER=offscreen)");
-  app.add_flag("--autoplay", options.autoplay,
-               "The bot plays whole races headless, one line per race and a summary");
-  app.add_option("--races", options.races, "With --autoplay: races to play (default 1)")
-      ->check(CLI::PositiveNumber);
+                 "SDL_VIDEODRIVER=offscreen)")
+      ->excludes(headless);
+  auto* autoplayFlag =
+      app.add_flag("--autoplay", options.autoplay,
+                   "The bot plays whole races headless, one line per race and a summary");
+  auto* racesOption =
+      app.add_option("--races", options.races,
+                     "With --autoplay: races to play (default 1 headless; in a window, or with "
+                     "--frames, it plays on unless given)")
+          ->check(WholeNumber(1, INT32_MAX))
+          ->needs(autoplayFlag);
   app.add_option("--stage", options.stage,
                  "Play stage N first, as the debug menu's stage chooser does (overrides the save "
                  "once)")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, INT32_MAX));
   app.add_option("--skill", options.skill, "With --autoplay: the bot's skill, 0 to 1")
-      ->check(CLI::Range(0.0f, 1.0f));
+      ->check(UnitInterval())
+      ->needs(autoplayFlag);
   app.add_option("--memory-every", options.memoryEvery,
                  "With --autoplay: print peak memory after every N-th race")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumber(0, INT32_MAX))
+      ->needs(autoplayFlag);
   app.add_flag("--repeat-stage", options.repeatStage,
                "With --autoplay and --stage: play that stage in every race (difficulty checks)");
   std::string validateDir;
@@ -231,12 +334,34 @@ int main(int argc, char** argv) {
   app.add_option("--schema", schemaDir,
                  "Write a JSON Schema of every kind of data file to DIR (with an index for "
                  "editors), then exit");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version are "errors" that exit 0; every refusal gets the one usage code.
+    return app.exit(e) == 0 ? kDone : kUsage;
+  }
   content::SetDebugMenuEnabled(debugMenu);
   if (!schemaDir.empty()) {
-    if (!content::WriteAuthoringSchemas(schemaDir)) return 1;
+    if (!content::WriteAuthoringSchemas(schemaDir)) return kFailed;
     fmt::print("{}: schemas written\n", schemaDir);
-    return 0;
+    return kDone;
+  }
+  options.racesGiven = racesOption->count() > 0;
+  if (!options.seedText.empty()) options.seed = ParseSeed(options.seedText);
+  std::vector<engine::ScreenshotRequest> shots;
+  for (const auto& text : options.screenshots) {
+    const auto shot = engine::ParseScreenshotRequest(text);
+    if (!shot) {
+      fmt::print(stderr, "--screenshot {}: expected FRAME:PATH with FRAME from 1\n", text);
+      return kUsage;
+    }
+    // A picture outside the run would silently never appear.
+    if (options.frames >= 0 && shot->frame > options.frames) {
+      fmt::print(stderr, "--screenshot {}: frame {} is after the last frame ({})\n", text,
+                 shot->frame, options.frames);
+      return kUsage;
+    }
+    shots.push_back(*shot);
   }
 
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
@@ -246,16 +371,27 @@ int main(int argc, char** argv) {
     const auto faults = StageSettings::StageValidator::ValidateFolder(dir);
     for (const auto& line : faults) fmt::print("{}\n", line);
     if (faults.empty()) fmt::print("{}: stage data OK\n", dir);
-    return faults.empty() ? 0 : 1;
+    return faults.empty() ? kDone : kFailed;
   }
   std::string dataDir =
       options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
-  if (!dataDir.empty()) {
+  if (dataDir.empty()) {
+    // No per-user folder (no HOME): a folder under the shared temporary folder, which another
+    // user could have made first to catch the save's writes.
+    dataDir = engine::Paths::FallbackPersistentDataPath();
+    if (const std::string fault = engine::Paths::PreparePrivateFolder(dataDir); !fault.empty()) {
+      engine::log::Error(
+          "Data folder {0} cannot be used: {1}; set HOME or XDG_DATA_HOME, or give --data-dir",
+          dataDir, fault);
+      return kDataFolder;
+    }
+  } else {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) engine::log::Error("Data directory {0}: {1}", dataDir, ec.message());
-    engine::Paths::SetPersistentDataPath(dataDir);
+    if (ec) engine::log::Error("Data folder {0}: {1}", dataDir, ec.message());
   }
+  engine::Paths::SetPersistentDataPath(dataDir);
+  engine::log::Info("Data folder: {0}", engine::Paths::PersistentDataPath());
 
   // A window where there is a display (or an offscreen GL context), headless otherwise. It is
   // declared before the world so that the world's GL renderer goes first, while the context
@@ -280,28 +416,48 @@ int main(int argc, char** argv) {
       script = owned.get();
       input->SetSource(std::move(owned));
     }
-    if (!script->LoadFile(options.inputScript)) return 1;
+    if (!script->LoadFile(options.inputScript)) return kFailed;
   }
   if (options.stage) {
     const auto stages = StageSettings::StageSettingsDataList::Shipped();
     const int stageMax = stages ? stages->StageMax() : 0;
     if (*options.stage > stageMax) {
       engine::log::Error("--stage {0}: there are {1} stages", *options.stage, stageMax);
-      return 2;
+      return kUsage;
     }
   }
-  if (window) return RunWindowed(world, options, *window);
+  // The run's own outcome first; a run that did what it was asked but lost its progress says so.
+  const auto finish = [](int code) {
+    const auto& saves = Common::SaveManagment::SaveDataManager::RunStatus();
+    if (code == kDone && saves.lastFailed) {
+      engine::log::Error("The progress of this run could not be saved ({0} of {1} saves failed)",
+                         saves.failed, saves.asked);
+      return static_cast<int>(kNotSaved);
+    }
+    return code;
+  };
+  if (window) {
+    return finish(RunWindowed(world, options, *window, shots));
+  }
+  if (!shots.empty()) {
+    engine::log::Error(
+        "--screenshot needs a window, and none could be opened (try "
+        "SDL_VIDEODRIVER=offscreen)");
+    return kNoScreenshot;
+  }
   if (options.autoplay) {
     autoplay::RunnerOptions race;
-    race.races = options.races;
+    // With --frames and no race count, races go on until the frame limit.
+    race.races = options.frames >= 0 && !options.racesGiven ? INT32_MAX : options.races;
+    race.frameLimit = options.frames;
     race.seed = options.seed.value_or(1);
     race.debugStage = options.stage;
     race.memoryEvery = options.memoryEvery;
     race.repeatDebugStage = options.repeatStage;
     race.bot.skill = options.skill;
-    return autoplay::RaceRunner(world, race).RunAll(stdout);
+    return finish(autoplay::RaceRunner(world, race).RunAll(stdout));
   }
   content::Boot(world);
   if (options.stage) autoplay::ChooseDebugStage(*options.stage);
-  return RunHeadless(world, options);
+  return finish(RunHeadless(world, options));
 }

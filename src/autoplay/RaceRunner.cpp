@@ -72,6 +72,9 @@ bool TitleTakesTaps(engine::World& world) {
 }
 
 std::string RaceRecord::Line() const {
+  if (cutShort)
+    return fmt::format("race {}: stage {}, stopped at the frame limit, {} frames, {:.3f} s", race,
+                       stage, frames, seconds);
   if (!Finished())
     return fmt::format("race {}: stage {}, not finished ({}), {} frames, {:.3f} s", race, stage,
                        fault, frames, seconds);
@@ -160,6 +163,11 @@ RaceRecord RaceRunner::RunRace() {
   const double startTime = m_World.GetTime().UnscaledTime();
   bool decided = false;
   while (m_World.ActiveSceneId() == sceneId) {
+    if (m_Options.frameLimit >= 0 && m_World.GetTime().FrameCount() >= m_Options.frameLimit) {
+      record.cutShort = true;
+      record.fault = "stopped at the frame limit";
+      break;
+    }
     if (record.frames >= maxFrames) {
       record.fault =
           fmt::format("over {:.0f} s: stage {}, seed {}, frame {}", m_Options.maxSecondsPerRace,
@@ -213,12 +221,15 @@ int RaceRunner::RunAll(std::FILE* out) {
   int playerWins = 0, comWins = 0;
   int64_t frames = 0;
   double seconds = 0;
+  int played = 0;
   for (int i = 0; i < m_Options.races; ++i) {
     const RaceRecord record = RunRace();
     fmt::print(out, "{}\n", record.Line());
     std::fflush(out);
     frames += record.frames;
     seconds += record.seconds;
+    if (record.cutShort) break;
+    ++played;
     if (!record.Finished()) {
       engine::log::Error("Race {0} did not finish: {1}", record.race, record.fault);
       return 1;
@@ -229,7 +240,7 @@ int RaceRunner::RunAll(std::FILE* out) {
                  record.race, PeakMemoryKiB(), ResidentMemoryKiB(), HeapInUseKiB());
   }
   fmt::print(out, "summary: {} races, player won {}, computer won {}, {} frames, {:.3f} s\n",
-             m_Options.races, playerWins, comWins, frames, seconds);
+             played, playerWins, comWins, frames, seconds);
   return 0;
 }
 

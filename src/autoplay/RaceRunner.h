@@ -31,11 +31,12 @@ struct RaceRecord {
   int stage = 0;  // the stage that was played
   // Who reached the goal first; none when the race did not finish.
   std::optional<GameDefine::BridgePasser> winner;
-  int64_t frames = 0;   // frames the race's scene lived, reload included
-  double seconds = 0;   // simulated (unscaled) time of those frames
-  int playerLevel = 0;  // the player's level when the goal was decided
-  std::string fault;    // why the race did not finish
-  int putBacks = 0;     // times a top was put back on the course before the goal was decided
+  int64_t frames = 0;     // frames the race's scene lived, reload included
+  double seconds = 0;     // simulated (unscaled) time of those frames
+  int playerLevel = 0;    // the player's level when the goal was decided
+  std::string fault;      // why the race did not finish
+  bool cutShort = false;  // the run's frame limit came first
+  int putBacks = 0;       // times a top was put back on the course before the goal was decided
 
   bool Finished() const { return winner.has_value(); }
   // "race 3: stage 2, winner Player, 2412 frames, 40.200 s, player level 5"
@@ -57,6 +58,9 @@ struct RunnerOptions {
   // Print the process's peak memory after every N-th race (0: never).
   int memoryEvery = 0;
   float frameSeconds = 1.0f / 60.0f;
+  // The whole run stops once the world has run this many frames (-1: no limit); the race under
+  // way then ends cut short, and RunAll stops there without counting it as a fault.
+  int64_t frameLimit = -1;
 };
 
 class RaceRunner {

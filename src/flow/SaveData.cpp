@@ -60,7 +60,10 @@ std::string SaveData::ToJson() const {
   return root.dump();
 }
 
-std::optional<SaveData> SaveData::FromJson(std::string_view text, settings::JsonFaults& faults) {
+namespace {
+// Null when the text is not a JSON object; otherwise the record with every readable field, and
+// the faults of the others.
+std::optional<SaveData> ReadRecord(std::string_view text, settings::JsonFaults& faults) {
   const auto json = settings::ParseJson(text, faults);
   if (!json) return std::nullopt;
   const settings::JsonReader root(*json, faults);
@@ -68,15 +71,36 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, settings::Json
   SaveData data;
   root.Read("stage_id", data.stage_id);
   root.Read("stage_clear_count", data.stage_clear_count);
+  std::vector<bool> damaged;
   root.ReadList("stage_data", data.stage_data,
-                [](const settings::JsonReader& in, StageData& entry) {
-                  if (!in.ExpectObject()) return;
-                  in.Read("stageId", entry.stageId);
-                  in.Read("clear_count", entry.clear_count);
-                  in.Read("high_score", entry.high_score);
+                [&faults, &damaged](const settings::JsonReader& in, SaveData::StageData& entry) {
+                  const size_t before = faults.Total();
+                  if (in.ExpectObject()) {
+                    in.Read("stageId", entry.stageId);
+                    in.Read("clear_count", entry.clear_count);
+                    in.Read("high_score", entry.high_score);
+                  }
+                  damaged.push_back(faults.Total() != before);
                 });
+  if (damaged.size() == data.stage_data.size()) {
+    size_t kept = 0;
+    for (size_t i = 0; i < data.stage_data.size(); ++i)
+      if (!damaged[i]) data.stage_data[kept++] = data.stage_data[i];
+    data.stage_data.resize(kept);
+  }
   root.Read("once", data.once);
   root.Read("isFirstClear", data.isFirstClear);
+  return data;
+}
+}  // namespace
+
+std::optional<SaveData> SaveData::FromJson(std::string_view text, settings::JsonFaults& faults) {
+  auto data = ReadRecord(text, faults);
   if (!faults.Empty()) return std::nullopt;
   return data;
+}
+
+std::optional<SaveData> SaveData::FromJsonKeepingGoodFields(std::string_view text,
+                                                            settings::JsonFaults& faults) {
+  return ReadRecord(text, faults);
 }

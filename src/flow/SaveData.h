@@ -35,6 +35,11 @@ class SaveData {
   // Keys match field names exactly; missing (or null) keys keep their defaults and other keys are
   // ignored. Null, with the faults, when the text is not such a record.
   static std::optional<SaveData> FromJson(std::string_view text, settings::JsonFaults& faults);
+  // For a damaged save: any JSON object gives a record, each field that has the wrong type keeps
+  // its default and a stage entry with a wrong field is dropped. Null when the text is not a JSON
+  // object at all.
+  static std::optional<SaveData> FromJsonKeepingGoodFields(std::string_view text,
+                                                           settings::JsonFaults& faults);
 
   bool operator==(const SaveData&) const = default;
 

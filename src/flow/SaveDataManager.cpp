@@ -6,13 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TextFile.h"
 
 namespace Common::SaveManagment {
 namespace {
@@ -20,10 +20,9 @@ std::string ErrnoText(int error) {
   return std::strerror(error);
 }
 
-// Writes the whole text and forces it to the disk. Empty on success, else the reason.
-std::string WriteDurably(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return ErrnoText(errno);
+// Writes the whole text to an open file and forces it to the disk. Empty on success, else the
+// reason. Closes the file.
+std::string WriteDurably(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -44,6 +43,21 @@ std::string WriteDurably(const std::string& path, std::string_view text) {
   return {};
 }
 
+// "<save>.broken-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken) beside the save.
+std::string AsideName(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".broken-" + stamp;
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n)
+    name = base + "-" + std::to_string(n);
+  return name;
+}
+
 // Makes the rename itself durable; a failure here loses nothing already written.
 void SyncDirectory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -57,39 +71,99 @@ std::string SaveDataManager::SavePath() {
   return engine::Paths::PersistentDataPath() + "/savedata.json";
 }
 
+SaveDataManager::~SaveDataManager() {
+  if (m_FolderLock >= 0) ::close(m_FolderLock);
+}
+
+void SaveDataManager::StopSaving(std::string reason) {
+  if (m_NotSavingReason.empty()) m_NotSavingReason = std::move(reason);
+}
+
+void SaveDataManager::LockDataFolder() {
+  if (m_TriedLock) return;
+  m_TriedLock = true;
+  const std::filesystem::path dir = std::filesystem::path(SavePath()).parent_path();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  // A folder that cannot be opened cannot be saved into either; the first save says why.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    engine::log::Warning(
+        "Data folder {0} is in use by another running game; this one plays on without saving its "
+        "progress",
+        dir.string());
+    StopSaving("another running game uses the data folder " + dir.string());
+    return;
+  }
+  m_FolderLock = fd;
+}
+
 void SaveDataManager::LoadSaveData() {
   m_IsLoading = true;
+  LockDataFolder();
   const std::string path = SavePath();
   const auto fresh = [this] {
     m_SaveData = ::SaveData{};
     m_IsNewData = true;
   };
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  const engine::TextFileResult read = engine::ReadTextFile(path, kMaxSaveBytes);
+  if (read.missing) {
     fresh();  // the first launch
+  } else if (!read.text && !read.tooLarge) {
+    // Nothing can be moved aside safely, so the file stays and is never replaced.
+    engine::log::Warning(
+        "Save file {0} cannot be read ({1}); it is left as it is, and the progress of this run "
+        "will not be kept",
+        path, read.error);
+    StopSaving("the save file cannot be read (" + read.error + ")");
+    fresh();
+  } else if (read.text && read.text->empty()) {
+    fresh();
   } else {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-      engine::log::Warning("Save file {0} cannot be read ({1}); starting a new record", path,
-                           ErrnoText(errno));
-      fresh();
-    } else if (text.view().empty()) {
-      fresh();
+    settings::JsonFaults faults;
+    std::optional<::SaveData> parsed;
+    if (read.text) parsed = ::SaveData::FromJson(*read.text, faults);
+    if (parsed) {
+      m_SaveData = std::move(*parsed);
+      m_IsNewData = false;
     } else {
-      settings::JsonFaults faults;
-      if (auto parsed = ::SaveData::FromJson(text.view(), faults)) {
-        m_SaveData = std::move(*parsed);
+      const std::string fault = read.text ? faults.Summary() : read.error;
+      settings::JsonFaults ignored;
+      std::optional<::SaveData> kept;
+      if (read.text) kept = ::SaveData::FromJsonKeepingGoodFields(*read.text, ignored);
+      if (kept && *kept == ::SaveData{}) kept.reset();  // nothing readable was in it
+      const std::string aside = AsideName(path);
+      if (::rename(path.c_str(), aside.c_str()) == 0) {
+        engine::log::Warning("Save file {0} is not a save record ({1}); moved it to {2} and {3}",
+                             path, fault, aside,
+                             kept ? "kept its readable fields" : "started a new record");
       } else {
-        engine::log::Warning("Save file {0} is not a save record ({1}); starting a new record",
-                             path, faults.Summary());
+        const std::string error = ErrnoText(errno);
+        engine::log::Warning(
+            "Save file {0} is not a save record ({1}) and could not be moved aside ({2}); it is "
+            "left as it is, and the progress of this run will not be kept",
+            path, fault, error);
+        StopSaving("the broken save file could not be moved aside (" + error + ")");
+      }
+      if (kept) {
+        m_SaveData = std::move(*kept);
+        m_IsNewData = false;
+      } else {
         fresh();
       }
     }
   }
   m_IsLoading = false;
   m_IsLoaded = true;
+}
+
+bool SaveDataManager::Fail(const std::string& reason) {
+  engine::log::Error("Save file {0} could not be written: {1}", SavePath(), reason);
+  ++s_RunStatus.failed;
+  s_RunStatus.lastFailed = true;
+  return false;
 }
 
 bool SaveDataManager::SaveCurrentProgress() {
@@ -99,28 +173,31 @@ bool SaveDataManager::SaveCurrentProgress() {
     engine::log::Error("Save file {0} not written: no record has been loaded", path);
     return false;
   }
-  const auto fail = [&path](const std::string& reason) {
-    engine::log::Error("Save file {0} could not be written: {1}", path, reason);
-    return false;
-  };
+  ++s_RunStatus.asked;
+  if (!m_NotSavingReason.empty()) return Fail(m_NotSavingReason);
   const std::filesystem::path dir = std::filesystem::path(path).parent_path();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) return fail(ec.message());
+  if (ec) return Fail("data folder " + dir.string() + ": " + ec.message());
 
-  const std::string temp = path + ".tmp";
-  if (const std::string reason = WriteDurably(temp, m_SaveData->ToJson()); !reason.empty()) {
+  // A name of its own, created exclusively: nothing planted at the name can be followed, and
+  // two writers never share a temporary file.
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail("temporary file " + temp + ": " + ErrnoText(errno));
+  if (const std::string reason = WriteDurably(fd, m_SaveData->ToJson()); !reason.empty()) {
     ::unlink(temp.c_str());
-    return fail(reason);
+    return Fail("temporary file " + temp + ": " + reason);
   }
   if (s_BeforeReplaceForTesting) s_BeforeReplaceForTesting();
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
-    return fail(ErrnoText(error));
+    return Fail(ErrnoText(error));
   }
   SyncDirectory(dir);
   m_IsNewData = false;
+  s_RunStatus.lastFailed = false;
   return true;
 }
 

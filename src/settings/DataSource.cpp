@@ -1,10 +1,8 @@
 #include "settings/DataSource.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 
 namespace settings {
 
@@ -23,12 +21,8 @@ DataSource FolderDataSource(std::filesystem::path dir) {
       file += ext;
       std::error_code ec;
       if (!std::filesystem::is_regular_file(file, ec)) continue;
-      std::ifstream in(file, std::ios::binary);
-      if (!in) return std::nullopt;
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      if (in.bad()) return std::nullopt;
-      return ss.str();
+      // Quiet here: the caller names the file as missing or broken.
+      return engine::ReadTextFile(file).text;
     }
     return std::nullopt;
   };

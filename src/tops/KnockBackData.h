@@ -4,8 +4,11 @@
 
 #include "engine/core/MathTypes.h"
 
-namespace settings {
+namespace engine {
 class JsonReader;
+}
+namespace settings {
+using engine::JsonReader;
 }
 
 namespace SpinningTop {

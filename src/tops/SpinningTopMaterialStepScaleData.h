@@ -2,8 +2,11 @@
 // An authored step list: materials per step and model size, indexed by step from 0.
 #include <vector>
 
-namespace settings {
+namespace engine {
 class JsonReader;
+}
+namespace settings {
+using engine::JsonReader;
 }
 
 namespace SpinningTop {

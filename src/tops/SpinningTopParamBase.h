@@ -1,7 +1,10 @@
 #pragma once
 // Tuning shared by both racers' parameter assets.
-namespace settings {
+namespace engine {
 class JsonReader;
+}
+namespace settings {
+using engine::JsonReader;
 }
 
 namespace SpinningTop {

@@ -2,14 +2,19 @@
 // save writes, and that a failed or interrupted write never costs the previous save.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -36,6 +41,7 @@ class SaveDataManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     SaveDataManager::s_BeforeReplaceForTesting = nullptr;
+    SaveDataManager::ResetRunStatus();
     engine::Paths::SetPersistentDataPath(previousPath_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -67,34 +73,134 @@ TEST_F(SaveDataManagerTest, NothingIsLoadedBeforeTheFirstLoad) {
   EXPECT_FALSE(manager_->IsNewData());
 }
 
-TEST_F(SaveDataManagerTest, UnusableFilesGiveAFreshRecord) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> bytes;  // null: no file
-    bool warns;
-  };
-  const std::string valid = R"({"stage_id":3,"stage_clear_count":2,"stage_data":[],"once":false})";
-  const Case cases[] = {
-      {"missing", std::nullopt, false},
-      {"empty", "", false},
-      {"broken", "{stage_id:3}", true},
-      {"truncated", valid.substr(0, valid.size() / 2), true},
-      {"wrongly typed", R"({"stage_id":"3"})", true},
-      {"not an object", "[3]", true},
-      {"binary", std::string("\xff\xfe\0\x01", 4), true},
-  };
-  for (const auto& c : cases) {
+TEST_F(SaveDataManagerTest, MissingOrEmptyFilesGiveAFreshRecordQuietly) {
+  for (const std::optional<std::string>& bytes : {std::optional<std::string>{}, {""}}) {
     std::error_code ec;
     fs::remove(SavePath(), ec);
-    if (c.bytes) WriteSave(*c.bytes);
+    if (bytes) WriteSave(*bytes);
+    engine::LogCapture log;
+    manager_->LoadSaveData();
+    ASSERT_NE(manager_->SaveData(), nullptr);
+    EXPECT_EQ(*manager_->SaveData(), SaveData{});
+    EXPECT_TRUE(manager_->IsNewData());
+    EXPECT_TRUE(manager_->IsLoaded());
+    EXPECT_FALSE(manager_->IsLoading());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  }
+}
+
+// A save that is not a record is kept beside it before anything replaces it, with its readable
+// fields carried over where it is still a JSON object.
+TEST_F(SaveDataManagerTest, BrokenFilesAreMovedAsideAndKeepTheirGoodFields) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SaveData expected;
+  };
+  const std::string valid = R"({"stage_id":3,"stage_clear_count":2,"stage_data":[],"once":false})";
+  SaveData mistyped;
+  mistyped.stage_id = 3;
+  mistyped.stage_clear_count = 40;
+  mistyped.stage_data = {{1, 40, 0}};
+  const std::string utf16 = [&] {
+    std::string out = "\xff\xfe";
+    for (char c : valid) out += std::string{c, '\0'};
+    return out;
+  }();
+  const Case cases[] = {
+      {"one mistyped field",
+       R"({"stage_id":3,"stage_clear_count":40,"stage_data":[{"stageId":1,"clear_count":40,)"
+       R"("high_score":0},{"stageId":"2"}],"once":1})",
+       mistyped},
+      {"broken", "{stage_id:3}", {}},
+      {"truncated", valid.substr(0, valid.size() / 2), {}},
+      {"wrongly typed", R"({"stage_id":"3"})", {}},
+      {"not an object", "[3]", {}},
+      {"utf-16", utf16, {}},
+      {"binary", std::string("\xff\xfe\0\x01", 4), {}},
+      {"too large", std::string(SaveDataManager::kMaxSaveBytes + 1, ' '), {}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    WriteSave(c.bytes);
     engine::LogCapture log;
     manager_->LoadSaveData();
     ASSERT_NE(manager_->SaveData(), nullptr) << c.name;
+    EXPECT_EQ(*manager_->SaveData(), c.expected) << c.name;
+    EXPECT_EQ(manager_->IsNewData(), c.expected == SaveData{}) << c.name;
+    ASSERT_EQ(log.Count(LogLevel::Warning, SavePath().string()), 1) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "moved it to " + SavePath().string() + ".broken-"))
+        << c.name;
+
+    EXPECT_FALSE(fs::exists(SavePath())) << c.name;
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_)) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << c.name;
+    std::ifstream in(aside[0], std::ios::binary);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), c.bytes) << c.name;
+
+    // The next save writes beside the kept copy instead of over it.
+    ASSERT_TRUE(manager_->SaveCurrentProgress()) << c.name;
+    EXPECT_TRUE(fs::exists(aside[0])) << c.name;
+  }
+}
+
+TEST_F(SaveDataManagerTest, TwoBrokenFilesInOneSecondAreBothKept) {
+  for (const char* bytes : {"{", "[]"}) {
+    WriteSave(bytes);
+    manager_->LoadSaveData();
+  }
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    kept += entry.path().filename().string().starts_with("savedata.json.broken-");
+  EXPECT_EQ(kept, 2);
+}
+
+// A save that cannot be read may be perfectly good: it is never replaced, and the run says that
+// its progress will not be kept.
+TEST_F(SaveDataManagerTest, AFileThatCannotBeReadIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "is a directory"},
+      {"no permission",
+       [](const fs::path& p) {
+         std::ofstream(p) << kFresh;
+         fs::permissions(p, fs::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads it
+    world_.Destroy(&manager_->Owner());
+    world_.RunFrames(1);
+    manager_ = world_.CreateObject("SaveDataManager")->AddComponent<SaveDataManager>();
+    std::error_code ec;
+    fs::remove_all(SavePath(), ec);
+    c.make(SavePath());
+    const auto before = fs::symlink_status(SavePath()).type();
+
+    engine::LogCapture log;
+    manager_->LoadSaveData();
     EXPECT_EQ(*manager_->SaveData(), SaveData{}) << c.name;
-    EXPECT_TRUE(manager_->IsNewData()) << c.name;
-    EXPECT_TRUE(manager_->IsLoaded()) << c.name;
-    EXPECT_FALSE(manager_->IsLoading()) << c.name;
-    EXPECT_EQ(log.Count(LogLevel::Warning, SavePath().string()), c.warns ? 1 : 0) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, SavePath().string())) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason)) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "will not be kept")) << c.name;
+    EXPECT_FALSE(manager_->NotSavingReason().empty()) << c.name;
+
+    EXPECT_FALSE(manager_->SaveCurrentProgress()) << c.name;
+    EXPECT_EQ(fs::symlink_status(SavePath()).type(), before) << c.name;
+    EXPECT_TRUE(SaveDataManager::RunStatus().lastFailed) << c.name;
+    fs::permissions(SavePath(), fs::perms::owner_all, ec);
   }
 }
 
@@ -134,6 +240,7 @@ TEST_F(SaveDataManagerTest, ABrokenFileIsReplacedByTheNextSave) {
   manager_->SaveData()->stage_id = 5;
   ASSERT_TRUE(manager_->SaveCurrentProgress());
   EXPECT_EQ(ReadSave()->substr(0, 14), R"({"stage_id":5,)");
+  EXPECT_FALSE(SaveDataManager::RunStatus().lastFailed);
 }
 
 TEST_F(SaveDataManagerTest, AWriterKilledBeforeTheRenameLeavesThePreviousSave) {
@@ -151,7 +258,10 @@ TEST_F(SaveDataManagerTest, AWriterKilledBeforeTheRenameLeavesThePreviousSave) {
       ::testing::ExitedWithCode(42), "");
   EXPECT_EQ(ReadSave(), before);
   // The killed writer's temporary file is left behind; it is neither read nor in the way.
-  EXPECT_TRUE(fs::exists(dir_ / "savedata.json.tmp"));
+  int temporary = 0;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    temporary += entry.path().filename().string().starts_with("savedata.json.tmp-");
+  EXPECT_EQ(temporary, 1);
   manager_->LoadSaveData();
   EXPECT_EQ(manager_->SaveData()->stage_id, 1);
   manager_->SaveData()->stage_id = 2;
@@ -163,17 +273,81 @@ TEST_F(SaveDataManagerTest, AFailedWriteIsLoggedAndKeepsTheRecordAndTheOldSave) 
   manager_->LoadSaveData();
   ASSERT_TRUE(manager_->SaveCurrentProgress());
   manager_->SaveData()->stage_id = 9;
-  manager_->SaveData()->WriteStageClear(9, 9, 0);  // makes IsNewData irrelevant below
 
-  // A full disk: the temporary file lands on a device that accepts no data.
-  fs::create_symlink("/dev/full", dir_ / "savedata.json.tmp");
+  // A full disk, in a child so that the file size limit stays there.
+  const auto child = [this] {
+    const rlimit limit{10, 10};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    engine::LogCapture log;
+    const bool saved = manager_->SaveCurrentProgress();
+    const bool named =
+        log.Contains(LogLevel::Error, SavePath().string()) &&
+        log.Contains(LogLevel::Error, "temporary file " + SavePath().string() + ".tmp-") &&
+        log.Contains(LogLevel::Error, "File too large");
+    const bool kept = manager_->SaveData()->stage_id == 9;
+    ::_exit(!saved && named && kept && SaveDataManager::RunStatus().lastFailed ? 7 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(ReadSave(), kFresh);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path(), SavePath()) << "left behind";
+}
+
+// The temporary file is the save's own: a link planted at any name it used to have is not
+// followed, and the written save is private.
+TEST_F(SaveDataManagerTest, ThePlantedTemporaryNameIsNotFollowed) {
+  const fs::path victim = dir_ / "victim";
+  std::ofstream(victim) << "someone else's file";
+  fs::create_symlink(victim, dir_ / "savedata.json.tmp");
+  fs::create_directory(dir_ / "savedata.json.tmp-XXXXXX");
+  manager_->LoadSaveData();
+  ASSERT_TRUE(manager_->SaveCurrentProgress());
+  EXPECT_EQ(ReadSave(), kFresh);
+  std::ifstream in(victim);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "someone else's file");
+  EXPECT_EQ(fs::status(SavePath()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SaveDataManagerTest, AReplaceThatFailsNamesTheSave) {
+  manager_->LoadSaveData();
+  fs::create_directory(SavePath());
+  fs::create_directory(SavePath() / "inside");  // rename cannot replace a non-empty directory
   engine::LogCapture log;
   EXPECT_FALSE(manager_->SaveCurrentProgress());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, SavePath().string()));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "No space left on device"));
-  EXPECT_EQ(ReadSave(), kFresh);
-  EXPECT_EQ(manager_->SaveData()->stage_id, 9);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "savedata.json.tmp")));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Save file " + SavePath().string() +
+                                                " could not be written: Is a directory"));
+}
+
+// One game per data folder writes the save: a second one on the same folder plays on without
+// saving, and says so.
+TEST_F(SaveDataManagerTest, ASecondGameOnTheFolderDoesNotSave) {
+  const int other = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  WriteSave(R"({"stage_id":4})");
+  engine::LogCapture log;
+  manager_->LoadSaveData();
+  EXPECT_EQ(manager_->SaveData()->stage_id, 4);  // the progress is still shown
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "in use by another running game"));
+  manager_->SaveData()->stage_id = 6;
+  EXPECT_FALSE(manager_->SaveCurrentProgress());
+  EXPECT_EQ(ReadSave(), R"({"stage_id":4})");
+  ::close(other);
+}
+
+TEST_F(SaveDataManagerTest, TheFolderStaysLockedWhileTheManagerLives) {
+  manager_->LoadSaveData();
+  const int other = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+  world_.Destroy(&manager_->Owner());
+  world_.RunFrames(1);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
 }
 
 TEST_F(SaveDataManagerTest, ADirectoryThatCannotBeMadeIsLoggedAndTheRecordStaysNew) {

@@ -10,6 +10,12 @@ class Paths {
   static void SetPersistentDataPath(std::string path);
   // The per-user preference folder of the platform (created if missing); empty if unavailable.
   static std::string DefaultPersistentDataPath();
+  // Where the platform has no per-user folder (no HOME): "<temp>/spinrace-<uid>".
+  static std::string FallbackPersistentDataPath();
+  // Creates `dir` (mode 0700) if missing. Empty when it is a real directory (not a link) owned
+  // by this user and closed to everyone else; otherwise the reason it must not be used. For
+  // folders in shared places, where another user could have made them first.
+  static std::string PreparePrivateFolder(const std::string& dir);
 };
 
 }  // namespace engine

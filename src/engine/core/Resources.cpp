@@ -1,12 +1,8 @@
 #include "engine/core/Resources.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -63,18 +59,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     }
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log::Error("Resource {0}: cannot open {1}: {2}", path, file.string(), std::strerror(errno));
+  auto read = ReadTextFile(file);
+  if (!read.text) {
+    log::Error("Resource {0}: cannot read {1}: {2}", path, file.string(), read.error);
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    log::Error("Resource {0}: read error in {1}", path, file.string());
-    return std::nullopt;
-  }
-  return ss.str();
+  return std::move(read.text);
 }
 
 std::shared_ptr<TextRequest> Resources::LoadTextAsync(std::string_view path) {

@@ -1,9 +1,9 @@
-#include "settings/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <cmath>
 #include <limits>
 
-namespace settings {
+namespace engine {
 namespace {
 const nlohmann::json kNull;
 
@@ -190,14 +190,14 @@ void JsonReader::Read(std::string_view key, std::string& out) const {
     v.Fault(TypeFault("a string", v.value_));
 }
 
-void JsonReader::Read(std::string_view key, engine::Vec3& out) const {
+void JsonReader::Read(std::string_view key, Vec3& out) const {
   const JsonReader v = Child(key);
   if (v.value_.is_null()) return;
   if (!v.value_.is_array() || v.value_.size() != 3) {
     v.Fault("expected [x, y, z], found " + Shape(v.value_));
     return;
   }
-  engine::Vec3 result(0.0f);
+  Vec3 result(0.0f);
   bool ok = true;
   for (int i = 0; i < 3; ++i) {
     if (auto f = v.Element(i).AsFloat())
@@ -215,8 +215,8 @@ void JsonReader::Read(std::string_view key, std::vector<int32_t>& out) const {
   });
 }
 
-void JsonReader::Read(std::string_view key, std::vector<engine::Rgba32>& out) const {
-  ReadList(key, out, [](const JsonReader& e, engine::Rgba32& colour) {
+void JsonReader::Read(std::string_view key, std::vector<Rgba32>& out) const {
+  ReadList(key, out, [](const JsonReader& e, Rgba32& colour) {
     if (!e.value_.is_array() || (e.value_.size() != 3 && e.value_.size() != 4)) {
       e.Fault("expected [r, g, b, a] with channels 0 to 255, found " + Shape(e.value_));
       return;
@@ -260,4 +260,4 @@ void JsonReader::ReadEnum(std::string_view key, int32_t& out,
   v.Fault(TypeFault("a name or a number", v.value_));
 }
 
-}  // namespace settings
+}  // namespace engine

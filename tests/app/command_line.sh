@@ -1,0 +1,60 @@
+#!/bin/sh
+# The command line's refusals and exit codes: each case runs the game and checks its exit code
+# and one line of its output. Usage: command_line.sh SPINRACE WORK_DIR
+game="$1"
+work="$2"
+rm -rf "$work" && mkdir -p "$work" || exit 1
+failures=0
+
+# expect CODE TEXT ARGS...: exit code CODE, and TEXT somewhere in stdout or stderr.
+expect() {
+  code="$1"
+  text="$2"
+  shift 2
+  "$@" >"$work/out" 2>&1
+  got=$?
+  if [ "$got" != "$code" ] || ! grep -qF -- "$text" "$work/out"; then
+    echo "FAIL: $* -> exit $got (wanted $code with \"$text\")"
+    sed 's/^/    /' "$work/out" | head -5
+    failures=$((failures + 1))
+  fi
+  # One line per refusal: no 309-digit bounds.
+  if [ "$code" = 2 ] && [ "$(head -1 "$work/out" | wc -c)" -gt 160 ]; then
+    echo "FAIL: $* -> the message is too long: $(head -1 "$work/out" | cut -c1-80)..."
+    failures=$((failures + 1))
+  fi
+}
+
+data="--data-dir $work/data"
+expect 0 "Exit codes: 0 done" "$game" --help
+expect 2 'expected a whole number from 0 to 18446744073709551615, found "-1"' "$game" --headless --seed -1
+expect 2 'found "18446744073709551616"' "$game" --headless --seed 18446744073709551616
+expect 2 'expected a number from 0 to 1, found "nan"' "$game" --headless --autoplay --skill nan
+expect 2 'expected a whole number from 0 to 2147483647, found "-1"' "$game" --headless --frames -1
+expect 2 'found "1e400"' "$game" --headless --frames 1e400
+expect 2 "--races requires --autoplay" "$game" --headless --races 2
+expect 2 "--skill requires --autoplay" "$game" --headless --skill 0.5
+expect 2 "--headless excludes --screenshot" "$game" --headless --screenshot abc
+expect 2 "expected FRAME:PATH" "$game" --screenshot abc
+expect 2 "after the last frame (10)" "$game" --frames 10 --screenshot 20:"$work/x.png"
+expect 2 "there are" "$game" --headless --stage 99 $data/stage
+expect 0 "frames: 30 simulated" "$game" --headless --frames 30 $data/frames
+
+# --frames bounds an autoplay run too, mid-race if need be.
+expect 0 "stopped at the frame limit" "$game" --headless --autoplay --seed 1 --frames 300 $data/limit
+
+# No save could be written in the whole run: the data folder is a file.
+: >"$work/file"
+expect 3 "progress of this run could not be saved" "$game" --headless --autoplay --races 1 --seed 1 --data-dir "$work/file/data"
+
+# A screenshot that cannot be written (in a window or not).
+expect 4 "Screenshot: cannot write" env SDL_VIDEODRIVER=offscreen "$game" --frames 3 --screenshot 2:"$work/none/x.png" $data/shot
+
+# Without HOME the data folder is this user's own under the temporary folder, never another's.
+mkdir -p "$work/tmp/spinrace-$(id -u)" && chmod 777 "$work/tmp/spinrace-$(id -u)"
+expect 5 "cannot be used: other users can open it" env -u HOME -u XDG_DATA_HOME TMPDIR="$work/tmp" "$game" --headless --frames 1
+chmod 700 "$work/tmp/spinrace-$(id -u)"
+expect 0 "Data folder: $work/tmp/spinrace-$(id -u)" env -u HOME -u XDG_DATA_HOME TMPDIR="$work/tmp" "$game" --headless --frames 1
+
+[ "$failures" = 0 ] && echo "command line: OK"
+exit "$failures"
