@@ -133,15 +133,7 @@ std::optional<StepInfo> CheckStepTable(const settings::DataSource& source, Repor
   StepInfo info;
   info.levels = CheckLevels(report, path, table->Elements, true);
   info.maxLevel = *info.levels.rbegin();
-  for (size_t i = 0; i < table->Elements.size(); ++i) {
-    const auto& row = table->Elements[i];
-    if (row.NumOfMaterial < 0)
-      report.Add(path, fmt::format("/Elements/{}/NumOfMaterial", i),
-                 fmt::format("cost {} is negative", row.NumOfMaterial));
-    if (!(row.SizeMagnification > 0))
-      report.Add(path, fmt::format("/Elements/{}/SizeMagnification", i),
-                 fmt::format("size {} must be above 0", row.SizeMagnification));
-  }
+  // Each row's own bounds are faults of the file, reported above.
   return info;
 }
 
@@ -151,15 +143,6 @@ void CheckPowerTable(const settings::DataSource& source, Report& report,
   auto table = LoadFile<PowerDataTable::Table>(source, path, report, PowerDataTable::ParseTable);
   if (!table) return;
   const std::set<int> levels = CheckLevels(report, path, table->Elements, false);
-  for (size_t i = 0; i < table->Elements.size(); ++i) {
-    const auto& row = table->Elements[i];
-    if (row.Power < 0)
-      report.Add(path, fmt::format("/Elements/{}/Power", i),
-                 fmt::format("power {} is negative", row.Power));
-    if (row.TiltReturnTime < 0)
-      report.Add(path, fmt::format("/Elements/{}/TiltReturnTime", i),
-                 fmt::format("time {} is negative", row.TiltReturnTime));
-  }
   if (!steps) return;
   for (int level : steps->levels)
     if (!levels.contains(level))
@@ -211,10 +194,6 @@ void CheckBridge(Report& report, std::string_view file, const std::string& where
   CheckTemplate(report, file, where + (isWall ? "/WallTemplate" : "/EnemyTemplate"),
                 isWall ? bridge.WallTemplate() : bridge.EnemyTemplate(),
                 isWall ? TemplateKind::Wall : TemplateKind::Enemy);
-  const float interval = bridge.InstanceInterval();
-  if (!(interval >= 0))
-    report.Add(file, where + (isWall ? "/WallInstanceInterval" : "/EnemyInstanceInterval"),
-               fmt::format("interval {} is below 0", interval));
   if (!steps) return;  // the step table's own faults are reported already
   const auto& list = isWall ? bridge.WallStepList() : bridge.EnemyLevelList();
   const std::string listWhere = where + (isWall ? "/WallStepList" : "/EnemyLevelList");
@@ -233,8 +212,6 @@ void CheckBridge(Report& report, std::string_view file, const std::string& where
 void CheckStage(Report& report, std::string_view file, const StageSettingsData& stage,
                 const std::optional<SectionTemplateData>& section,
                 const std::optional<StepInfo>& steps) {
-  if (stage.SectionDataList().empty())
-    report.Add(file, "/SectionDataList", "a stage needs at least one section");
   CheckTemplate(report, file, "/PlayerData/PlayerTemplate", stage.PlayerData().PlayerTemplate(),
                 TemplateKind::PlayerTop);
   CheckTemplate(report, file, "/Com1Data/ComTemplate", stage.Com1Data().ComTemplate(),

@@ -4,8 +4,9 @@
 
 void StepDataTable::ReadRow(const settings::JsonReader& in, Data& row) {
   in.Read("Level", row.Level);
-  in.Read("NumOfMaterial", row.NumOfMaterial);
-  in.Read("SizeMagnification", row.SizeMagnification);
+  // Costs far beyond a race's materials would only overflow the sums.
+  in.Read("NumOfMaterial", row.NumOfMaterial, 0, 100000);
+  in.Read("SizeMagnification", row.SizeMagnification, 0.01f, 100.0f);
 }
 
 bool StepDataTable::TryGetNextDataFromLevel(int level, const Data*& data) const {

@@ -20,6 +20,10 @@ int SaturatingAdd(int a, int b) {
 }
 }  // namespace
 
+int SpinningTopGrowth::SaturatingSub(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, INT_MIN, INT_MAX));
+}
+
 int SpinningTopGrowth::CumulativeStock(int destructibleStep) {
   const StepDataTable* table = StepDataTable::Instance();
   if (!table || destructibleStep < 1) return 0;

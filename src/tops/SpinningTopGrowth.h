@@ -27,6 +27,8 @@ class SpinningTopGrowth {
   bool HasNextStep() const { return m_NextStepData.has_value(); }
   // What the whole stock of the levels 1..destructibleStep adds up to.
   static int CumulativeStock(int destructibleStep);
+  // a - b, held at the int range: authored costs can be as large as an int.
+  static int SaturatingSub(int a, int b);
 
  protected:
   // The row of m_CurrentStep + 1; none at the highest level.
@@ -44,7 +46,7 @@ class SpinningTopGrowth {
   template <typename RePop>
   int GrowthSpend(int destructibleStep, SpinningTopScaler* scaler, RePop&& rePop) {
     const int cost = CumulativeStock(destructibleStep);
-    m_TotalMaterialNum -= cost;
+    m_TotalMaterialNum = SaturatingSub(m_TotalMaterialNum, cost);
     rePop(cost);
     GrowthRecomputeFromStock(scaler);
     return cost;

@@ -145,9 +145,9 @@ TEST(StageFileTest, EveryFaultIsNamedByItsPlace) {
 }
 
 TEST(StageFileTest, AFloodOfFaultsIsBounded) {
-  std::string text = R"({"SectionDataList": [)";
-  for (int i = 0; i < 5000; ++i) text += (i ? ",1" : "1");
-  text += "]}";
+  std::string text = R"({"SectionDataList": [{"MaterialInstanceNumList": [)";
+  for (int i = 0; i < 5000; ++i) text += (i ? ",\"x\"" : "\"x\"");
+  text += "]}]}";
   settings::JsonFaults faults;
   EXPECT_FALSE(StageSettingsData::Parse(text, faults));
   EXPECT_EQ(faults.Total(), 5000u);

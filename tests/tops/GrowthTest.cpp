@@ -168,6 +168,14 @@ TEST_F(GrowthTest, SpendingPaysTheCumulativeStockAndRecomputesTheLevel) {
   }
 }
 
+TEST_F(GrowthTest, SpendingAHugeCostSaturatesTheStock) {
+  table->SetTable({{{1, INT_MAX, 1.0f}, {2, 3, 1.2f}}});
+  Grower g(scaler);
+  g.Force(2, 0, -2);
+  EXPECT_EQ(g.Spend(1), INT_MAX);
+  EXPECT_EQ(g.TotalMaterialNum(), INT_MIN);
+}
+
 TEST_F(GrowthTest, SpendingSnapsTheModelToTheRecomputedLevel) {
   Grower g(scaler);
   g.Start();

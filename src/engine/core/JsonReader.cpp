@@ -1,6 +1,7 @@
 #include "engine/core/JsonReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace engine {
@@ -91,6 +92,70 @@ void JsonReader::Fault(std::string what) const {
 
 std::string JsonReader::TypeFault(std::string_view expected, const nlohmann::json& found) {
   return "expected " + std::string(expected) + ", found " + found.type_name();
+}
+
+std::string JsonReader::TooLong(size_t size, size_t maxCount) {
+  return "a list of " + std::to_string(size) + ", more than the " + std::to_string(maxCount) +
+         " allowed";
+}
+
+std::string JsonReader::UnknownName(std::string_view name,
+                                    std::span<const std::string_view> names) {
+  std::string known;
+  for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
+  return "unknown name \"" + Printable(name) + "\" (known: " + known + ")";
+}
+
+namespace {
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+std::string OutsideFault(double v, double lo, double hi) {
+  return Number(v) + " is outside " + Number(lo) + " to " + Number(hi);
+}
+}  // namespace
+
+void JsonReader::Read(std::string_view key, int32_t& out, int32_t lo, int32_t hi) const {
+  if (!Has(key)) return;
+  int32_t value = out;
+  const size_t before = faults_.Total();
+  Read(key, value);
+  if (faults_.Total() != before) return;
+  if (value < lo || value > hi) {
+    Child(key).Fault(OutsideFault(value, lo, hi));
+    return;
+  }
+  out = value;
+}
+
+void JsonReader::Read(std::string_view key, float& out, float lo, float hi) const {
+  if (!Has(key)) return;
+  float value = out;
+  const size_t before = faults_.Total();
+  Read(key, value);
+  if (faults_.Total() != before) return;
+  if (!(value >= lo && value <= hi)) {
+    Child(key).Fault(OutsideFault(value, lo, hi));
+    return;
+  }
+  out = value;
+}
+
+void JsonReader::Read(std::string_view key, Vec3& out, float lo, float hi) const {
+  if (!Has(key)) return;
+  Vec3 value = out;
+  const size_t before = faults_.Total();
+  Read(key, value);
+  if (faults_.Total() != before) return;
+  for (int i = 0; i < 3; ++i) {
+    if (!(value[i] >= lo && value[i] <= hi)) {
+      Child(key).Element(static_cast<size_t>(i)).Fault(OutsideFault(value[i], lo, hi));
+      return;
+    }
+  }
+  out = value;
 }
 
 bool JsonReader::ExpectObject() const {
@@ -248,9 +313,7 @@ void JsonReader::ReadEnum(std::string_view key, int32_t& out,
         return;
       }
     }
-    std::string known;
-    for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
-    v.Fault("unknown name \"" + Printable(name) + "\" (known: " + known + ")");
+    v.Fault(UnknownName(name, names));
     return;
   }
   if (v.value_.is_number()) {

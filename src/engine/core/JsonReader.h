@@ -5,6 +5,7 @@
 // Reading goes on after a fault so that one pass lists every problem of a file.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -69,6 +70,11 @@ class JsonReader {
   void Read(std::string_view key, Vec3& out) const;  // [x, y, z]
   void Read(std::string_view key, std::vector<int32_t>& out) const;
   void Read(std::string_view key, std::vector<Rgba32>& out) const;  // [[r, g, b, a], ...]
+  // As above, and a value outside [lo, hi] is a fault that keeps the field as it was: authored
+  // numbers get bounds far beyond any playable value and well inside the arithmetic.
+  void Read(std::string_view key, int32_t& out, int32_t lo, int32_t hi) const;
+  void Read(std::string_view key, float& out, float lo, float hi) const;
+  void Read(std::string_view key, Vec3& out, float lo, float hi) const;  // each component
   // An enumeration written as its name (one of `names`, index = value) or as its number.
   void ReadEnum(std::string_view key, int32_t& out, std::span<const std::string_view> names) const;
   template <typename E>
@@ -80,13 +86,19 @@ class JsonReader {
   }
 
   // A list of records: `readElement(const JsonReader&, T&)` fills each element. A list that is
-  // not an array is a fault and leaves `out` unchanged.
+  // not an array, or that has more than `maxCount` elements, is a fault and leaves `out`
+  // unchanged.
   template <typename T, typename F>
-  void ReadList(std::string_view key, std::vector<T>& out, F&& readElement) const {
+  void ReadList(std::string_view key, std::vector<T>& out, F&& readElement,
+                size_t maxCount = SIZE_MAX) const {
     const JsonReader list = Child(key);
     if (list.value_.is_null()) return;
     if (!list.value_.is_array()) {
       list.Fault(TypeFault("an array", list.value_));
+      return;
+    }
+    if (list.value_.size() > maxCount) {
+      list.Fault(TooLong(list.value_.size(), maxCount));
       return;
     }
     std::vector<T> result;
@@ -105,6 +117,38 @@ class JsonReader {
   std::optional<float> AsFloat() const;
 
   static std::string TypeFault(std::string_view expected, const nlohmann::json& found);
+  static std::string TooLong(size_t size, size_t maxCount);
+
+  // A list with one entry per name of an enumeration (index = value), written either as an
+  // object keyed by the names or, as older files have it, as an array in the names' order. A
+  // name missing from the object leaves its entry as `T{}`; an unknown name is a fault.
+  template <typename T, typename F>
+  void ReadKeyedList(std::string_view key, std::vector<T>& out,
+                     std::span<const std::string_view> names, F&& readElement) const {
+    const JsonReader list = Child(key);
+    if (list.value_.is_null()) return;
+    if (list.value_.is_array()) {
+      ReadList(key, out, readElement, names.size());
+      return;
+    }
+    if (!list.value_.is_object()) {
+      list.Fault(TypeFault("an object keyed by name", list.value_));
+      return;
+    }
+    std::vector<T> result(names.size());
+    for (auto it = list.value_.begin(); it != list.value_.end(); ++it) {
+      size_t index = names.size();
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == it.key()) index = i;
+      if (index == names.size()) {
+        list.Child(it.key()).Fault(UnknownName(it.key(), names));
+        continue;
+      }
+      readElement(list.Child(it.key()), result[index]);
+    }
+    out = std::move(result);
+  }
+  static std::string UnknownName(std::string_view name, std::span<const std::string_view> names);
 
  private:
   const nlohmann::json& value_;
