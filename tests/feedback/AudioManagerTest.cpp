@@ -246,7 +246,7 @@ TEST(SoundTableTest, MissingOrBrokenRecipeIsLoggedByNameAndSilent) {
   ASSERT_TRUE(table);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Sound recipe \"Sounds/Gone\": missing"));
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Sound recipe \"Sounds/Broken\""));
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Sounds/Bad\": layer 0: unknown wave"));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Sounds/Bad\": /layers/0/wave: unknown wave"));
 
   engine::World world;
   auto backend = std::make_unique<engine::NullAudioBackend>();

@@ -302,3 +302,42 @@ TEST(EffectTablesTest, PoolSizesAreReadAndOutOfRangeOnesLoggedByFileAndBounded) 
 }
 
 }  // namespace
+
+// Lists with one entry per type are keyed by the type's name; older files with the positional
+// array read the same.
+TEST(EffectTablesTest, KeyedAndPositionalListsReadAlike) {
+  namespace fs = std::filesystem;
+  const fs::path saved = engine::Resources::AssetsDir();
+  const fs::path dir = fs::temp_directory_path() / "spinrace_keyed_tables_test";
+  fs::create_directories(dir / "Fx");
+  std::ofstream(dir / "Fx" / "Keyed.json")
+      << R"({"m_EffectTemplateList": {"WallBreak": "W", "SpinningTopCollide": "C"},
+             "m_PoolSizeList": {"WallBreak": 4}})";
+  std::ofstream(dir / "Fx" / "Positional.json")
+      << R"({"m_EffectTemplateList": ["", "", "W", "C"], "m_PoolSizeList": [0, 0, 4]})";
+  std::ofstream(dir / "Fx" / "Unknown.json") << R"({"m_EffectTemplateList": {"WalBreak": "W"}})";
+  engine::Resources::SetAssetsDir(dir);
+  engine::LogCapture logs;
+  auto keyed = ::Effect::EffectDataList::Load("Fx/Keyed");
+  auto positional = ::Effect::EffectDataList::Load("Fx/Positional");
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0);
+  auto unknown = ::Effect::EffectDataList::Load("Fx/Unknown");
+  engine::Resources::SetAssetsDir(saved);
+  fs::remove_all(dir);
+
+  ASSERT_TRUE(keyed && positional && unknown);
+  using EffectType = ::Effect::EffectType;
+  for (const auto* list : {keyed.get(), positional.get()}) {
+    const std::string* wall = nullptr;
+    const std::string* collide = nullptr;
+    ASSERT_TRUE(list->TryGetEffectTemplate(EffectType::WallBreak, wall));
+    ASSERT_TRUE(list->TryGetEffectTemplate(EffectType::SpinningTopCollide, collide));
+    EXPECT_EQ(*wall, "W");
+    EXPECT_EQ(*collide, "C");
+    EXPECT_EQ(list->PoolSize(EffectType::WallBreak), 4);
+    EXPECT_EQ(list->PoolSize(EffectType::MaterialGetting), 0);
+  }
+  EXPECT_TRUE(
+      logs.Contains(engine::LogLevel::Error,
+                    "Fx/Unknown: /m_EffectTemplateList/WalBreak: unknown name \"WalBreak\""));
+}

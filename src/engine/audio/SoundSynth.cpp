@@ -1,9 +1,11 @@
 #include "engine/audio/SoundSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kMaxSeconds = 10.0f;
+constexpr size_t kMaxLayers = 64;
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
@@ -23,82 +26,46 @@ struct Layer {
   float duty = 0.5f, lowpass = 0, vibratoHz = 0, vibratoDepth = 0;
 };
 
-// Reads an optional number; a present key that is not a number is an error.
-bool Number(const nlohmann::json& obj, const char* key, float& out, std::string& error,
-            const std::string& where) {
-  auto it = obj.find(key);
-  if (it == obj.end()) return true;
-  if (!it->is_number()) {
-    error = where + "\"" + key + "\" is not a number";
-    return false;
-  }
-  out = it->get<float>();
-  if (!std::isfinite(out)) {
-    error = where + "\"" + key + "\" is not finite";
-    return false;
-  }
-  return true;
-}
+constexpr std::array<std::string_view, 5> kWaveNames{"sine", "square", "triangle", "saw", "noise"};
 
-bool ParseLayer(const nlohmann::json& j, size_t index, Layer& l, std::string& error) {
-  const std::string where = "layer " + std::to_string(index) + ": ";
-  if (!j.is_object()) {
-    error = where + "not an object";
-    return false;
+// Every bound keeps the rendering finite and short; faults are collected with their place.
+void ReadLayer(const JsonReader& in, Layer& l) {
+  if (!in.ExpectObject()) return;
+  if (!in.Has("wave")) {
+    in.Fault("\"wave\" missing");
+  } else if (!in.Child("wave").Value().is_string()) {
+    in.Child("wave").Fault(JsonReader::TypeFault("a wave name", in.Child("wave").Value()));
+  } else {
+    std::string wave;
+    in.Read("wave", wave);
+    size_t index = kWaveNames.size();
+    for (size_t i = 0; i < kWaveNames.size(); ++i)
+      if (kWaveNames[i] == wave) index = i;
+    if (index == kWaveNames.size())
+      in.Child("wave").Fault("unknown wave \"" + Printable(wave) + "\"");
+    else
+      l.wave = static_cast<Wave>(index);
   }
-  auto w = j.find("wave");
-  if (w == j.end() || !w->is_string()) {
-    error = where + "\"wave\" missing";
-    return false;
-  }
-  const std::string wave = w->get<std::string>();
-  if (wave == "sine")
-    l.wave = Wave::Sine;
-  else if (wave == "square")
-    l.wave = Wave::Square;
-  else if (wave == "triangle")
-    l.wave = Wave::Triangle;
-  else if (wave == "saw")
-    l.wave = Wave::Saw;
-  else if (wave == "noise")
-    l.wave = Wave::Noise;
-  else {
-    error = where + "unknown wave \"" + wave + "\"";
-    return false;
-  }
-  for (auto [key, field] : {std::pair{"start", &l.start},
-                            {"length", &l.length},
-                            {"freq", &l.freq},
-                            {"freqEnd", &l.freqEnd},
-                            {"gain", &l.gain},
-                            {"attack", &l.attack},
-                            {"decay", &l.decay},
-                            {"sustain", &l.sustain},
-                            {"release", &l.release},
-                            {"duty", &l.duty},
-                            {"lowpass", &l.lowpass},
-                            {"vibratoHz", &l.vibratoHz},
-                            {"vibratoDepth", &l.vibratoDepth}}) {
-    if (!Number(j, key, *field, error, where)) return false;
-  }
+  in.Read("start", l.start, 0.0f, kMaxSeconds);
+  in.Read("length", l.length, 0.0f, kMaxSeconds);
+  in.Read("freq", l.freq, 0.0f, 20000.0f);
+  in.Read("freqEnd", l.freqEnd, 0.0f, 20000.0f);
+  in.Read("gain", l.gain, 0.0f, 16.0f);
+  in.Read("attack", l.attack, 0.0f, kMaxSeconds);
+  in.Read("decay", l.decay, 0.0f, kMaxSeconds);
+  in.Read("sustain", l.sustain, 0.0f, 1.0f);
+  in.Read("release", l.release, 0.0f, kMaxSeconds);
+  in.Read("duty", l.duty, 0.0f, 1.0f);
+  in.Read("lowpass", l.lowpass, 0.0f, 1.0f);
+  in.Read("vibratoHz", l.vibratoHz, 0.0f, 1000.0f);
+  in.Read("vibratoDepth", l.vibratoDepth, 0.0f, 48.0f);
   if (l.freqEnd <= 0) l.freqEnd = l.freq;
-  if (l.length <= 0 || l.start < 0 || l.start + l.length > kMaxSeconds) {
-    error = where + "start and length must lie within 0.." + std::to_string(int(kMaxSeconds)) +
-            " s with a positive length";
-    return false;
-  }
-  if (l.wave != Wave::Noise && (l.freq <= 0 || l.freq > 20000 || l.freqEnd > 20000)) {
-    error = where + "\"freq\" must be in (0, 20000] Hz";
-    return false;
-  }
-  if (l.attack < 0 || l.decay < 0 || l.release < 0) {
-    error = where + "envelope times must not be negative";
-    return false;
-  }
+  if (l.length <= 0 || l.start + l.length > kMaxSeconds)
+    in.Fault("start and length must lie within 0.." + std::to_string(int(kMaxSeconds)) +
+             " s with a positive length");
+  if (l.wave != Wave::Noise && l.freq <= 0) in.Child("freq").Fault("\"freq\" must be above 0 Hz");
   l.duty = std::clamp(l.duty, 0.05f, 0.95f);
   l.lowpass = std::clamp(l.lowpass, 0.0f, 0.99f);
-  l.sustain = std::clamp(l.sustain, 0.0f, 1.0f);
-  return true;
 }
 
 float Envelope(const Layer& l, float t) {
@@ -159,28 +126,24 @@ void Render(const Layer& l, int rate, std::vector<float>& mix) {
 
 AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std::string& error) {
   error.clear();
-  if (!recipe.is_object()) {
-    error = "not a JSON object";
-    return nullptr;
-  }
+  JsonFaults faults;
+  const JsonReader root(recipe, faults);
   float rate = 22050, gain = 1;
-  if (!Number(recipe, "sampleRate", rate, error, "") || !Number(recipe, "gain", gain, error, ""))
-    return nullptr;
-  if (rate < 8000 || rate > 48000) {
-    error = "\"sampleRate\" must be in 8000..48000";
+  std::vector<Layer> parsed;
+  if (root.ExpectObject()) {
+    root.Read("sampleRate", rate, 8000.0f, 48000.0f);
+    root.Read("gain", gain, 0.0f, 16.0f);
+    if (!root.Child("layers").Value().is_array() || root.Child("layers").Value().empty())
+      root.Child("layers").Fault("\"layers\" must be a non-empty array");
+    else
+      root.ReadList("layers", parsed, ReadLayer, kMaxLayers);
+  }
+  if (!faults.Empty()) {
+    error = faults.Summary();
     return nullptr;
   }
-  auto layers = recipe.find("layers");
-  if (layers == recipe.end() || !layers->is_array() || layers->empty()) {
-    error = "\"layers\" must be a non-empty array";
-    return nullptr;
-  }
-  std::vector<Layer> parsed(layers->size());
   float end = 0;
-  for (size_t i = 0; i < parsed.size(); ++i) {
-    if (!ParseLayer((*layers)[i], i, parsed[i], error)) return nullptr;
-    end = std::max(end, parsed[i].start + parsed[i].length);
-  }
+  for (const Layer& l : parsed) end = std::max(end, l.start + l.length);
   const int sampleRate = static_cast<int>(rate);
   std::vector<float> mix(static_cast<size_t>(std::ceil(end * sampleRate)), 0.0f);
   for (const Layer& l : parsed) Render(l, sampleRate, mix);
@@ -197,13 +160,14 @@ AudioClipPtr LoadSoundRecipe(std::string_view resourcePath) {
     log::Error("Sound recipe \"{0}\": missing", path);
     return nullptr;
   }
-  const auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    log::Error("Sound recipe \"{0}\": not valid JSON", path);
+  JsonFaults faults;
+  const auto json = ParseJson(*text, faults);
+  if (!json) {
+    log::Error("Sound recipe \"{0}\": {1}", path, faults.Summary());
     return nullptr;
   }
   std::string error;
-  auto clip = SynthesizeSound(path, json, error);
+  auto clip = SynthesizeSound(path, *json, error);
   if (!clip) log::Error("Sound recipe \"{0}\": {1}", path, error);
   return clip;
 }

@@ -1,177 +1,174 @@
 #include "engine/input/InputScript.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <array>
+#include <climits>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 namespace {
-using nlohmann::json;
+// Far beyond any script a person or a tool writes; keeps a hostile file from taking minutes.
+constexpr size_t kMaxActions = 100000;
+constexpr int32_t kMaxCount = 1000000;
 
-// Thrown inside the parser only; Parse turns it into one log line.
-struct Fault {
-  std::string text;
-};
-
-Vec2 ReadPoint(const json& j, const char* key, const std::string& where) {
-  const json& v = j.at(key);
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-    throw Fault{where + "\"" + key + "\" must be [x, y]"};
-  return {v[0].get<float>(), v[1].get<float>()};
+// [x, y] under `key`; false (with a fault) when present and not a pair of numbers.
+bool ReadPoint(const JsonReader& in, std::string_view key, Vec2& out) {
+  const JsonReader v = in.Child(key);
+  if (!v.Value().is_array() || v.Value().size() != 2) {
+    v.Fault("expected [x, y], found " + std::string(v.Value().type_name()));
+    return false;
+  }
+  const auto x = v.Element(0).AsFloat();
+  const auto y = v.Element(1).AsFloat();
+  if (!x || !y) return false;
+  out = {*x, *y};
+  return true;
 }
 
-int ReadCount(const json& j, const char* key, int fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  const json& v = j[key];
-  if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000)
-    throw Fault{where + "\"" + key + "\" must be a whole number >= 0"};
-  return v.get<int>();
-}
-
-InputScriptAction ReadAction(const json& j, size_t index) {
-  const std::string where = "action " + std::to_string(index) + ": ";
-  if (!j.is_object()) throw Fault{where + "must be an object"};
-  InputScriptAction a;
-
-  const bool hasFrame = j.contains("frame"), hasTime = j.contains("time");
-  if (hasFrame == hasTime) throw Fault{where + "needs exactly one of \"frame\" and \"time\""};
-  if (hasFrame) {
-    const json& f = j["frame"];
-    if (!f.is_number_integer() || f.get<int64_t>() < 0)
-      throw Fault{where + "\"frame\" must be a whole number >= 0"};
-    a.frame = f.get<int64_t>();
+// An optional value: set only when the key is there and reads without a fault.
+template <typename T, typename... Bounds>
+void ReadOptional(const JsonReader& in, std::string_view key, std::optional<T>& out,
+                  Bounds... bounds) {
+  if (!in.Has(key)) return;
+  T value{};
+  JsonFaults local;
+  const JsonReader mirror(in.Value(), local, in.Path());
+  mirror.Read(key, value, bounds...);
+  if (local.Empty()) {
+    out = value;
   } else {
-    const json& t = j["time"];
-    if (!t.is_number() || !(t.get<double>() >= 0))
-      throw Fault{where + "\"time\" must be a number of seconds >= 0"};
-    a.time = t.get<double>();
+    for (const auto& f : local.Kept()) in.Child(key).Fault(f.what);
+  }
+}
+
+constexpr std::array<std::string_view, 6> kActionNames{"press",  "move", "release",
+                                                       "cancel", "tap",  "drag"};
+
+void ReadAction(const JsonReader& in, InputScriptAction& a) {
+  using T = InputScriptAction::Type;
+  if (!in.ExpectObject()) return;
+  const bool hasFrame = in.Has("frame"), hasTime = in.Has("time");
+  if (hasFrame == hasTime) in.Fault("needs exactly one of \"frame\" and \"time\"");
+  if (hasFrame) {
+    int32_t frame = 0;
+    in.Read("frame", frame, 0, INT32_MAX);
+    a.frame = frame;
+  } else if (hasTime) {
+    float time = 0;
+    in.Read("time", time, 0.0f, 1.0e6f);
+    a.time = time;
   }
 
-  if (!j.contains("action") || !j["action"].is_string()) throw Fault{where + "needs an \"action\""};
-  const std::string type = j["action"].get<std::string>();
-  if (type == "press")
-    a.type = InputScriptAction::Type::Press;
-  else if (type == "move")
-    a.type = InputScriptAction::Type::Move;
-  else if (type == "release")
-    a.type = InputScriptAction::Type::Release;
-  else if (type == "cancel")
-    a.type = InputScriptAction::Type::Cancel;
-  else if (type == "tap")
-    a.type = InputScriptAction::Type::Tap;
-  else if (type == "drag")
-    a.type = InputScriptAction::Type::Drag;
-  else if (type == "text")
-    a.type = InputScriptAction::Type::Text;
-  else if (type == "key")
-    a.type = InputScriptAction::Type::Key;
-  else
-    throw Fault{where + "unknown action \"" + type + "\""};
+  std::string type;
+  if (!in.Has("action")) {
+    in.Fault("needs an \"action\"");
+    return;
+  }
+  in.Read("action", type);
+  size_t index = kActionNames.size();
+  for (size_t i = 0; i < kActionNames.size(); ++i)
+    if (kActionNames[i] == type) index = i;
+  if (index == kActionNames.size()) {
+    if (in.Child("action").Value().is_string())
+      in.Child("action").Fault("unknown action \"" + Printable(type) + "\"");
+    return;
+  }
+  a.type = static_cast<T>(index);
 
-  if (j.contains("device")) {
-    const json& d = j["device"];
-    if (d == "touch")
+  if (in.Has("device")) {
+    std::string device;
+    in.Read("device", device);
+    if (device == "touch")
       a.device = InputScriptAction::Device::Touch;
-    else if (d == "mouse")
+    else if (device == "mouse")
       a.device = InputScriptAction::Device::Mouse;
     else
-      throw Fault{where + "\"device\" must be \"touch\" or \"mouse\""};
+      in.Child("device").Fault("expected \"touch\" or \"mouse\"");
   }
-  a.finger = ReadCount(j, "finger", 0, where);
-  if (a.device == InputScriptAction::Device::Mouse && a.type == InputScriptAction::Type::Cancel)
-    throw Fault{where + "the mouse cannot be cancelled"};
+  in.Read("finger", a.finger, 0, kMaxCount);
+  if (a.device == InputScriptAction::Device::Mouse && a.type == T::Cancel)
+    in.Fault("the mouse cannot be cancelled");
 
-  using T = InputScriptAction::Type;
   if (a.type == T::Text) {
-    if (!j.contains("text") || !j["text"].is_string())
-      throw Fault{where + "\"text\" needs \"text\""};
-    a.text = j["text"].get<std::string>();
-    return a;
+    if (!in.Child("text").Value().is_string())
+      in.Fault("\"text\" needs \"text\"");
+    else
+      in.Read("text", a.text);
+    return;
   }
   if (a.type == T::Key) {
-    const json k = j.contains("key") ? j["key"] : json();
-    if (k == "backspace")
+    std::string key;
+    if (in.Child("key").Value().is_string()) in.Read("key", key);
+    if (key == "backspace")
       a.key = InputScriptAction::Key::Backspace;
-    else if (k == "enter")
+    else if (key == "enter")
       a.key = InputScriptAction::Key::Enter;
     else
-      throw Fault{where + "\"key\" must be \"backspace\" or \"enter\""};
-    return a;
+      in.Fault("\"key\" must be \"backspace\" or \"enter\"");
+    return;
   }
   const bool needsAt = a.type == T::Press || a.type == T::Move || a.type == T::Tap;
-  if (j.contains("at"))
-    a.at = ReadPoint(j, "at", where);
-  else if (needsAt)
-    throw Fault{where + "\"" + type + "\" needs \"at\""};
-  if (a.type == T::Drag) {
-    if (!j.contains("from") || !j.contains("to"))
-      throw Fault{where + "\"drag\" needs \"from\" and \"to\""};
-    a.from = ReadPoint(j, "from", where);
-    a.to = ReadPoint(j, "to", where);
-    if (j.contains("hold")) {
-      if (!j["hold"].is_boolean()) throw Fault{where + "\"hold\" must be true or false"};
-      a.hold = j["hold"].get<bool>();
-    }
+  if (in.Has("at")) {
+    Vec2 at{0, 0};
+    if (ReadPoint(in, "at", at)) a.at = at;
+  } else if (needsAt) {
+    in.Fault("\"" + type + "\" needs \"at\"");
   }
-  const int defaultFrames = a.type == T::Tap ? 1 : a.type == T::Drag ? 30 : 0;
-  a.frames = ReadCount(j, "frames", defaultFrames, where);
-  if (a.type == T::Tap && a.frames < 1) throw Fault{where + "a tap lasts at least 1 frame"};
-  return a;
+  if (a.type == T::Drag) {
+    if (!in.Has("from") || !in.Has("to")) {
+      in.Fault("\"drag\" needs \"from\" and \"to\"");
+    } else {
+      ReadPoint(in, "from", a.from);
+      ReadPoint(in, "to", a.to);
+    }
+    in.Read("hold", a.hold);
+  }
+  a.frames = a.type == T::Tap ? 1 : a.type == T::Drag ? 30 : 0;
+  in.Read("frames", a.frames, 0, kMaxCount);
+  if (a.type == T::Tap && a.frames < 1) in.Child("frames").Fault("a tap lasts at least 1 frame");
 }
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view name) {
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    log::Error("Input script {0}: not valid JSON", name);
+  JsonFaults faults;
+  InputScript script;
+  if (const auto json = ParseJson(text, faults)) {
+    const JsonReader root(*json, faults);
+    if (root.ExpectObject()) {
+      ReadOptional(root, "desktop", script.desktop);
+      ReadOptional(root, "mirrorMouse", script.mirrorMouse);
+      ReadOptional(root, "dpi", script.dpi, 0.0f, 100000.0f);
+      if (root.Has("screen")) {
+        Vec2 size{0, 0};
+        if (ReadPoint(root, "screen", size)) {
+          if (size.x > 0 && size.y > 0 && size.x <= 100000 && size.y <= 100000)
+            script.screenSize = size;
+          else
+            root.Child("screen").Fault("expected a positive size up to 100000 pixels");
+        }
+      }
+      if (!root.Has("actions"))
+        root.Fault("needs an \"actions\" list");
+      else
+        root.ReadList("actions", script.actions, ReadAction, kMaxActions);
+    }
+  }
+  if (!faults.Empty()) {
+    log::Error("Input script {0}: {1}", name, faults.Summary());
     return std::nullopt;
   }
-  try {
-    if (!root.is_object()) throw Fault{"the top level must be an object"};
-    InputScript script;
-    if (root.contains("desktop")) {
-      if (!root["desktop"].is_boolean()) throw Fault{"\"desktop\" must be true or false"};
-      script.desktop = root["desktop"].get<bool>();
-    }
-    if (root.contains("mirrorMouse")) {
-      if (!root["mirrorMouse"].is_boolean()) throw Fault{"\"mirrorMouse\" must be true or false"};
-      script.mirrorMouse = root["mirrorMouse"].get<bool>();
-    }
-    if (root.contains("dpi")) {
-      if (!root["dpi"].is_number() || root["dpi"].get<double>() < 0)
-        throw Fault{"\"dpi\" must be a number >= 0"};
-      script.dpi = root["dpi"].get<float>();
-    }
-    if (root.contains("screen")) {
-      const Vec2 size = ReadPoint(root, "screen", "");
-      if (!(size.x > 0 && size.y > 0)) throw Fault{"\"screen\" must be a positive size"};
-      script.screenSize = size;
-    }
-    if (!root.contains("actions") || !root["actions"].is_array())
-      throw Fault{"needs an \"actions\" list"};
-    const json& actions = root["actions"];
-    script.actions.reserve(actions.size());
-    for (size_t i = 0; i < actions.size(); ++i) script.actions.push_back(ReadAction(actions[i], i));
-    return script;
-  } catch (const Fault& f) {
-    log::Error("Input script {0}: {1}", name, f.text);
-  } catch (const json::exception& e) {
-    log::Error("Input script {0}: {1}", name, e.what());
-  }
-  return std::nullopt;
+  return script;
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log::Error("Input script {0}: cannot be read", path.string());
+  const TextFileResult read = ReadTextFile(path);
+  if (!read.text) {
+    log::Error("Input script {0}: cannot be read ({1})", path.string(), read.error);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path.string());
+  return Parse(*read.text, path.string());
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@
 //   "key"     "key": "backspace" or "enter"    a key the input field reads
 // Optional on every action: "finger" (integer >= 0, default 0) and "device": "touch" (default)
 // or "mouse". Positions are pixels from the bottom-left corner of the screen. Unknown keys are
-// ignored; anything malformed rejects the whole script with an error naming the action.
+// ignored; anything malformed rejects the whole script with an error naming the place of the
+// first fault as a JSON pointer ("/actions/3/at") and how many more there are.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -41,12 +41,14 @@ std::shared_ptr<SEParam> SEParam::Load(std::string_view resourcePath) {
   if (auto json = settings::ParseJson(*text, faults)) {
     const settings::JsonReader root(*json, faults);
     if (root.ExpectObject())
-      root.ReadList("m_SoundEffects", entries, [](const settings::JsonReader& in, Entry& out) {
-        if (!in.ExpectObject()) return;
-        in.Read("m_Clip", out.clip);
-        in.Read("m_Volume", out.volume);
-        in.Read("m_MaxPlayingCount", out.maxPlayingCount);
-      });
+      // Keyed by SEType name; older tables list the rows in the enum's order.
+      root.ReadKeyedList("m_SoundEffects", entries, kNames,
+                         [](const settings::JsonReader& in, Entry& out) {
+                           if (!in.ExpectObject()) return;
+                           in.Read("m_Clip", out.clip);
+                           in.Read("m_Volume", out.volume, 0.0f, 16.0f);
+                           in.Read("m_MaxPlayingCount", out.maxPlayingCount, 0, 64);
+                         });
   }
   if (!faults.Empty()) settings::LogDataFault(resourcePath, faults.Summary());
   for (const Entry& e : entries) {

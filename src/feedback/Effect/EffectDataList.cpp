@@ -1,6 +1,7 @@
 #include "feedback/Effect/EffectDataList.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -8,6 +9,12 @@
 #include "settings/JsonReader.h"
 
 namespace Effect {
+namespace {
+// Effect::EffectType by value: the keys of the file's lists.
+constexpr std::array<std::string_view, 6> kTypeNames{
+    "MaterialGetting",    "BridgeObjectBreak",        "WallBreak",
+    "SpinningTopCollide", "SpinningTopPlayerLevelUp", "SpinningTopComLevelUp"};
+}  // namespace
 
 bool EffectDataList::TryGetEffectTemplate(EffectType type, const std::string*& out) const {
   out = nullptr;
@@ -31,19 +38,23 @@ std::shared_ptr<EffectDataList> EffectDataList::Load(std::string_view resourcePa
   if (auto json = settings::ParseJson(*text, faults)) {
     const settings::JsonReader root(*json, faults);
     if (root.ExpectObject()) {
-      root.ReadList("m_EffectTemplateList", list->m_EffectTemplateList,
-                    [](const settings::JsonReader& in, std::string& out) {
-                      if (in.Value().is_string())
-                        out = in.Value().get<std::string>();
-                      else if (!in.Value().is_null())
-                        in.Fault("expected a template path");
-                    });
-      root.Read("m_PoolSizeList", list->m_PoolSizeList);
-      for (int32_t& size : list->m_PoolSizeList) {
-        if (size >= 0 && size <= kMaxPoolSize) continue;
-        root.Child("m_PoolSizeList").Fault("expected 0 to " + std::to_string(kMaxPoolSize));
-        size = std::clamp(size, 0, kMaxPoolSize);
-      }
+      // Keyed by EffectType name; older files list them in the enum's order.
+      root.ReadKeyedList("m_EffectTemplateList", list->m_EffectTemplateList, kTypeNames,
+                         [](const settings::JsonReader& in, std::string& out) {
+                           if (in.Value().is_string())
+                             out = in.Value().get<std::string>();
+                           else if (!in.Value().is_null())
+                             in.Fault("expected a template path");
+                         });
+      root.ReadKeyedList("m_PoolSizeList", list->m_PoolSizeList, kTypeNames,
+                         [](const settings::JsonReader& in, int32_t& size) {
+                           if (in.Value().is_null()) return;
+                           const auto value = in.AsInt();
+                           if (!value) return;
+                           if (*value < 0 || *value > kMaxPoolSize)
+                             in.Fault("expected 0 to " + std::to_string(kMaxPoolSize));
+                           size = std::clamp(*value, 0, kMaxPoolSize);
+                         });
     }
   }
   if (!faults.Empty()) settings::LogDataFault(resourcePath, faults.Summary());

@@ -1,5 +1,5 @@
 #pragma once
-// The effect-player templates, indexed by Effect::EffectType (element 2 is the wall shatter).
+// The effect-player templates, indexed by Effect::EffectType.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,9 +26,10 @@ class EffectDataList {
   // False (out null) when the value is outside the list; else the element, which may be empty.
   bool TryGetEffectTemplate(EffectType type, const std::string*& out) const;
 
-  // {"m_EffectTemplateList": ["", "", "Prefabs/Effects/WallBreak", ...], "m_PoolSizeList":
-  // [0, 0, 4, ...]}, the pool sizes optional (0 to kMaxPoolSize). Faults are logged
-  // naming the resource; a missing file gives null.
+  // {"m_EffectTemplateList": {"WallBreak": "Prefabs/Effects/WallBreak"}, "m_PoolSizeList":
+  // {"WallBreak": 4}}, keyed by EffectType name (older files: arrays in the enum's order), the
+  // pool sizes optional (0 to kMaxPoolSize). Faults are logged naming the resource; a missing
+  // file gives null.
   static std::shared_ptr<EffectDataList> Load(std::string_view resourcePath);
 };
 

@@ -127,15 +127,21 @@ TEST(SoundSynthTest, RendersLayersToTheirLength) {
 
 TEST(SoundSynthTest, BrokenRecipesNameTheFault) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"([1, 2])", "not a JSON object"},
+      {R"([1, 2])", "/: expected an object, found array"},
       {R"({"layers": []})", "\"layers\""},
-      {R"({"layers": [{"length": 0.1}]})", "\"wave\" missing"},
-      {R"({"layers": [{"wave": "organ", "length": 0.1}]})", "unknown wave \"organ\""},
-      {R"({"layers": [{"wave": "sine", "length": 0}]})", "positive length"},
-      {R"({"layers": [{"wave": "sine", "length": 60}]})", "positive length"},
-      {R"({"layers": [{"wave": "sine", "length": 0.1, "freq": "high"}]})", "\"freq\" is not"},
-      {R"({"layers": [{"wave": "sine", "length": 0.1, "freq": -5}]})", "\"freq\" must be"},
-      {R"({"sampleRate": 100, "layers": [{"wave": "sine", "length": 0.1}]})", "sampleRate"},
+      {R"({"layers": [{"length": 0.1}]})", "/layers/0: \"wave\" missing"},
+      {R"({"layers": [{"wave": "organ", "length": 0.1}]})",
+       "/layers/0/wave: unknown wave \"organ\""},
+      {R"({"layers": [{"wave": "sine", "length": 0}]})", "/layers/0: start and length"},
+      {R"({"layers": [{"wave": "sine", "length": 60}]})", "/layers/0/length: 60 is outside 0 to"},
+      {R"({"layers": [{"wave": "sine", "length": 0.1, "freq": "high"}]})",
+       "/layers/0/freq: expected a number, found string"},
+      {R"({"layers": [{"wave": "sine", "length": 0.1, "freq": -5}]})",
+       "/layers/0/freq: -5 is outside 0 to 20000"},
+      {R"({"layers": [{"wave": "sine", "length": 0.1, "vibratoHz": 5, "vibratoDepth": 1e30}]})",
+       "/layers/0/vibratoDepth: 1e+30 is outside 0 to 48"},
+      {R"({"sampleRate": 100, "layers": [{"wave": "sine", "length": 0.1}]})",
+       "/sampleRate: 100 is outside 8000 to 48000"},
   };
   for (auto [text, fault] : cases) {
     std::string error;
