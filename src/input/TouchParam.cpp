@@ -1,46 +1,45 @@
 #include "input/TouchParam.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace Common::TouchManagment {
 namespace {
-using nlohmann::json;
-
-bool IsVec2(const json& v) {
-  return v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() &&
-         v["y"].is_number();
+// {"x": .., "y": ..}; a wrong pair keeps `out`.
+void ReadRange(const engine::JsonReader& root, const char* key, engine::Vec2& out) {
+  if (!root.Has(key)) return;
+  const engine::JsonReader v = root.Child(key);
+  if (!v.Value().is_object() || !v.Has("x") || !v.Has("y")) {
+    v.Fault("expected {\"x\", \"y\"}, found " + std::string(v.Value().type_name()));
+    return;
+  }
+  engine::Vec2 value = out;
+  engine::JsonFaults local;
+  const engine::JsonReader mirror(v.Value(), local, v.Path());
+  mirror.Read("x", value.x, 0.0f, 100000.0f);
+  mirror.Read("y", value.y, 0.0f, 100000.0f);
+  for (const auto& f : local.Kept()) v.Fault(f.what);
+  if (local.Empty()) out = value;
 }
 }  // namespace
 
 std::shared_ptr<const TouchParam> TouchParam::FromJson(std::string_view text,
                                                        std::string_view name) {
   auto param = std::make_shared<TouchParam>();
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    engine::log::Error("TouchParam {0}: not a JSON object, using the default thresholds", name);
-    return param;
+  engine::JsonFaults faults;
+  if (const auto json = engine::ParseJson(text, faults)) {
+    const engine::JsonReader root(*json, faults);
+    if (root.ExpectObject()) {
+      root.Read("m_FlickMaxTime", param->m_FlickMaxTime, 0.0f, 60.0f);
+      ReadRange(root, "m_FlickMinRange", param->m_FlickMinRange);
+      ReadRange(root, "m_SwipeMinRange", param->m_SwipeMinRange);
+    }
   }
-  if (root.contains("m_FlickMaxTime")) {
-    const json& v = root["m_FlickMaxTime"];
-    if (v.is_number())
-      param->m_FlickMaxTime = v.get<float>();
-    else
-      engine::log::Error("TouchParam {0}: m_FlickMaxTime is not a number", name);
-  }
-  const auto readRange = [&](const char* key, engine::Vec2& out) {
-    if (!root.contains(key)) return;
-    const json& v = root[key];
-    if (IsVec2(v))
-      out = {v["x"].get<float>(), v["y"].get<float>()};
-    else
-      engine::log::Error("TouchParam {0}: {1} is not an {{\"x\", \"y\"}} pair", name, key);
-  };
-  readRange("m_FlickMinRange", param->m_FlickMinRange);
-  readRange("m_SwipeMinRange", param->m_SwipeMinRange);
+  // Wrong values keep the default thresholds.
+  if (!faults.Empty()) engine::log::Error("TouchParam {0}: {1}", name, faults.Summary());
   return param;
 }
 

@@ -17,7 +17,7 @@ class ColorChangerSettingAsset {
 
   // Keys "_defaultColor" ({"r","g","b","a"}, 0..255) and "_colorInfoList" (entries with
   // "_color", "_transitionTime", "_displayTime"); missing keys keep their defaults. `source`
-  // names the asset in the log line of a malformed record, which yields an empty sequence.
+  // names the asset in the log line of a wrong value, which keeps its default.
   static std::shared_ptr<const ColorChangerSettingAsset> FromJson(const nlohmann::json& json,
                                                                   std::string_view source);
 

@@ -205,7 +205,8 @@ TEST_F(AnalyticsTest, SettingsAssetConfiguresTheStandIns) {
   LogCapture logs;
   EXPECT_TRUE(SdkSettings::FromJson(
       R"({"social": {"initSucceeds": false}, "attribution": {"startSucceeds": "no"}})", "t"));
-  EXPECT_TRUE(logs.Contains(LogLevel::Error, "SdkSettings t: attribution.startSucceeds"));
+  EXPECT_TRUE(logs.Contains(LogLevel::Error,
+                            "SdkSettings t: /attribution/startSucceeds: expected true or false"));
   BootSocial();
   EXPECT_FALSE(SocialSdk::IsInitialized());
   AttributionSdk::Start();

@@ -281,12 +281,14 @@ TEST(TouchParamTest, ReadsTheAuthoredAssetAndKeepsDefaultsForBadFields) {
   EXPECT_FLOAT_EQ(p->FlickMaxTime(), 0.3f);
   EXPECT_EQ(p->FlickMinRange(), Vec2(12, 14));
   EXPECT_EQ(p->SwipeMinRange(), Vec2(50, 50));
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "TouchParam Input/Bad: m_FlickMaxTime"));
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "TouchParam Input/Bad: m_SwipeMinRange"));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
+                            "TouchParam Input/Bad: /m_FlickMaxTime: expected a number, found "
+                            "string (and 1 more)"));
 
   const auto broken = TouchParam::FromJson("{oops", "Input/Broken");
   EXPECT_FLOAT_EQ(broken->FlickMaxTime(), 0.3f);
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "TouchParam Input/Broken: not a JSON"));
+  EXPECT_TRUE(
+      logs.Contains(engine::LogLevel::Error, "TouchParam Input/Broken: parse error at line 1"));
 }
 
 }  // namespace

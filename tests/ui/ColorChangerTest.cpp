@@ -178,10 +178,17 @@ TEST(ColorChangerAssets, ReadFromJsonWithDefaultsAndClearErrors) {
   EXPECT_FLOAT_EQ(asset->Item(0).TransitionTime(), 1.5f);
   EXPECT_FLOAT_EQ(asset->Item(0).DisplayTime(), 0.0f);
 
+  // One wrong value keeps its default; the rest of the sequence still plays.
   const auto bad = ColorChangerSettingAsset::FromJson(
-      nlohmann::json::parse(R"({"_colorInfoList": [{"_transitionTime": "slow"}]})"), "Colors/Bad");
-  EXPECT_EQ(bad->Length(), 0);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Colors/Bad"));
+      nlohmann::json::parse(R"({"_colorInfoList": [{"_transitionTime": "slow"},
+        {"_color": {"r": 255}, "_displayTime": 2}]})"),
+      "Colors/Bad");
+  ASSERT_EQ(bad->Length(), 2);
+  EXPECT_FLOAT_EQ(bad->Item(0).TransitionTime(), 0.0f);
+  EXPECT_FLOAT_EQ(bad->Item(1).DisplayTime(), 2.0f);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error,
+                               "Colour sequence Colors/Bad: /_colorInfoList/0/_transitionTime: "
+                               "expected a number, found string"));
 }
 
 TEST(GraphicColorChanger, PaintsAndRestartsOnEveryEnableWhenPlayingOnAwake) {

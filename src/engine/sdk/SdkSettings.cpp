@@ -1,9 +1,10 @@
 #include "engine/sdk/SdkSettings.h"
 
-#include <nlohmann/json.hpp>
+#include <array>
 #include <optional>
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/sdk/AttributionSdk.h"
@@ -12,62 +13,48 @@
 
 namespace engine {
 namespace {
-using nlohmann::json;
+constexpr std::array<std::string_view, 4> kOutcomeNames{"notDetermined", "restricted", "denied",
+                                                        "authorized"};
 
-void ReadBool(const json& section, const char* sectionName, const char* key, bool& out,
-              std::string_view name) {
-  if (!section.contains(key)) return;
-  if (section[key].is_boolean())
-    out = section[key].get<bool>();
-  else
-    log::Error("SdkSettings {0}: {1}.{2} must be true or false", name, sectionName, key);
-}
-
-const json* Section(const json& root, const char* key, std::string_view name) {
-  if (!root.contains(key)) return nullptr;
-  if (root[key].is_object()) return &root[key];
-  log::Error("SdkSettings {0}: {1} must be an object", name, key);
-  return nullptr;
+// A section that is there and is an object; a wrong one is a fault and configures nothing.
+bool Section(const JsonReader& root, const char* key) {
+  return root.Has(key) && root.Child(key).ExpectObject();
 }
 }  // namespace
 
 bool SdkSettings::FromJson(std::string_view text, std::string_view name) {
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    log::Error("SdkSettings {0}: not a JSON object", name);
-    return false;
-  }
-  if (const json* s = Section(root, "social", name)) {
-    SocialSdk::Settings settings;
-    ReadBool(*s, "social", "initSucceeds", settings.initSucceeds, name);
-    ReadBool(*s, "social", "deferInit", settings.deferInit, name);
-    SocialSdk::Configure(settings);
-  }
-  if (const json* s = Section(root, "attribution", name)) {
-    AttributionSdk::Settings settings;
-    ReadBool(*s, "attribution", "startSucceeds", settings.startSucceeds, name);
-    AttributionSdk::Configure(settings);
-  }
-  if (const json* s = Section(root, "analytics", name)) {
-    GameAnalyticsSdk::Settings settings;
-    ReadBool(*s, "analytics", "initSucceeds", settings.initSucceeds, name);
-    if (s->contains("trackingOutcome")) {
-      using O = GameAnalyticsSdk::TrackingOutcome;
-      const json& v = (*s)["trackingOutcome"];
-      if (v == "notDetermined")
-        settings.trackingOutcome = O::NotDetermined;
-      else if (v == "restricted")
-        settings.trackingOutcome = O::Restricted;
-      else if (v == "denied")
-        settings.trackingOutcome = O::Denied;
-      else if (v == "authorized")
-        settings.trackingOutcome = O::Authorized;
-      else
-        log::Error("SdkSettings {0}: analytics.trackingOutcome is not an outcome", name);
+  JsonFaults faults;
+  const auto json = ParseJson(text, faults);
+  bool usable = false;
+  if (json) {
+    const JsonReader root(*json, faults);
+    usable = root.ExpectObject();
+    if (usable && Section(root, "social")) {
+      const JsonReader s = root.Child("social");
+      SocialSdk::Settings settings;
+      s.Read("initSucceeds", settings.initSucceeds);
+      s.Read("deferInit", settings.deferInit);
+      SocialSdk::Configure(settings);
     }
-    GameAnalyticsSdk::Configure(settings);
+    if (usable && Section(root, "attribution")) {
+      AttributionSdk::Settings settings;
+      root.Child("attribution").Read("startSucceeds", settings.startSucceeds);
+      AttributionSdk::Configure(settings);
+    }
+    if (usable && Section(root, "analytics")) {
+      const JsonReader s = root.Child("analytics");
+      GameAnalyticsSdk::Settings settings;
+      s.Read("initSucceeds", settings.initSucceeds);
+      if (s.Has("trackingOutcome") && !s.Child("trackingOutcome").Value().is_string())
+        s.Child("trackingOutcome").Fault("expected an outcome name");
+      else
+        s.ReadEnum("trackingOutcome", settings.trackingOutcome, kOutcomeNames);
+      GameAnalyticsSdk::Configure(settings);
+    }
   }
-  return true;
+  // A wrong value keeps its default.
+  if (!faults.Empty()) log::Error("SdkSettings {0}: {1}", name, faults.Summary());
+  return usable;
 }
 
 bool SdkSettings::Load(std::string_view resourcePath) {
