@@ -41,6 +41,22 @@ struct Font::Faces {
 
 Font::~Font() = default;
 
+namespace {
+// True when the face draws the first of a few common characters it maps (or maps none of them:
+// a symbol face is not judged here).
+bool CanDrawGlyphs(FT_Face face) {
+  for (const char32_t cp : {U'A', U'a', U'0', U'\u3042', U'\u4e00'}) {
+    const FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (index == 0) continue;
+    // These characters all have ink: an empty picture is as broken as an error.
+    return FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
+           FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+           face->glyph->bitmap.width > 0 && face->glyph->bitmap.rows > 0;
+  }
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
                                  const FontAtlasSettings& atlas) {
   std::shared_ptr<Font> font(new Font());
@@ -63,6 +79,14 @@ std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
       continue;
     }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font->settings_.sampleSize));
+    // A face whose header reads but whose outlines are broken would blank every text silently.
+    if (!CanDrawGlyphs(face)) {
+      log::Warning("Font: \"{0}\" (face {1}) opens but its glyphs cannot be drawn; using the next "
+                   "face",
+                   file.path, file.faceIndex);
+      FT_Done_Face(face);
+      continue;
+    }
     if (font->faces_->faces.empty()) {
       font->ascent_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
       font->lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
@@ -163,8 +187,17 @@ bool Font::TryAddCharacter(char32_t cp) {
   int face = FaceFor(cp, index);
   if (face < 0) face = 0;  // the first face's missing-glyph box
   FT_Face f = faces_->faces[face];
-  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0 ||
-      FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) != 0) {
+  bool drawn = FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 &&
+               FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+  // A glyph one face cannot draw may be drawn by a later face that has it.
+  for (size_t next = static_cast<size_t>(face) + 1; !drawn && next < faces_->faces.size(); ++next) {
+    const FT_UInt other = FT_Get_Char_Index(faces_->faces[next], cp);
+    if (other == 0) continue;
+    f = faces_->faces[next];
+    drawn = FT_Load_Glyph(f, other, FT_LOAD_DEFAULT) == 0 &&
+            FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+  }
+  if (!drawn) {
     // Nothing to draw (blank glyphs): keep the advance only.
     glyphs_.emplace(cp, glyph);
     return true;

@@ -1,7 +1,10 @@
 // The distance-field atlas with the machine's fonts; skipped where fontconfig finds none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -113,3 +116,45 @@ TEST(FontAtlasTest, CharacterNoFaceHasDoesNotFailTheAdd) {
 }
 
 }  // namespace
+
+namespace {
+// A copy of `from` whose glyph outlines are overwritten with `fill`: the header and the
+// character map still read.
+std::filesystem::path DamagedCopy(const std::string& from, const std::filesystem::path& to,
+                                  char fill) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto u16 = [&](size_t at) {
+    return (static_cast<uint8_t>(bytes[at]) << 8) | static_cast<uint8_t>(bytes[at + 1]);
+  };
+  const auto u32 = [&](size_t at) { return (uint32_t(u16(at)) << 16) | u16(at + 2); };
+  for (size_t t = 0; t < u16(4); ++t) {
+    const size_t record = 12 + t * 16;
+    if (bytes.compare(record, 4, "glyf") != 0) continue;
+    std::fill_n(bytes.begin() + u32(record + 8), u32(record + 12), fill);
+  }
+  std::ofstream(to, std::ios::binary) << bytes;
+  return to;
+}
+}  // namespace
+
+// Text must not vanish without a word: a face whose glyphs cannot be drawn is named and the next
+// face draws instead.
+TEST(FontAtlasTest, AFaceWithBrokenGlyphsIsReportedAndTheNextOneDraws) {
+  const auto good = engine::FontLocator::Find("DejaVu Sans");
+  if (!good || good->path.find(".ttf") == std::string::npos) GTEST_SKIP() << "no TrueType font";
+  engine::log::SetConsoleEnabled(false);
+  const auto dir = std::filesystem::temp_directory_path();
+  for (const char fill : {'\0', '\xff'}) {
+    const auto broken = DamagedCopy(good->path, dir / "spinrace_damaged_font.ttf", fill);
+    engine::LogCapture log;
+    auto font = Font::Load({{broken.string(), 0}, *good});
+    std::filesystem::remove(broken);
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, broken.string())) << int(fill);
+    ASSERT_TRUE(font->TryAddCharacter(U'A'));
+    const engine::AtlasGlyph* glyph = font->FindGlyph(U'A');
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_GT(glyph->width, 0) << int(fill);
+  }
+}
