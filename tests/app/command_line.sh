@@ -48,7 +48,8 @@ expect 0 "stopped at the frame limit" "$game" --headless --autoplay --seed 1 --f
 expect 3 "progress of this run could not be saved" "$game" --headless --autoplay --races 1 --seed 1 --data-dir "$work/file/data"
 
 # A screenshot that cannot be written (in a window or not).
-expect 4 "Screenshot: cannot write" env SDL_VIDEODRIVER=offscreen "$game" --frames 3 --screenshot 2:"$work/none/x.png" $data/shot
+# (Mesa keeps allocations it never frees: the leak checker of a sanitizer build is off here.)
+expect 4 "Screenshot: cannot write" env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "$game" --frames 3 --screenshot 2:"$work/none/x.png" $data/shot
 
 # Without HOME the data folder is this user's own under the temporary folder, never another's.
 mkdir -p "$work/tmp/spinrace-$(id -u)" && chmod 777 "$work/tmp/spinrace-$(id -u)"
