@@ -20,6 +20,7 @@
 #include "content/DebugContent.h"
 #include "content/Runtime.h"
 #include "content/StageValidator.h"
+#include "content/TuningCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -319,9 +320,11 @@ int main(int argc, char** argv) {
   app.add_flag("--repeat-stage", options.repeatStage,
                "With --autoplay and --stage: play that stage in every race (difficulty checks)");
   std::string validateDir;
-  auto* validate = app.add_option("--validate", validateDir,
-                                  "Check the stage data of DIR (default: the assets), then exit")
-                       ->expected(0, 1);
+  auto* validate =
+      app.add_option(
+             "--validate", validateDir,
+             "Check the stage data and the tuning files of DIR (default: the assets), then exit")
+          ->expected(0, 1);
   // The debug menu: on in development builds, off in release ones unless asked for.
 #ifdef SPINRACE_DEBUG_MENU_DEFAULT
   bool debugMenu = true;
@@ -368,7 +371,9 @@ int main(int argc, char** argv) {
                                                             : options.assetsDir);
   if (validate->count() > 0) {
     const auto dir = validateDir.empty() ? engine::Resources::AssetsDir().string() : validateDir;
-    const auto faults = StageSettings::StageValidator::ValidateFolder(dir);
+    auto faults = StageSettings::StageValidator::ValidateFolder(dir);
+    // The templates' and tops' tuning too: a wrong value there is as silent in a race.
+    for (auto& line : content::CheckTuningFiles(dir)) faults.push_back(std::move(line));
     for (const auto& line : faults) fmt::print("{}\n", line);
     if (faults.empty()) fmt::print("{}: stage data OK\n", dir);
     return faults.empty() ? kDone : kFailed;

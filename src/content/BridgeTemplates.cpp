@@ -75,7 +75,7 @@ struct EnemyTuning {
 BridgeTuning LoadBridge() {
   BridgeTuning t;
   parts::ReadTuning("Templates/Bridge", [&](const settings::JsonReader& in) {
-    in.Read("DeckWidth", t.DeckWidth);
+    in.Read("DeckWidth", t.DeckWidth, 0.1f, 100.0f);
     in.Read("RailHeight", t.RailHeight);
     in.Read("RailThickness", t.RailThickness);
     in.Read("GateHeight", t.GateHeight);
@@ -83,8 +83,8 @@ BridgeTuning LoadBridge() {
     in.Read("PlankThickness", t.PlankThickness);
     in.Read("GatePostWidth", t.GatePostWidth);
     in.Read("GateBeamHeight", t.GateBeamHeight);
-    in.Read("ObstacleStartOffset", t.ObstacleStartOffset);
-    in.Read("ObstacleEndOffset", t.ObstacleEndOffset);
+    in.Read("ObstacleStartOffset", t.ObstacleStartOffset, -100.0f, 100.0f);
+    in.Read("ObstacleEndOffset", t.ObstacleEndOffset, -100.0f, 100.0f);
     parts::ReadColor(in, "DeckColor", t.DeckColor);
     parts::ReadColor(in, "GateColor", t.GateColor);
   });
@@ -94,7 +94,7 @@ BridgeTuning LoadBridge() {
 WallTuning LoadWall() {
   WallTuning t;
   parts::ReadTuning("Templates/Wall", [&](const settings::JsonReader& in) {
-    in.Read("Size", t.Size);
+    in.Read("Size", t.Size, 0.01f, 100.0f);
     in.Read("BreakAreaDepth", t.BreakAreaDepth);
   });
   return t;
@@ -104,7 +104,7 @@ EnemyTuning LoadEnemy() {
   EnemyTuning t;
   parts::ReadTuning("Templates/Enemy", [&](const settings::JsonReader& in) {
     in.Read("RotSpeed", t.RotSpeed);
-    in.Read("BodyRadius", t.BodyRadius);
+    in.Read("BodyRadius", t.BodyRadius, 0.05f, 50.0f);
     in.Read("BodyHeight", t.BodyHeight);
     in.Read("BreakAreaRadius", t.BreakAreaRadius);
     in.Read("LabelHeight", t.LabelHeight);

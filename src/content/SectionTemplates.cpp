@@ -85,8 +85,8 @@ struct GoalTuning {
 SectionTuning LoadSection() {
   SectionTuning t;
   parts::ReadTuning("Templates/SectionLayout", [&](const settings::JsonReader& in) {
-    in.Read("FloorWidth", t.FloorWidth);
-    in.Read("FloorLength", t.FloorLength);
+    in.Read("FloorWidth", t.FloorWidth, 0.5f, 1000.0f);
+    in.Read("FloorLength", t.FloorLength, 0.5f, 1000.0f);
     in.Read("SideWallHeight", t.SideWallHeight);
     in.Read("SideWallThickness", t.SideWallThickness);
     in.Read("SideBarrierHeight", t.SideBarrierHeight);
@@ -94,7 +94,7 @@ SectionTuning LoadSection() {
                 [](const settings::JsonReader& e, float& x) {
                   if (auto v = e.AsFloat()) x = *v;
                 });
-    in.Read("BridgeWidth", t.BridgeWidth);
+    in.Read("BridgeWidth", t.BridgeWidth, 0.1f, 100.0f);
     in.Read("ColliderHeight", t.ColliderHeight);
     in.Read("ColliderLength", t.ColliderLength);
     in.Read("StartColliderHeight", t.StartColliderHeight);
@@ -117,8 +117,8 @@ SectionTuning LoadSection() {
 GoalTuning LoadGoal() {
   GoalTuning t;
   parts::ReadTuning("Templates/Goal", [&](const settings::JsonReader& in) {
-    in.Read("FloorWidth", t.FloorWidth);
-    in.Read("FloorLength", t.FloorLength);
+    in.Read("FloorWidth", t.FloorWidth, 0.5f, 1000.0f);
+    in.Read("FloorLength", t.FloorLength, 0.5f, 1000.0f);
     in.Read("WallHeight", t.WallHeight);
     in.Read("WallThickness", t.WallThickness);
     in.Read("AreaStart", t.AreaStart);

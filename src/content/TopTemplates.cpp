@@ -55,10 +55,10 @@ struct TopTuning {
 TopTuning LoadTuning() {
   TopTuning t;
   parts::ReadTuning(kTopTemplateTuning, [&](const settings::JsonReader& in) {
-    in.Read("BodyRadius", t.BodyRadius);
-    in.Read("FightAreaRadius", t.FightAreaRadius);
-    in.Read("Mass", t.Mass);
-    in.Read("Drag", t.Drag);
+    in.Read("BodyRadius", t.BodyRadius, 0.05f, 50.0f);
+    in.Read("FightAreaRadius", t.FightAreaRadius, 0.0f, 100.0f);
+    in.Read("Mass", t.Mass, 0.01f, 10000.0f);
+    in.Read("Drag", t.Drag, 0.0f, 100.0f);
     in.Read("SleepLinearThreshold", t.SleepLinearThreshold);
     in.Read("SleepAngularThreshold", t.SleepAngularThreshold);
     in.Read("TiltAngle", t.TiltAngle);

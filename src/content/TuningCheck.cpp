@@ -1,0 +1,47 @@
+#include "content/TuningCheck.h"
+
+#include <algorithm>
+
+#include "content/Content.h"
+#include "content/TopTemplates.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/sdk/SdkSettings.h"
+#include "feedback/AudioManagment/SEParam.h"
+#include "feedback/Effect/EffectDataList.h"
+#include "feedback/EffectParam.h"
+#include "input/TouchParam.h"
+#include "tops/SpinningTopComParam.h"
+#include "tops/SpinningTopPlayerParam.h"
+
+namespace content {
+
+std::vector<std::string> CheckTuningFiles(const std::filesystem::path& dir) {
+  const std::filesystem::path saved = engine::Resources::AssetsDir();
+  engine::Resources::SetAssetsDir(dir);
+  std::vector<std::string> lines;
+  {
+    engine::LogCapture log;
+    // Registering the templates reads their tuning; the rest is read where the game reads it.
+    engine::World world;
+    RegisterAll(world);
+    SpinningTop::SpinningTopPlayerParam::Load(kPlayerParamAsset);
+    SpinningTop::SpinningTopComParam::Load(kComParamAsset);
+    EffectParam::Load("Effects/EffectParam");
+    Effect::EffectDataList::Load("Effects/EffectDataList");
+    Common::AudioManagment::SEParam::Load("Sounds/SEParam");
+    Common::TouchManagment::TouchParam::Load("Input/TouchParam");
+    engine::SdkSettings::FromJson(engine::Resources::LoadText("Sdk/SdkSettings").value_or("{}"),
+                                  "Sdk/SdkSettings");
+    // A file read in two places says its fault once.
+    for (const auto& line : log.Lines())
+      if (line.level == engine::LogLevel::Error &&
+          std::find(lines.begin(), lines.end(), line.text) == lines.end())
+        lines.push_back(line.text);
+  }
+  engine::Resources::SetAssetsDir(saved);
+  return lines;
+}
+
+}  // namespace content
