@@ -90,10 +90,18 @@ SectionTuning LoadSection() {
     in.Read("SideWallHeight", t.SideWallHeight);
     in.Read("SideWallThickness", t.SideWallThickness);
     in.Read("SideBarrierHeight", t.SideBarrierHeight);
-    in.ReadList("BridgeConnectionPointX", t.BridgeConnectionPointX,
-                [](const settings::JsonReader& e, float& x) {
-                  if (auto v = e.AsFloat()) x = *v;
-                });
+    // Without a connection point no bridge, and so no racer, can leave a section.
+    std::vector<float> points = t.BridgeConnectionPointX;
+    in.ReadList(
+        "BridgeConnectionPointX", points,
+        [](const settings::JsonReader& e, float& x) {
+          if (auto v = e.AsFloat()) x = *v;
+        },
+        16);
+    if (points.empty())
+      in.Child("BridgeConnectionPointX").Fault("a section needs at least one connection point");
+    else
+      t.BridgeConnectionPointX = std::move(points);
     in.Read("BridgeWidth", t.BridgeWidth, 0.1f, 100.0f);
     in.Read("ColliderHeight", t.ColliderHeight);
     in.Read("ColliderLength", t.ColliderLength);

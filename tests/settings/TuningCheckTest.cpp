@@ -36,6 +36,8 @@ TEST(TuningCheckTest, ImpossibleSizesAreNamedByFileAndPlace) {
       {"Templates/Bridge", "DeckWidth", -1, "Data file Templates/Bridge: /DeckWidth: -1 is"},
       {"Templates/SectionLayout", "FloorLength", 0,
        "Data file Templates/SectionLayout: /FloorLength: 0 is outside"},
+      {"Templates/SectionLayout", "BridgeConnectionPointX", nlohmann::json::array(),
+       "Data file Templates/SectionLayout: /BridgeConnectionPointX: a section needs at least one"},
       {"Templates/Wall", "Size", {1, 1e30, 1}, "Data file Templates/Wall: /Size/1: 1e+30"},
       {"Tops/PlayerParam", "m_MoveSpeed", "fast",
        "Data file Tops/PlayerParam: /m_MoveSpeed: expected a number"},
