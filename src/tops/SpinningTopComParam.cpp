@@ -8,9 +8,9 @@ std::shared_ptr<SpinningTopComParam> SpinningTopComParam::Load(std::string_view 
   return LoadTopParam<SpinningTopComParam>(
       resourcePath, [](const settings::JsonReader& in, SpinningTopComParam& p) {
         ReadFields(in, p);
-        in.Read("m_MoveSpeed", p.m_MoveSpeed);
-        in.Read("m_MaxMoveSpeed", p.m_MaxMoveSpeed);
-        in.Read("m_MaxNumOfMaterial", p.m_MaxNumOfMaterial);
+        in.Read("m_MoveSpeed", p.m_MoveSpeed, 0.0f, 1000.0f);
+        in.Read("m_MaxMoveSpeed", p.m_MaxMoveSpeed, -1.0e9f, 1000.0f);
+        in.Read("m_MaxNumOfMaterial", p.m_MaxNumOfMaterial, 0, 100000);
         KnockBackData::Read(in.Child("m_BridgeEnemyKnockBackData"), p.m_BridgeEnemyKnockBackData);
       });
 }

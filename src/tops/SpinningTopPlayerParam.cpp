@@ -9,10 +9,10 @@ std::shared_ptr<SpinningTopPlayerParam> SpinningTopPlayerParam::Load(
   return LoadTopParam<SpinningTopPlayerParam>(
       resourcePath, [](const settings::JsonReader& in, SpinningTopPlayerParam& p) {
         ReadFields(in, p);
-        in.Read("m_MoveSpeed", p.m_MoveSpeed);
+        in.Read("m_MoveSpeed", p.m_MoveSpeed, 0.0f, 1000.0f);
         in.Read("m_InputRangeMax", p.m_InputRangeMax);
-        in.Read("m_MaxMoveSpeed", p.m_MaxMoveSpeed);
-        in.Read("m_MoveForceMultiplier", p.m_MoveForceMultiplier);
+        in.Read("m_MaxMoveSpeed", p.m_MaxMoveSpeed, -1.0e9f, 1000.0f);
+        in.Read("m_MoveForceMultiplier", p.m_MoveForceMultiplier, 0.0f, 1000.0f);
         KnockBackData::Read(in.Child("m_BridgeEnemyKnockBackData"), p.m_BridgeEnemyKnockBackData);
       });
 }

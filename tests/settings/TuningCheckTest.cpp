@@ -39,6 +39,8 @@ TEST(TuningCheckTest, ImpossibleSizesAreNamedByFileAndPlace) {
       {"Templates/SectionLayout", "BridgeConnectionPointX", nlohmann::json::array(),
        "Data file Templates/SectionLayout: /BridgeConnectionPointX: a section needs at least one"},
       {"Templates/Wall", "Size", {1, 1e30, 1}, "Data file Templates/Wall: /Size/1: 1e+30"},
+      {"Tops/ComParam", "m_MaxNumOfMaterial", 2147483647,
+       "Data file Tops/ComParam: /m_MaxNumOfMaterial: 2.14748e+09 is outside 0 to 100000"},
       {"Tops/PlayerParam", "m_MoveSpeed", "fast",
        "Data file Tops/PlayerParam: /m_MoveSpeed: expected a number"},
   };
