@@ -128,8 +128,8 @@ std::filesystem::path DamagedCopy(const std::string& from, const std::filesystem
     return (static_cast<uint8_t>(bytes[at]) << 8) | static_cast<uint8_t>(bytes[at + 1]);
   };
   const auto u32 = [&](size_t at) { return (uint32_t(u16(at)) << 16) | u16(at + 2); };
-  for (size_t t = 0; t < u16(4); ++t) {
-    const size_t record = 12 + t * 16;
+  for (int t = 0; t < u16(4); ++t) {
+    const size_t record = 12 + static_cast<size_t>(t) * 16;
     if (bytes.compare(record, 4, "glyf") != 0) continue;
     std::fill_n(bytes.begin() + u32(record + 8), u32(record + 12), fill);
   }
