@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Log.h"
 
@@ -20,9 +21,11 @@ bool LooksLikePath(const std::string& text) {
 }
 
 // Loading the configuration reads every font cache: done once per run, not once per lookup.
+// Released at exit, so that the leak checker sees only real leaks.
 FcConfig* SharedConfig() {
-  static FcConfig* const config = FcInitLoadConfigAndFonts();
-  return config;
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
+                                                                     FcConfigDestroy);
+  return config.get();
 }
 
 }  // namespace
