@@ -9,6 +9,7 @@
 #include "content/InspectorMarks.h"
 #include "debug/DebugParam.h"
 #include "engine/core/Log.h"
+#include "feedback/AudioManagment/SEParam.h"
 #include "feedback/Effect/EffectType.h"
 #include "feedback/EffectParam.h"
 #include "framework/GameDefine.h"
@@ -152,6 +153,21 @@ J EveryMember(J node) {
   return node;
 }
 
+// A list with one entry per member of an enumeration, written as an object keyed by the member
+// names (the game still reads the older positional arrays). `every`: each member needs its entry.
+template <typename E>
+J KeyedByName(const J& element, bool every) {
+  J props = J::object();
+  J names = J::array();
+  for (std::string_view n : util::kEnumNames<E>) {
+    props[std::string(n)] = element;
+    names.push_back(std::string(n));
+  }
+  J node = J{{"type", "object"}, {"properties", std::move(props)}};
+  if (every) node["required"] = std::move(names);
+  return node;
+}
+
 J Root(const char* title, J body) {
   J root = J{{"$schema", "http://json-schema.org/draft-07/schema#"}, {"title", title}};
   for (auto& [key, value] : body.items()) root[key] = value;
@@ -191,10 +207,6 @@ J TopParams(const char* className, std::initializer_list<std::pair<const char*, 
 }
 
 // One pool size per racer effect, in the template list's order.
-J PoolSizes() {
-  return Fixed(Int(), util::kEnumCount<Effect::EffectType>);
-}
-
 J Table(std::initializer_list<std::pair<const char*, J>> row) {
   J node = Obj({{"Elements", List(Obj(row))}});
   node["required"] = J::array({"Elements"});
@@ -236,18 +248,17 @@ std::vector<AuthoringSchema> AuthoringSchemas() {
                                         {"m_PoolSize", Int()}}))}})));
   add("EffectDataList.schema.json", {"Effects/EffectDataList.json"},
       Root("Racer effects",
-           Obj({{"m_EffectTemplateList",
-                 EveryMember(Marked(List(Str()), "EffectDataList", "m_EffectTemplateList"))},
-                {"m_PoolSizeList", PoolSizes()}})));
+           Obj({{"m_EffectTemplateList", KeyedByName<Effect::EffectType>(Str(), false)},
+                {"m_PoolSizeList", KeyedByName<Effect::EffectType>(Int(), false)}})));
   add("Effect.schema.json",
       {"Effects/*.json", "!Effects/EffectParam.json", "!Effects/EffectDataList.json"},
       Root("Effect template", Obj({{"emitters", List(Tuning("One particle emitter"))}})));
   add("SEParam.schema.json", {"Sounds/SEParam.json"},
       Root("Sound effects",
-           Obj({{"m_SoundEffects", EveryMember(Marked(List(Obj({{"m_Clip", Str()},
-                                                                {"m_Volume", Num()},
-                                                                {"m_MaxPlayingCount", Int()}})),
-                                                      "SEParam", "m_SoundEffects"))}})));
+           Obj({{"m_SoundEffects",
+                 KeyedByName<Common::AudioManagment::SEParam::SEType>(
+                     Obj({{"m_Clip", Str()}, {"m_Volume", Num()}, {"m_MaxPlayingCount", Int()}}),
+                     true)}})));
   add("SoundRecipe.schema.json", {"Sounds/*.json", "!Sounds/SEParam.json"},
       Root("Sound recipe", Obj({{"sampleRate", Num()},
                                 {"gain", Num()},

@@ -103,8 +103,8 @@ TEST_F(AuthoringSchemaTest, MarksBecomeLabelsHelpAndReadOnlyFlags) {
   EXPECT_EQ(section["MaterialInstanceNumList"]["items"][1]["title"], "Com1");
   EXPECT_EQ(section["MaterialInstanceNumList"]["x-helpType"], "Warning");
   EXPECT_EQ(section["BridgeDataList"]["items"][0]["title"], "Left");
-  EXPECT_EQ(SchemaOf("Sounds/SEParam.json")["properties"]["m_SoundEffects"]["items"][5]["title"],
-            "SpinningTopCollide");
+  EXPECT_TRUE(SchemaOf("Sounds/SEParam.json")["properties"]["m_SoundEffects"]["properties"].contains(
+      "SpinningTopCollide"));
   EXPECT_EQ(
       SchemaOf("Tops/ComParam.json")["properties"]["m_BridgeEnemyKnockBackData"]["description"],
       "吹き飛びに関するパラメータ");
@@ -147,9 +147,9 @@ TEST_F(AuthoringSchemaTest, BrokenStagesAreCaughtWhereTheyAreWrong) {
   EXPECT_EQ(util::CheckJsonSchema(colours, SchemaOf("Stages/BridgePasserData.json")).size(), 1u);
   // A table indexed by every sound type that lacks the last one.
   json sounds = ReadJson(fs::path(SPINRACE_SOURCE_ASSETS) / "Sounds/SEParam.json");
-  sounds["m_SoundEffects"].erase(8);
+  sounds["m_SoundEffects"].erase("ComMaterialGetting");
   EXPECT_EQ(util::CheckJsonSchema(sounds, SchemaOf("Sounds/SEParam.json")),
-            std::vector<std::string>{"/m_SoundEffects: 8 elements, fewer than 9"});
+            std::vector<std::string>{"/m_SoundEffects: missing \"ComMaterialGetting\""});
   EXPECT_EQ(util::CheckJsonSchema(json::object(), SchemaOf("DataTable/StepDataTable.json")),
             std::vector<std::string>{"/: missing \"Elements\""});
 }

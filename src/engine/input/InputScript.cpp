@@ -43,8 +43,8 @@ void ReadOptional(const JsonReader& in, std::string_view key, std::optional<T>& 
   }
 }
 
-constexpr std::array<std::string_view, 6> kActionNames{"press",  "move", "release",
-                                                       "cancel", "tap",  "drag"};
+constexpr std::array<std::string_view, 8> kActionNames{"press", "move", "release", "cancel",
+                                                       "tap",   "drag", "text",    "key"};
 
 void ReadAction(const JsonReader& in, InputScriptAction& a) {
   using T = InputScriptAction::Type;
