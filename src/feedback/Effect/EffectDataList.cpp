@@ -7,13 +7,12 @@
 #include "engine/core/Resources.h"
 #include "settings/DataSource.h"
 #include "settings/JsonReader.h"
+#include "util/EnumNames.h"
 
 namespace Effect {
 namespace {
-// Effect::EffectType by value: the keys of the file's lists.
-constexpr std::array<std::string_view, 6> kTypeNames{
-    "MaterialGetting",    "BridgeObjectBreak",        "WallBreak",
-    "SpinningTopCollide", "SpinningTopPlayerLevelUp", "SpinningTopComLevelUp"};
+// The keys of the file's lists.
+constexpr const auto& kTypeNames = util::kEnumNames<EffectType>;
 }  // namespace
 
 bool EffectDataList::TryGetEffectTemplate(EffectType type, const std::string*& out) const {
