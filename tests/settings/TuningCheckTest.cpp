@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 TEST(TuningCheckTest, TheShippedTuningHasNoFaults) {
   engine::log::SetConsoleEnabled(false);
   const auto lines = content::CheckTuningFiles(engine::Resources::AssetsDir());
-  EXPECT_TRUE(lines.empty()) << lines.front();
+  EXPECT_TRUE(lines.empty()) << (lines.empty() ? "" : lines.front());
 }
 
 TEST(TuningCheckTest, ImpossibleSizesAreNamedByFileAndPlace) {
