@@ -10,7 +10,7 @@
 #include "content/TuningCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "settings/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;

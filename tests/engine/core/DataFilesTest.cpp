@@ -10,7 +10,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/core/TextFile.h"
-#include "settings/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
