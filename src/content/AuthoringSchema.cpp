@@ -14,6 +14,7 @@
 #include "feedback/EffectParam.h"
 #include "framework/GameDefine.h"
 #include "settings/BridgeData.h"
+#include "settings/ComData.h"
 #include "util/EnumNames.h"
 
 namespace content {
@@ -187,7 +188,11 @@ J StageSchema() {
       {{"MaterialInstanceNumList", Marked(List(Int()), "SectionData", "m_MaterialInstanceNumList")},
        {"BridgeDataList", Marked(List(bridge), "SectionData", "m_BridgeDataList")}});
   J player = Obj({{"PlayerTemplate", Str()}, {"InstancePosOffset", Vec3()}});
-  J com = Obj({{"ComTemplate", Str()}, {"InstancePosOffset", Vec3()}});
+  J speedScale = Num();
+  speedScale["minimum"] = StageSettings::ComData::kMinMoveSpeedScale;
+  speedScale["maximum"] = StageSettings::ComData::kMaxMoveSpeedScale;
+  J com =
+      Obj({{"ComTemplate", Str()}, {"InstancePosOffset", Vec3()}, {"MoveSpeedScale", speedScale}});
   return Root(
       "Stage settings",
       Obj({{"PlayerData", Marked(player, "StageSettingsData", "m_PlayerData")},

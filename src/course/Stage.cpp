@@ -53,6 +53,7 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
       PlaceTop(m_StageSettingsData.Com1Data().ComTemplate(),
                m_StageSettingsData.Com1Data().InstancePosOffset(), GetTransform());
   m_Com1 = dynamic_cast<SpinningTop::SpinningTopCom*>(com);
+  if (m_Com1) m_Com1->SetMoveSpeedScale(m_StageSettingsData.Com1Data().MoveSpeedScale());
   if (com) {
     com->Init(this);
     m_SpinningTopDic.emplace(BridgePasser::Com1, com);

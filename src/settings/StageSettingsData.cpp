@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "util/EnumNames.h"
 
 namespace StageSettings {
@@ -70,6 +72,12 @@ std::optional<StageSettingsData> StageSettingsData::Parse(std::string_view text,
     if (com.ExpectObject()) {
       com.Read("ComTemplate", stage.m_Com1Data.m_ComTemplate);
       com.Read("InstancePosOffset", stage.m_Com1Data.m_InstancePosOffset, -kMaxOffset, kMaxOffset);
+      float& scale = stage.m_Com1Data.m_MoveSpeedScale;
+      com.Read("MoveSpeedScale", scale);
+      if (!(scale >= ComData::kMinMoveSpeedScale && scale <= ComData::kMaxMoveSpeedScale))
+        com.Child("MoveSpeedScale")
+            .Fault(fmt::format("speed scale {} is outside {} to {}", scale,
+                               ComData::kMinMoveSpeedScale, ComData::kMaxMoveSpeedScale));
     }
   }
   if (!faults.Empty()) return std::nullopt;

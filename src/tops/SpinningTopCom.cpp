@@ -145,8 +145,8 @@ void SpinningTopCom::Move(const Vec3& target) {
   Vec3 dir = target - GetTransform().Position();
   const float length = glm::length(dir);
   dir = length > 0 ? dir / length : Vec3(0);
-  const float speed = m_ComParam->MoveSpeed();
-  SetMove(Vec3(speed * dir.x, 0, speed * dir.z), m_ComParam->MaxMoveSpeed());
+  const float speed = m_ComParam->MoveSpeed() * m_MoveSpeedScale;
+  SetMove(Vec3(speed * dir.x, 0, speed * dir.z), m_ComParam->MaxMoveSpeed() * m_MoveSpeedScale);
   if (m_MoveDebug) m_MoveDebug->SetPosition(target);
 }
 

@@ -35,6 +35,10 @@ class SpinningTopCom : public SpinningTopRacing {
   // Optional marker put on every target the computer steers toward.
   engine::Transform* m_MoveDebug = nullptr;
 
+  // The stage's pace for it: multiplies the authored speed and its cap.
+  void SetMoveSpeedScale(float scale) { m_MoveSpeedScale = scale; }
+  float MoveSpeedScale() const { return m_MoveSpeedScale; }
+
   ActionState CurrentActionState() const { return m_CurrentActionState; }
   void SetCurrentActionState(ActionState state) { m_CurrentActionState = state; }
   int CurrentSectionNum() const { return m_CurrentSectionNum; }
@@ -89,6 +93,7 @@ class SpinningTopCom : public SpinningTopRacing {
   std::optional<engine::Vec3> m_BridgeStartPos;
   std::optional<engine::Vec3> m_BridgeEndPos;
   engine::Vec3 m_BeforePos{0};
+  float m_MoveSpeedScale = 1.0f;
 };
 
 }  // namespace SpinningTop

@@ -134,6 +134,12 @@ TEST(StageValidatorTest, EachBrokenRuleGivesOneLine) {
        "S/1: " + b0 + "/BridgePasser: racer 3 is neither Player (0) nor Com1 (1)",
        "S/1: /SectionDataList/0/BridgeDataList: no bridge for Player: the player cannot leave "
        "the section"},
+      {"S/1", "/Com1Data/MoveSpeedScale", 0,
+       "S/1: /Com1Data/MoveSpeedScale: speed scale 0 is outside 0.25 to 4"},
+      {"S/1", "/Com1Data/MoveSpeedScale", 4.5,
+       "S/1: /Com1Data/MoveSpeedScale: speed scale 4.5 is outside 0.25 to 4"},
+      {"S/1", "/Com1Data/MoveSpeedScale", "fast",
+       "S/1: /Com1Data/MoveSpeedScale: expected a number, found string"},
       {"S/1", "/SectionDataList", json::array(),
        "S/1: /SectionDataList: a stage needs at least one section"},
       {"S/1", b0 + "/WallStepList", "1, 2",

@@ -86,7 +86,7 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   settings::JsonFaults faults;
   const auto stage = StageSettingsData::Parse(R"({
     "PlayerData": {"PlayerTemplate": "P", "InstancePosOffset": [-1.5, 0, 2]},
-    "Com1Data": {"ComTemplate": "C", "InstancePosOffset": [1, 2, 3]},
+    "Com1Data": {"ComTemplate": "C", "InstancePosOffset": [1, 2, 3], "MoveSpeedScale": 1.5},
     "SectionDataList": [
       {"MaterialInstanceNumList": [12, 8, 5],
        "BridgeDataList": [
@@ -102,6 +102,7 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   EXPECT_EQ(stage->PlayerData().InstancePosOffset(), engine::Vec3(-1.5f, 0, 2));
   EXPECT_EQ(stage->Com1Data().ComTemplate(), "C");
   EXPECT_EQ(stage->Com1Data().InstancePosOffset(), engine::Vec3(1, 2, 3));
+  EXPECT_EQ(stage->Com1Data().MoveSpeedScale(), 1.5f);
   ASSERT_EQ(stage->SectionDataList().size(), 2u);
   const SectionData& first = stage->SectionDataList()[0];
   EXPECT_EQ(first.MaterialInstanceNumList(), (std::vector<int>{12, 8, 5}));
@@ -118,6 +119,13 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   EXPECT_EQ(right.BridgePasser(), Passer::Player);
   EXPECT_EQ(right.InstanceInterval(), 2.5f);
   EXPECT_TRUE(stage->SectionDataList()[1].BridgeDataList().empty());
+}
+
+TEST(StageFileTest, WithoutAPaceTheRivalKeepsItsTemplatesSpeed) {
+  settings::JsonFaults faults;
+  const auto stage = StageSettingsData::Parse(R"({"Com1Data": {"ComTemplate": "C"}})", faults);
+  ASSERT_TRUE(stage) << faults.Summary();
+  EXPECT_EQ(stage->Com1Data().MoveSpeedScale(), 1.0f);
 }
 
 TEST(StageFileTest, EveryFaultIsNamedByItsPlace) {

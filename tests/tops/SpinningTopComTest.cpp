@@ -12,6 +12,7 @@
 #include "motion/ObjectTilt.h"
 #include "settings/StageSettingsDataList.h"
 #include "support/RaceFixture.h"
+#include "tops/SpinningTopComParam.h"
 
 namespace {
 using engine::Vec3;
@@ -176,5 +177,24 @@ TEST_F(ComTopTest, WithoutABridgeOfItsOwnItHeadsForTheNextSection) {
   const Vec3 next = Section(1)->GetTransform().Position();
   EXPECT_EQ(*com->BridgeEndPos(), next + Vec3(0, 0, 3));
 }
+
+class ComPaceTest : public ComTopTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ComPaceTest, TheStagesPaceScalesItsSpeedAndItsCap) {
+  const float scale = GetParam();
+  Build([scale](StageSettings::StageSettingsData& d) {
+    d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
+    d.m_Com1Data.m_MoveSpeedScale = scale;
+  });
+  com->SetActive(true);
+  Seconds(0.5f);
+  ASSERT_EQ(com->CurrentActionState(), State::MoveBridgeStartPoint);
+  const Vec3 v = com->m_Rigid->Velocity();
+  const float expected = com->m_ComParam->MoveSpeed() * scale;
+  EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), expected, expected * 0.05f);
+}
+
+// 2 drives it past the template's speed cap, which must scale as well.
+INSTANTIATE_TEST_SUITE_P(Scales, ComPaceTest, ::testing::Values(0.5f, 1.0f, 2.0f));
 
 }  // namespace
