@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "course/Enemy.h"
@@ -102,8 +103,9 @@ RaceFigures Race(bench::RaceFlow& flow, int warmFrames, int maxFrames) {
   if (!stage) return f;
   Watch watch(*stage);
   f.frameUs.reserve(static_cast<size_t>(maxFrames));
-  bench::AllocationTrace trace;
+  std::optional<bench::AllocationTrace> trace;  // traces only the counted frames
   for (int frame = 0; frame < maxFrames; ++frame) {
+    if (frame == warmFrames) trace.emplace();
     const auto state = game->CurrentState();
     if (state != GameState::Game && state != GameState::GameWait) break;
     const Watch::Sample before = watch.Take();

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the physics service: the simulation library's world and conversions.
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/MathTypes.h"
@@ -37,6 +38,16 @@ class ContactReservingSolver : public btSequentialImpulseConstraintSolver {
   }
 };
 
+// Room for as many contact manifolds as the pool holds: the list otherwise grows the first time
+// a race has more touching pairs at once than ever before.
+class ManifoldReservingDispatcher : public btCollisionDispatcher {
+ public:
+  explicit ManifoldReservingDispatcher(btCollisionConfiguration* config)
+      : btCollisionDispatcher(config) {
+    m_manifoldsPtr.reserve(config->getPersistentManifoldPool()->getMaxCount());
+  }
+};
+
 // Static pieces and the triggers riding on bodies get their bounds from the service when they
 // move (PreStep), so the step refreshes only the bodies': a longer course costs a step no more.
 class BodyBoundsWorld : public btDiscreteDynamicsWorld {
@@ -52,7 +63,7 @@ class BodyBoundsWorld : public btDiscreteDynamicsWorld {
 
 struct PhysicsWorld::Backend {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  ManifoldReservingDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   ContactReservingSolver solver;
   BodyBoundsWorld world{&dispatcher, &broadphase, &solver, &config};

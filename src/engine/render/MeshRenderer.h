@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <typename T>
+class RenderList;
+
 class MeshRenderer : public Renderer {
  public:
   MeshRenderer() = default;
@@ -30,6 +33,8 @@ class MeshRenderer : public Renderer {
   void OnDisable() override;
 
  private:
+  friend class RenderList<MeshRenderer>;
+  int renderListIndex_ = -1;  // place in the world's list, -1 while out
   PrimitiveShape shape_ = PrimitiveShape::Box;
   Vec3 size_{1};
 };

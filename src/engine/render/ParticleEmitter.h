@@ -18,6 +18,9 @@
 
 namespace engine {
 
+template <typename T>
+class RenderList;
+
 struct ParticleBurst {
   float time = 0;  // seconds into each cycle
   int count = 0;
@@ -108,6 +111,8 @@ class ParticleEmitter : public Behaviour {
   void Update() override;
 
  private:
+  friend class RenderList<ParticleEmitter>;
+  int renderListIndex_ = -1;  // place in the world's list, -1 while out
   void Seed();
   void PlaySelf();
   void StopSelf(bool clear);

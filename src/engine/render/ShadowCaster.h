@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <typename T>
+class RenderList;
+
 class ShadowCaster : public Behaviour {
  public:
   // World units; 0 = from the meshes' width.
@@ -20,6 +23,8 @@ class ShadowCaster : public Behaviour {
   ~ShadowCaster() override;
 
  private:
+  friend class RenderList<ShadowCaster>;
+  int renderListIndex_ = -1;  // place in the world's list, -1 while out
   float radius_ = 0;
   float strength_ = 0.55f;
 };

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template <typename T>
+class RenderList;
+
 class SpriteRenderer : public Renderer {
  public:
   ~SpriteRenderer() override;
@@ -25,6 +28,8 @@ class SpriteRenderer : public Renderer {
   void OnDisable() override;
 
  private:
+  friend class RenderList<SpriteRenderer>;
+  int renderListIndex_ = -1;  // place in the world's list, -1 while out
   SpritePtr sprite_;
   ColorF color_{};
   bool flipX_ = false;

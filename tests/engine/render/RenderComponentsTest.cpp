@@ -109,6 +109,31 @@ TEST(RenderListTest, OnlyEnabledRenderersAreListed) {
   EXPECT_EQ(std::count(list.begin(), list.end(), sr), 0);
 }
 
+// Leaving from anywhere in the list keeps the others in drawing order; a renderer that comes
+// back is drawn last, and one destroyed while disabled is not listed again.
+TEST(RenderListTest, LeaversKeepTheOthersInOrder) {
+  engine::World world;
+  engine::SceneObject* objs[4];
+  engine::MeshRenderer* r[4];
+  for (int i = 0; i < 4; ++i) {
+    objs[i] = world.CreateObject("M");
+    r[i] = objs[i]->AddComponent<engine::MeshRenderer>();
+  }
+  using List = std::vector<engine::MeshRenderer*>;
+  const auto listed = [] { return engine::RenderList<engine::MeshRenderer>::All(); };
+  EXPECT_EQ(listed(), (List{r[0], r[1], r[2], r[3]}));
+  objs[1]->SetActive(false);
+  objs[3]->SetActive(false);
+  EXPECT_EQ(listed(), (List{r[0], r[2]}));
+  objs[1]->SetActive(true);
+  objs[0]->SetActive(false);
+  EXPECT_EQ(listed(), (List{r[2], r[1]}));
+  world.Destroy(objs[3]);
+  objs[0]->SetActive(true);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(listed(), (List{r[2], r[1], r[0]}));
+}
+
 // A renderer or a camera is listed in its own world only, so a backend drawing one world never
 // walks another's objects, and the survivor's lists stay whole when the other world ends.
 TEST(RenderListTest, EachWorldListsItsOwnDrawablesAndCameras) {
