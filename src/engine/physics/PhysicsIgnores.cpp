@@ -19,9 +19,13 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (ignore) {
     if (it != ignores_.end()) return;
     ignores_.push_back({&a, &b, nullptr, nullptr});
+    ++a.ignoreEntries_;
+    ++b.ignoreEntries_;
     SetIgnoreApplied(ignores_.back(), true);
   } else if (it != ignores_.end()) {
     SetIgnoreApplied(*it, false);
+    --a.ignoreEntries_;
+    --b.ignoreEntries_;
     ignores_.erase(it);
   }
 }
@@ -79,11 +83,13 @@ void PhysicsWorld::SetIgnoreApplied(IgnoreEntry& e, bool applied) {
 }
 
 void PhysicsWorld::ApplyIgnores(Collider& c) {
+  if (c.ignoreEntries_ == 0) return;
   for (IgnoreEntry& e : ignores_)
     if (e.a.Get() == &c || e.b.Get() == &c) SetIgnoreApplied(e, true);
 }
 
 void PhysicsWorld::UnapplyIgnores(Collider& c) {
+  if (c.ignoreEntries_ == 0) return;
   for (IgnoreEntry& e : ignores_)
     if (e.appliedA && (e.a.Get() == &c || e.b.Get() == &c)) SetIgnoreApplied(e, false);
 }

@@ -58,8 +58,14 @@ void PhysicsWorld::Unfollow(Collider& c) {
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {
+  if (c.ignoreEntries_ == 0) return;
   std::erase_if(ignores_, [&](const IgnoreEntry& e) {
-    return e.a.Get() == &c || e.b.Get() == &c || !e.a || !e.b;
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (a != &c && b != &c && a && b) return false;
+    if (a) --a->ignoreEntries_;
+    if (b) --b->ignoreEntries_;
+    return true;
   });
 }
 
