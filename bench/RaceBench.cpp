@@ -228,8 +228,9 @@ void BM_StageReload(benchmark::State& state) {
     state.SkipWithError("the stage was never built");
     return;
   }
-  size_t colliders = 0;
+  size_t colliders = 0, pairs = 0;
   for (auto _ : state) {
+    pairs = flow.world.GetService<engine::PhysicsWorld>()->PairCount();
     autoplay::ChooseDebugStage(1);
     flow.world.LoadScene(content::kMainScene);
     double us = 0;
@@ -246,6 +247,7 @@ void BM_StageReload(benchmark::State& state) {
     colliders = flow.world.GetService<engine::PhysicsWorld>()->ColliderCount();
   }
   state.counters["colliders"] = static_cast<double>(colliders);
+  state.counters["pairs_before"] = static_cast<double>(pairs);
 }
 BENCHMARK(BM_StageReload)
     ->ArgName("times")

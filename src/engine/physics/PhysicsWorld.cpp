@@ -116,6 +116,11 @@ PhysicsWorld::~PhysicsWorld() {
   for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) RemoveBody(*rb);
 }
 
+size_t PhysicsWorld::PairCount() const {
+  return static_cast<size_t>(
+      backend_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 void PhysicsWorld::SetGravity(const Vec3& g) {
   gravity_ = g;
   backend_->world.setGravity(ToBt(g));

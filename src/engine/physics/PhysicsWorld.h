@@ -50,6 +50,8 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
 
   size_t BodyCount() const { return bodies_.size(); }
   size_t ColliderCount() const { return colliders_.size(); }
+  // Overlapping pairs the broadphase holds: each removal scans them all.
+  size_t PairCount() const;
   // Allocations made by the simulation library itself (it bypasses operator new).
   static uint64_t BackendAllocationCount();
 
