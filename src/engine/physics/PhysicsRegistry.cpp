@@ -105,6 +105,9 @@ void PhysicsWorld::Attach(Collider& c) {
     rb->colliders_.insert(rb->colliders_.begin(), &c);
     RefreshBody(*rb);
   } else {
+    // Pieces made and moved since the last step go to their places first: a stage build makes
+    // hundreds at one spot, and each would be tested against all that still wait there.
+    if (!moved_.empty()) SyncMovedColliders(/*withRiders=*/false);
     c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
     o.setCollisionShape(c.shape_.get());

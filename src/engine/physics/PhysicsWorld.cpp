@@ -219,6 +219,13 @@ void PhysicsWorld::PreStep() {
   }
   for (Rigidbody* rb : bodies_)
     if (rb->ccdRadius_ > 0) rb->ccdFrom_ = FromBt(rb->body_->getWorldTransform().getOrigin());
+  SyncMovedColliders(/*withRiders=*/true);
+}
+
+void PhysicsWorld::SyncMovedColliders(bool withRiders) {
+  if (syncingMoved_) return;
+  syncingMoved_ = true;
+  btDiscreteDynamicsWorld& world = backend_->world;
   // Only colliders whose transforms changed and triggers riding on bodies, in registration
   // order as a walk of every collider would take them.
   movedColliders_.clear();
@@ -227,9 +234,10 @@ void PhysicsWorld::PreStep() {
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
         movedColliders_.push_back(c);
   moved_.clear();
-  for (Rigidbody* rb : bodies_)
-    for (Collider* c : rb->colliders_)
-      if (c->object_) movedColliders_.push_back(c);
+  if (withRiders)
+    for (Rigidbody* rb : bodies_)
+      for (Collider* c : rb->colliders_)
+        if (c->object_) movedColliders_.push_back(c);
   std::sort(movedColliders_.begin(), movedColliders_.end(),
             [](const Collider* a, const Collider* b) { return a->index_ < b->index_; });
   movedColliders_.erase(std::unique(movedColliders_.begin(), movedColliders_.end()),
@@ -251,13 +259,14 @@ void PhysicsWorld::PreStep() {
       }
     }
     // Triggers riding on a body follow it every step.
-    if (c.body_ && c.object_) {
+    if (withRiders && c.body_ && c.object_) {
       c.object_->setWorldTransform(
           Shifted(c.body_->body_->getWorldTransform(), -c.body_->shapeShift_) *
           ToBt(c.offsetPosition_, c.offsetRotation_));
       world.updateSingleAabb(c.object_.get());
     }
   }
+  syncingMoved_ = false;
 }
 
 void PhysicsWorld::PostStep() {

@@ -108,6 +108,8 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   void WakeTouching(const void* object);
   void SweepFastBodies();
   void PreStep();
+  // Brings the simulation up to the transforms that changed since the last step.
+  void SyncMovedColliders(bool withRiders);
   void PostStep();
   void CollectContacts();
   void Deliver();
@@ -119,6 +121,7 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   std::vector<Collider*> colliders_;
   std::vector<Transform*> moved_;  // transforms of colliders that changed since the last step
   std::vector<Collider*> movedColliders_;
+  bool syncingMoved_ = false;
   std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
   float parkCursor_ = 0;           // where the row of parked objects ends
   std::vector<TriggerPair> triggerPairs_, previousTriggerPairs_;
