@@ -67,6 +67,12 @@ struct PhysicsWorld::Backend {
   btDbvtBroadphase broadphase;
   ContactReservingSolver solver;
   BodyBoundsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  Backend() {
+    // The broadphase's ray stacks are made on the first sweep or ray, mid-race otherwise.
+    for (int i = 0; i < broadphase.m_rayTestStacks.size(); ++i)
+      broadphase.m_rayTestStacks[i].reserve(512);
+  }
 };
 
 inline btVector3 ToBt(const Vec3& v) {
