@@ -31,6 +31,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/gl/GlRenderService.h"
+#include "engine/ui/ScreenSafeArea.h"
 #include "engine/ui/UiEventSystem.h"
 #include "flow/GamePause.h"
 #include "flow/SaveDataManager.h"
@@ -319,6 +320,17 @@ int main(int argc, char** argv) {
       ->needs(autoplayFlag);
   app.add_flag("--repeat-stage", options.repeatStage,
                "With --autoplay and --stage: play that stage in every race (difficulty checks)");
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Keep the screens clear of TOP,BOTTOM,LEFT,RIGHT pixels at the edges, as a "
+                 "phone's notch and rounded corners do")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return engine::ScreenSafeArea::ParseInsets(text)
+                       ? std::string()
+                       : std::string("expected TOP,BOTTOM,LEFT,RIGHT in whole pixels");
+          },
+          "TOP,BOTTOM,LEFT,RIGHT"));
   std::string validateDir;
   auto* validate =
       app.add_option(
@@ -366,6 +378,8 @@ int main(int argc, char** argv) {
     }
     shots.push_back(*shot);
   }
+  if (!safeArea.empty())
+    engine::ScreenSafeArea::SetInsets(*engine::ScreenSafeArea::ParseInsets(safeArea));
 
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);

@@ -17,6 +17,7 @@
 #include "feedback/ParticlePlayer.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
 #include "ui/ColorChangerSettingAsset.h"
+#include "ui/PaddingSafeArea.h"
 #include "ui/UICanvasGroupAlphaChanger.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelDepthScale.h"
@@ -35,6 +36,8 @@ using ui::Rgb;
 template <typename Screen>
 Screen* MakeScreen(engine::World& world, const char* name, RectTransform* canvas) {
   RectTransform* rect = ui::MakeFullRect(world, name, canvas);
+  // Keeps the screen's buttons and texts clear of notches and rounded corners.
+  rect->Owner().AddComponent<PaddingSafeArea>();
   auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
   auto* alpha = rect->Owner().AddComponent<UICanvasGroupAlphaChanger>();
   alpha->_canvasGroup = group;

@@ -196,6 +196,7 @@ bool SaveDataManager::SaveCurrentProgress() {
     return Fail(ErrnoText(error));
   }
   SyncDirectory(dir);
+  engine::Paths::Written();
   m_IsNewData = false;
   s_RunStatus.lastFailed = false;
   return true;

@@ -393,3 +393,19 @@ TEST_F(SaveDataManagerTest, LockCheckAndDelete) {
 }
 
 }  // namespace
+
+// The browser copies the data folder out to its storage on this signal: a save that never
+// reached the disk must not send it, a finished one must.
+TEST_F(SaveDataManagerTest, OnlyFinishedSavesAnnounceTheWrite) {
+  int written = 0;
+  engine::Paths::SetWrittenHook([&written] { ++written; });
+  manager_->LoadSaveData();
+  ASSERT_TRUE(manager_->SaveCurrentProgress());
+  EXPECT_EQ(written, 1);
+
+  fs::create_symlink("/dev/full", dir_ / "savedata.json.tmp");
+  engine::LogCapture log;
+  EXPECT_FALSE(manager_->SaveCurrentProgress());
+  EXPECT_EQ(written, 1);
+  engine::Paths::SetWrittenHook(nullptr);
+}

@@ -14,6 +14,10 @@ std::string& Stored() {
   static std::string path = Paths::FallbackPersistentDataPath();
   return path;
 }
+std::function<void()>& WrittenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
 }  // namespace
 
 const std::string& Paths::PersistentDataPath() {
@@ -22,6 +26,13 @@ const std::string& Paths::PersistentDataPath() {
 void Paths::SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
   Stored() = std::move(path);
+}
+
+void Paths::Written() {
+  if (WrittenHook()) WrittenHook()();
+}
+void Paths::SetWrittenHook(std::function<void()> hook) {
+  WrittenHook() = std::move(hook);
 }
 
 std::string Paths::DefaultPersistentDataPath() {

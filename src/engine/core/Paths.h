@@ -1,5 +1,6 @@
 #pragma once
 // Where per-user files (the save, the analytics log) live.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,11 @@ class Paths {
   // by this user and closed to everyone else; otherwise the reason it must not be used. For
   // folders in shared places, where another user could have made them first.
   static std::string PreparePrivateFolder(const std::string& dir);
+
+  // Writers of the folder call Written() after each finished write, so a platform whose storage
+  // is not the disk (the browser's) can copy it out.
+  static void Written();
+  static void SetWrittenHook(std::function<void()> hook);
 };
 
 }  // namespace engine

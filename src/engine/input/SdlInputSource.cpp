@@ -75,6 +75,7 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       // Touches SDL makes up from the mouse would count the mouse twice.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      if (e.type == SDL_FINGERDOWN) Follow(false);
       const Vec2 p = FingerPixels(e.tfinger.x, e.tfinger.y);
       const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) return;
@@ -97,6 +98,7 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
       if (e.button.button != SDL_BUTTON_LEFT) return;
       mousePosition_ = MousePixels(e.button.windowID, e.button.x, e.button.y);
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down && e.button.which != SDL_TOUCH_MOUSEID) Follow(true);
       // The key drag owns the virtual button while it lasts.
       if (keyDragActive_ || down == mouseHeld_) return;
       mouseHeld_ = down;
@@ -125,6 +127,7 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
                                     e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER))
         text_.submit = true;
       if (e.key.repeat) return;
+      if (e.type == SDL_KEYDOWN) Follow(true);
       OnKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
       return;
     case SDL_WINDOWEVENT:
@@ -145,6 +148,13 @@ void SdlInputSource::SetTextInputActive(bool active) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+}
+
+void SdlInputSource::Follow(bool desktop) {
+  if (!followDevice_ || desktop == desktop_ || mouseHeld_ || keysHeld_) return;
+  for (const FingerSlotEntry& f : fingers_)
+    if (f.used) return;
+  desktop_ = desktop;
 }
 
 void SdlInputSource::OnKey(int scancode, bool down) {

@@ -37,6 +37,9 @@ class SdlInputSource : public InputSource {
   // the IME composes) and the steering keys type instead of steering. Off, SDL sends no text.
   void SetTextInputActive(bool active);
   bool TextInputActive() const { return textInputActive_; }
+  // Where a device may have both (a browser): the first finger down while nothing is held makes
+  // it a phone, the first mouse button or key a desktop.
+  void SetFollowDevice(bool follow) { followDevice_ = follow; }
   // Length of the key drag in pixels; 0 means 40% of the screen's shorter side.
   void SetKeyDragLength(float pixels) { keyDragLength_ = pixels; }
 
@@ -56,6 +59,7 @@ class SdlInputSource : public InputSource {
   void OnKey(int scancode, bool down);
   void UpdateKeyDrag();
   void CancelEverything();
+  void Follow(bool desktop);
 
   struct FingerSlotEntry {
     int64_t touchId;
@@ -71,6 +75,7 @@ class SdlInputSource : public InputSource {
   bool windowSizeSet_ = false;
   float dpi_ = 0;
   bool desktop_ = true;
+  bool followDevice_ = false;
   float keyDragLength_ = 0;
   bool textInputActive_ = false;
   uint8_t keysHeld_ = 0;

@@ -28,10 +28,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
   self->native_ = std::make_unique<Native>();
   self->native_->ownsVideo = true;
 
-  // A core 3.3 context; the renderer keeps to what GLES 3.0 also has.
+  // A core 3.3 context; the renderer keeps to what GLES 3.0 also has (WebGL2 in the browser).
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -57,11 +63,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(self->native_->window, self->native_->context);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     log::Error("Window: OpenGL {0}.{1} is too old, 3.3 is needed", epoxy_gl_version() / 10,
                epoxy_gl_version() % 10);
     return nullptr;
   }
+#endif
   log::Info("Window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   self->RefreshDrawableSize();
@@ -110,6 +118,10 @@ bool GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present() {
+#ifdef __EMSCRIPTEN__
+  // The browser shows the frame when the animation-frame callback returns and paces the frames.
+  return;
+#endif
   const World* world = World::Current();
   const int vsync = world ? world->GetTime().VSyncCount() : 0;
   if (vsync != swapInterval_) {

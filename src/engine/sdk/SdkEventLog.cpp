@@ -32,6 +32,7 @@ bool SdkEventLog::Append(std::string_view sdk, std::string_view event, const Par
     log::Error("{0}: cannot be written, event {1} lost", path, event);
     return false;
   }
+  Paths::Written();
   return true;
 }
 

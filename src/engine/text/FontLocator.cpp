@@ -1,6 +1,8 @@
 #include "engine/text/FontLocator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cctype>
 #include <filesystem>
@@ -20,6 +22,7 @@ bool LooksLikePath(const std::string& text) {
          ext == ".woff2" || ext == ".pfb";
 }
 
+#ifndef __EMSCRIPTEN__
 // Loading the configuration reads every font cache: done once per run, not once per lookup.
 // Released at exit, so that the leak checker sees only real leaks.
 FcConfig* SharedConfig() {
@@ -27,6 +30,7 @@ FcConfig* SharedConfig() {
                                                                      FcConfigDestroy);
   return config.get();
 }
+#endif
 
 }  // namespace
 
@@ -41,6 +45,11 @@ std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
     return std::nullopt;
   }
 
+#ifdef __EMSCRIPTEN__
+  // The browser has no font registry: the page ships its faces and names them by path.
+  log::Warning("Font: no font file \"{0}\" in the page's files", patternOrPath);
+  return std::nullopt;
+#else
   FcConfig* config = SharedConfig();
   if (!config) return std::nullopt;
   std::optional<FontFile> found;
@@ -60,6 +69,7 @@ std::optional<FontFile> FontLocator::Find(const std::string& patternOrPath) {
     FcPatternDestroy(pattern);
   }
   return found;
+#endif
 }
 
 std::vector<FontFile> FontLocator::FindAll(const FontSettings& settings) {

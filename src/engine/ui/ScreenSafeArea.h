@@ -2,7 +2,9 @@
 // The part of the screen not covered by notches or rounded corners, and the device orientation.
 // The platform layer sets them; until it does, the safe area is the whole screen and the
 // orientation is unknown (0). Each world keeps its own, like the screen size.
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
@@ -12,13 +14,41 @@ namespace engine {
 
 class ScreenSafeArea {
  public:
+  // Pixels covered at each edge.
+  struct Insets {
+    float top = 0, bottom = 0, left = 0, right = 0;
+  };
+
   static UiRect SafeArea() {
-    if (const auto& area = Current().area) return *area;
-    return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    const State& state = Current();
+    if (state.area) return *state.area;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (state.insets) {
+      const Insets& in = *state.insets;
+      // Insets larger than the screen leave an empty area, never a negative one.
+      const float left = std::min(in.left, w), bottom = std::min(in.bottom, h);
+      return {left, bottom, std::max(0.0f, w - left - in.right),
+              std::max(0.0f, h - bottom - in.top)};
+    }
+    return {0.0f, 0.0f, w, h};
   }
-  static void SetSafeArea(const UiRect& area) { Current().area = area; }
+  static void SetSafeArea(const UiRect& area) {
+    Current().area = area;
+    Current().insets.reset();
+  }
+  // The area follows the screen when it is resized.
+  static void SetInsets(const Insets& insets) {
+    Current().insets = Insets{std::max(0.0f, insets.top), std::max(0.0f, insets.bottom),
+                              std::max(0.0f, insets.left), std::max(0.0f, insets.right)};
+    Current().area.reset();
+  }
+  // "TOP,BOTTOM,LEFT,RIGHT": four whole non-negative pixel counts. Null for anything else.
+  static std::optional<Insets> ParseInsets(std::string_view text);
   // Back to the whole screen.
-  static void ResetSafeArea() { Current().area.reset(); }
+  static void ResetSafeArea() {
+    Current().area.reset();
+    Current().insets.reset();
+  }
 
   // 0 = unknown; other values are the platform's.
   static int Orientation() { return Current().orientation; }
@@ -27,6 +57,7 @@ class ScreenSafeArea {
  private:
   struct State {
     std::optional<UiRect> area;
+    std::optional<Insets> insets;
     int orientation = 0;
   };
   static State& Current() { return CurrentLocal<State>(); }

@@ -231,4 +231,47 @@ TEST_F(SdlInputTest, TypedTextReachesTheFrameOnce) {
   EXPECT_FALSE(state.text.submit);
 }
 
+// A browser has a mouse, a touch screen or both: whichever went down last from rest decides
+// whether the mouse or the fingers stand for the player's finger.
+TEST_F(SdlInputTest, FollowingTheDeviceSwitchesOnlyFromRest) {
+  source.SetFollowDevice(true);
+  Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  Frame();
+  EXPECT_FALSE(state.desktop);
+  ASSERT_EQ(state.touches.size(), 1u);
+  Button(SDL_MOUSEBUTTONDOWN, 10, 10);  // mid-touch: the finger keeps the game
+  Frame();
+  EXPECT_FALSE(state.desktop);
+  Button(SDL_MOUSEBUTTONUP, 10, 10);
+  Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  Frame();
+
+  Button(SDL_MOUSEBUTTONDOWN, 10, 10);
+  Frame();
+  EXPECT_TRUE(state.desktop);
+  EXPECT_TRUE(state.mouse.primaryPressed);
+  Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f);  // the button is held: stays a desktop
+  Frame();
+  EXPECT_TRUE(state.desktop);
+  Finger(SDL_FINGERUP, 2, 0.5f, 0.5f);
+  Button(SDL_MOUSEBUTTONUP, 10, 10);
+  Frame();
+
+  Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+  Frame();
+  EXPECT_FALSE(state.desktop);
+  Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+  Frame();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_UP);  // keys steer only on a desktop, so a key makes one
+  Frame();
+  EXPECT_TRUE(state.desktop);
+  EXPECT_TRUE(state.mouse.primaryPressed);
+}
+
+TEST_F(SdlInputTest, WithoutFollowingTheDeviceStaysPut) {
+  Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  Frame();
+  EXPECT_TRUE(state.desktop);
+}
+
 }  // namespace

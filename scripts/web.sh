@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Builds the game for the browser (WebAssembly + WebGL2) into build/web.
+#   scripts/web.sh          installs the toolchain when missing, builds the libraries once per
+#                           machine (a cache outside the checkout), then builds the game
+#   scripts/web.sh --serve  builds, then serves build/web on http://127.0.0.1:8080/
+#   scripts/web.sh --test   builds, then runs the browser test (headless chromium)
+# SPINRACE_WEB_CACHE moves the library cache; PORT moves the server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+MODE=build
+case "${1:-}" in
+  --serve) MODE=serve ;;
+  --test) MODE=test ;;
+  "") ;;
+  *)
+    echo "usage: scripts/web.sh [--serve|--test]" >&2
+    exit 2
+    ;;
+esac
+
+# emcc runs on node and python: Debian's modules, Debian's python, whatever comes first on PATH.
+export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+
+PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 fonttools libfast-float-dev
+  nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev
+  fonts-dejavu-core fonts-noto-cjk)
+[ "$MODE" = test ] && PACKAGES+=(chromium npm)
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+
+# The libraries, built once per machine. The key changes when their recipe below does.
+RECIPE=4
+CACHE=${SPINRACE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spinrace-web}
+PREFIX=$CACHE/prefix-$RECIPE
+JOBS=$(( $(nproc) > 6 ? 6 : $(nproc) ))
+
+add_deb_src() {
+  # Source entries mirror the binary ones this machine already uses.
+  grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/ && return
+  local list=/etc/apt/sources.list.d/spinrace-deb-src.sources
+  echo "Adding source package entries: $list"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$list" >/dev/null
+  else
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $SUDO tee /etc/apt/sources.list.d/spinrace-deb-src.list >/dev/null
+  fi
+  $SUDO apt-get update -qq
+}
+
+fetch_source() { # PACKAGE -> prints the unpacked folder
+  local pkg=$1
+  mkdir -p "$CACHE/src"
+  (cd "$CACHE/src" && ls -d "$pkg"-*/ >/dev/null 2>&1 || apt-get source -qq "$pkg" >&2)
+  local dir
+  dir=$(cd "$CACHE/src" && ls -d "$pkg"-*/ | head -1) || true
+  if [ -z "$dir" ]; then
+    echo "web.sh: no source of $pkg" >&2
+    exit 1
+  fi
+  echo "$CACHE/src/${dir%/}"
+}
+
+build_libraries() {
+  add_deb_src
+  mkdir -p "$PREFIX/include" "$PREFIX/lib"
+  local src
+  # SDL2: its configure takes minutes, which is why all of this is cached.
+  src=$(fetch_source libsdl2)
+  [ -n "$src" ] || exit 1
+  emcmake cmake -S "$src" -B "$CACHE/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_THREADS=OFF >/dev/null
+  cmake --build "$CACHE/build/sdl2" -j "$JOBS" >/dev/null
+  cmake --install "$CACHE/build/sdl2" >/dev/null
+
+  # SDL_mixer: only the mixer itself; the game makes its sounds and needs no decoders.
+  src=$(fetch_source libsdl2-mixer)
+  mkdir -p "$CACHE/build/mixer"
+  local objs=()
+  for f in "$src"/src/*.c; do
+    local o="$CACHE/build/mixer/$(basename "${f%.c}").o"
+    emcc -O2 -c "$f" -o "$o" -I"$src/include" -I"$src/src" -I"$src/src/codecs" \
+      -I"$PREFIX/include/SDL2"
+    objs+=("$o")
+  done
+  rm -f "$PREFIX/lib/libSDL2_mixer.a"
+  emar rcs "$PREFIX/lib/libSDL2_mixer.a" "${objs[@]}"
+  cp "$src/include/SDL_mixer.h" "$PREFIX/include/SDL2/"
+
+  # Bullet: single precision, only the three libraries the game links.
+  src=$(fetch_source bullet)
+  emcmake cmake -S "$src" -B "$CACHE/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
+  cmake --build "$CACHE/build/bullet" -j "$JOBS" --target LinearMath BulletCollision \
+    BulletDynamics >/dev/null
+  find "$CACHE/build/bullet" -name 'libLinearMath.a' -o -name 'libBulletCollision.a' \
+    -o -name 'libBulletDynamics.a' | xargs -I{} cp {} "$PREFIX/lib/"
+  mkdir -p "$PREFIX/include/bullet"
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
+
+  # FreeType: no compressed or PNG glyphs in the fonts shipped.
+  src=$(fetch_source freetype)
+  emcmake cmake -S "$src" -B "$CACHE/build/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON >/dev/null
+  cmake --build "$CACHE/build/freetype" -j "$JOBS" >/dev/null
+  cmake --install "$CACHE/build/freetype" >/dev/null
+
+  # Header-only libraries come from the system; only their own folders, not /usr/include.
+  for h in glm nlohmann spdlog fmt fast_float stb; do
+    [ -e "/usr/include/$h" ] && ln -sfn "/usr/include/$h" "$PREFIX/include/$h"
+  done
+  touch "$PREFIX/.done"
+}
+
+if [ ! -f "$PREFIX/.done" ]; then
+  echo "Building the web libraries into $PREFIX (once per machine; a few minutes)"
+  build_libraries
+fi
+
+# Fonts: no font registry in a browser. DejaVu and the Japanese face, cut down to the characters
+# the game's texts use (the whole Japanese face is 19.5 MB).
+OUT=$ROOT/build/web
+FONTS=$OUT/fonts
+mkdir -p "$FONTS"
+CHARS=$OUT/font-chars.txt
+{
+  printf '%s' ' !"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~'
+  grep -rhoP '[^\x00-\x7F]' src assets | sort -u | tr -d '\n'
+} >"$CHARS.new"
+if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.otf" ]; then
+  mv "$CHARS.new" "$CHARS"
+  pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --text-file="$CHARS" \
+    --output-file="$FONTS/DejaVuSans.ttf" --no-hinting --layout-features='' 2>/dev/null
+  pyftsubset /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc --font-number=0 \
+    --text-file="$CHARS" --output-file="$FONTS/NotoSansJP.otf" --no-hinting \
+    --layout-features='' 2>/dev/null
+else
+  rm -f "$CHARS.new"
+fi
+
+# The game.
+if [ ! -f "$OUT/build.ninja" ]; then
+  emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF \
+    -DSPINRACE_WEB_PREFIX="$PREFIX" -DSPINRACE_WEB_FONTS="$FONTS" >/dev/null
+fi
+cmake --build "$OUT" -j "$JOBS"
+cp web/index.html web/manifest.webmanifest web/icon.png "$OUT/"
+
+sizes() {
+  local total=0
+  for f in spinrace.wasm spinrace.js spinrace.data; do
+    local raw gz
+    raw=$(stat -c %s "$OUT/$f")
+    gz=$(gzip -9 -c "$OUT/$f" | wc -c)
+    total=$((total + gz))
+    printf '  %-14s %9d bytes, %9d gzipped\n' "$f" "$raw" "$gz"
+  done
+  printf '  %-14s %9s        %9d gzipped\n' total "" "$total"
+}
+echo "Web build in build/web:"
+sizes
+
+case $MODE in
+  serve)
+    echo "Serving build/web on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C stops)"
+    exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1 --directory "$OUT"
+    ;;
+  test)
+    exec bash web/test/run.sh
+    ;;
+esac

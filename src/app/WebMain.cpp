@@ -1,0 +1,238 @@
+// Spin Race in the browser: the page's animation frames drive the world (no blocking loop), the
+// data folder lives in the browser's storage, and the page hands in the safe area and the
+// options of its address (?autoplay=1&seed=3&stage=2).
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include "autoplay/RaceRunner.h"
+#include "content/Content.h"
+#include "content/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/platform/WebPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlRenderService.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSafeArea.h"
+#include "flow/GameManager.h"
+#include "tops/SpinningTopBase.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+
+struct WebOptions {
+  bool autoplay = false;
+  std::optional<uint64_t> seed;
+  std::optional<int> stage;
+};
+
+// The page passes its address's options as a command line; anything else is ignored.
+WebOptions ParseOptions(int argc, char** argv) {
+  WebOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    char* end = nullptr;
+    if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--seed" && value) {
+      const unsigned long long seed = std::strtoull(value, &end, 10);
+      if (end != value && *end == '\0') options.seed = seed;
+      ++i;
+    } else if (arg == "--stage" && value) {
+      const long stage = std::strtol(value, &end, 10);
+      if (end != value && *end == '\0' && stage > 0 && stage < 10000)
+        options.stage = static_cast<int>(stage);
+      ++i;
+    } else {
+      engine::log::Warning("Page option {0} is not known", arg);
+    }
+  }
+  return options;
+}
+
+// Lives as long as the page: the frame callback reaches it after main has returned.
+struct WebGame {
+  WebOptions options;
+  std::unique_ptr<engine::GameWindow> window;  // before the world: its renderer goes first
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<autoplay::RaceRunner> bot;
+  bool started = false;
+  bool syncWanted = false;
+  bool wasVisible = true;
+  double clockOffset = 0;  // page time spent hidden, kept off the game's real-time clock
+  double hiddenSince = 0;
+  double lastFrame = 0;
+};
+
+WebGame* g_game = nullptr;
+
+double NowSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+void Start(WebGame& game) {
+  engine::Paths::SetPersistentDataPath(kDataDir);
+  engine::Paths::SetWrittenHook([&game] { game.syncWanted = true; });
+  if (game.options.seed) engine::Random::Seed(*game.options.seed);
+  game.world = std::make_unique<engine::World>();
+  engine::World& world = *game.world;
+  content::RegisterAll(world);
+  content::RuntimeOptions runtime;
+  runtime.sound = true;
+  runtime.nullRender = false;
+  content::InstallServices(world, runtime);
+  auto* render = world.AddService<engine::gl::GlRenderService>();
+  if (!render->Ready()) engine::log::Error("Web: the renderer could not start");
+  if (game.options.autoplay) {
+    autoplay::RunnerOptions race;
+    race.seed = game.options.seed.value_or(1);
+    race.debugStage = game.options.stage;
+    game.bot = std::make_unique<autoplay::RaceRunner>(world, race);
+    game.bot->Boot();
+  } else {
+    if (auto* input = world.GetService<engine::InputService>()) {
+      auto sdl = std::make_unique<engine::SdlInputSource>();
+      // Phones and desktops alike: fingers, or the mouse and the keys, whichever is used.
+      sdl->SetDesktop(true);
+      sdl->SetFollowDevice(true);
+      const float dpi = engine::SdlInputSource::QueryDisplayDpi();
+      sdl->SetDpi(dpi > 0 ? dpi : 96.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
+      engine::SdlInputSource* source = sdl.get();
+      game.window->SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
+      input->SetSource(std::move(sdl));
+    }
+    content::Boot(world);
+    if (game.options.stage) autoplay::ChooseDebugStage(*game.options.stage);
+    const double start = NowSeconds();
+    world.GetTime().SetRealtimeClock(
+        [start, &game] { return NowSeconds() - start - game.clockOffset; });
+  }
+  game.lastFrame = NowSeconds();
+  game.started = true;
+  engine::log::Info("Web: the game is running");
+}
+
+void Frame(void* arg) {
+  WebGame& game = *static_cast<WebGame*>(arg);
+  if (!game.window->PumpEvents()) return;
+  if (!game.started) {
+    if (!engine::web::StorageReady()) return;
+    Start(game);
+  }
+  const double now = NowSeconds();
+  const bool visible = engine::web::PageVisible();
+  if (!visible) {
+    // Hidden: the game's clocks stand still, so nothing races on unseen.
+    if (game.wasVisible) game.hiddenSince = now;
+    game.wasVisible = false;
+    game.lastFrame = now;
+    return;
+  }
+  if (!game.wasVisible) {
+    game.clockOffset += now - game.hiddenSince;
+    game.wasVisible = true;
+  }
+  if (game.bot) {
+    game.bot->Step();
+  } else {
+    // A long gap (the tab throttled) is one ordinary frame, not a jump across the course.
+    const double dt = std::min(now - game.lastFrame, 0.1);
+    game.world->RunFrame(static_cast<float>(dt));
+  }
+  game.lastFrame = now;
+  if (game.syncWanted) {
+    game.syncWanted = false;
+    engine::web::SyncPersistentFolder();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// CSS pixels times the device pixel ratio: the same pixels as the drawable.
+EMSCRIPTEN_KEEPALIVE void spinrace_set_safe_area(float top, float bottom, float left, float right) {
+  engine::ScreenSafeArea::SetInsets({top, bottom, left, right});
+}
+
+// What the browser test reads: the flow's state, the tops on screen and in the world, the buttons
+// that take taps, the screen and its safe area (pixels, y up from the bottom), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
+  static std::string text;
+  text = "{";
+  const engine::UiRect safe = engine::ScreenSafeArea::SafeArea();
+  text += fmt::format("\"screen\":[{},{}],\"safe\":[{},{},{},{}]", engine::Screen::Width(),
+                      engine::Screen::Height(), safe.x, safe.y, safe.width, safe.height);
+  engine::World* world = g_game ? g_game->world.get() : nullptr;
+  if (world) {
+    if (const GameManager* game = world->FindObjectOfType<GameManager>())
+      text += fmt::format(",\"state\":{}", static_cast<int>(game->CurrentState()));
+    std::vector<SpinningTop::SpinningTopBase*> tops;
+    world->FindObjectsOfType(tops);
+    const engine::Camera* camera = engine::Camera::Main();
+    for (const auto* top : tops) {
+      if (!camera) break;
+      const char* who =
+          top->BridgePasser() == GameDefine::BridgePasser::Player ? "player" : "rival";
+      const engine::Vec3 w = top->GetTransform().Position();
+      const engine::Vec3 p = camera->WorldToScreenPoint(w);
+      text += fmt::format(",\"{0}\":[{1},{2}],\"{0}World\":[{3},{4},{5}]", who, p.x, p.y, w.x, w.y,
+                          w.z);
+    }
+    std::vector<engine::Button*> buttons;
+    world->FindObjectsOfType(buttons);
+    text += ",\"buttons\":[";
+    bool first = true;
+    for (const auto* button : buttons) {
+      if (!button->Owner().ActiveInHierarchy() || !button->IsInteractable()) continue;
+      const auto* rect = button->Owner().GetComponent<engine::RectTransform>();
+      if (!rect) continue;
+      const engine::UiRect r = rect->WorldRect();
+      text += fmt::format("{}[{},{},{},{}]", first ? "" : ",", r.x, r.y, r.width, r.height);
+      first = false;
+    }
+    text += "]";
+  }
+  text += "}";
+  return text.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  auto* game = new WebGame();  // never freed: the page keeps running after main returns
+  g_game = game;
+  game->options = ParseOptions(argc, argv);
+  engine::Resources::SetAssetsDir("/assets");
+  engine::FontSettings fonts;
+  fonts.latin = "/fonts/DejaVuSans.ttf";
+  fonts.japanese = "/fonts/NotoSansJP.otf";
+  engine::Font::SetDefaultSettings(fonts);
+  engine::web::PrepareInput();
+  game->window = engine::GameWindow::Open();
+  if (!game->window) {
+    engine::log::Error("Web: no WebGL2 context; the game cannot run in this browser");
+    return 1;
+  }
+  engine::web::MountPersistentFolder(kDataDir);
+  // 0: the browser's animation frames set the pace.
+  emscripten_set_main_loop_arg(Frame, game, 0, false);
+  return 0;
+}

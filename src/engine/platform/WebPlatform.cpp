@@ -1,0 +1,99 @@
+#include "engine/platform/WebPlatform.h"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/core/Log.h"
+
+namespace {
+bool g_storageReady = false;
+bool g_syncing = false;
+bool g_syncAgain = false;
+}  // namespace
+
+extern "C" {
+void spinrace_keep_audio_helpers();  // web/library.js
+
+EMSCRIPTEN_KEEPALIVE void spinrace_storage_loaded(int failed) {
+  if (failed)
+    engine::log::Error("Storage: the saved data could not be loaded; progress is not kept");
+  g_storageReady = true;
+}
+EMSCRIPTEN_KEEPALIVE void spinrace_storage_synced(int failed) {
+  if (failed) engine::log::Error("Storage: the data folder could not be written to the browser");
+  g_syncing = false;
+  if (g_syncAgain) {
+    g_syncAgain = false;
+    engine::web::SyncPersistentFolder();
+  }
+}
+}
+
+namespace engine::web {
+
+void PrepareInput() {
+  spinrace_keep_audio_helpers();
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The canvas alone takes keys; the page's own shortcuts keep working.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+}
+
+void MountPersistentFolder(const std::string& path) {
+  // clang-format off
+  EM_ASM({
+    var dir = UTF8ToString($0);
+    try { FS.mkdir(dir); } catch (e) {}
+    try {
+      FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+      _spinrace_storage_loaded(1);
+      return;
+    }
+    FS.syncfs(true, function(err) { _spinrace_storage_loaded(err ? 1 : 0); });
+  }, path.c_str());
+  // clang-format on
+}
+
+bool StorageReady() {
+  return g_storageReady;
+}
+
+void SyncPersistentFolder() {
+  if (!g_storageReady) return;
+  if (g_syncing) {
+    g_syncAgain = true;
+    return;
+  }
+  g_syncing = true;
+  EM_ASM({
+    FS.syncfs(
+        false, function(err) { _spinrace_storage_synced(err ? 1 : 0); });
+  });
+}
+
+bool PageVisible() {
+  EmscriptenVisibilityChangeEvent status;
+  if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return true;
+  return !status.hidden;
+}
+
+}  // namespace engine::web
+
+#else
+
+namespace engine::web {
+void PrepareInput() {}
+void MountPersistentFolder(const std::string&) {}
+bool StorageReady() {
+  return true;
+}
+void SyncPersistentFolder() {}
+bool PageVisible() {
+  return true;
+}
+}  // namespace engine::web
+
+#endif

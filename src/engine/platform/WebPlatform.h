@@ -1,0 +1,22 @@
+#pragma once
+// What the browser build needs from the page: persistent storage for the data folder (IndexedDB
+// under the emscripten file system), the page's visibility, and the settings made before the
+// window opens. Every function is a no-op outside the browser build.
+#include <string>
+
+namespace engine::web {
+
+// Touches reach the game as fingers only; SDL's copies of them as mouse events would press twice.
+void PrepareInput();
+
+// Mounts `path` on the browser's persistent storage and loads what an earlier visit saved.
+// StorageReady() turns true when it has (or failed, logged; the game then runs without saving).
+void MountPersistentFolder(const std::string& path);
+bool StorageReady();
+// Copies the folder out to persistent storage: at once, or once the copy in flight has finished.
+void SyncPersistentFolder();
+
+// False while the page is hidden (another tab, the phone locked).
+bool PageVisible();
+
+}  // namespace engine::web
