@@ -25,7 +25,11 @@ export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 fonttools libfast-float-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev
   fonts-dejavu-core fonts-noto-cjk)
-[ "$MODE" = test ] && PACKAGES+=(chromium npm)
+if [ "$MODE" = test ]; then
+  PACKAGES+=(chromium)
+  # Another node's own npm will do; Debian's would clash with that node.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()
@@ -34,9 +38,13 @@ for p in "${PACKAGES[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  # 77: the toolchain cannot be had here; the test command skips the web build then.
+  if ! { $SUDO apt-get update -qq &&
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}"; }; then
+    echo "web.sh: cannot install ${missing[*]}; no web build on this machine" >&2
+    exit 77
+  fi
 fi
 
 # The libraries, built once per machine. The key changes when their recipe below does.
@@ -156,10 +164,10 @@ else
 fi
 
 # The game.
-if [ ! -f "$OUT/build.ninja" ]; then
-  emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF \
-    -DSPINRACE_WEB_PREFIX="$PREFIX" -DSPINRACE_WEB_FONTS="$FONTS" >/dev/null
-fi
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF \
+  -DSPINRACE_WEB_PREFIX="$PREFIX" -DSPINRACE_WEB_FONTS="$FONTS" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
 cp web/index.html web/manifest.webmanifest web/icon.png "$OUT/"
 

@@ -2,6 +2,7 @@
 // data folder lives in the browser's storage, and the page hands in the safe area and the
 // options of its address (?autoplay=1&seed=3&stage=2).
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +76,7 @@ struct WebGame {
   std::unique_ptr<autoplay::RaceRunner> bot;
   bool started = false;
   bool syncWanted = false;
-  bool wasVisible = true;
+  bool hidden = false;
   double clockOffset = 0;  // page time spent hidden, kept off the game's real-time clock
   double hiddenSince = 0;
   double lastFrame = 0;
@@ -129,6 +130,21 @@ void Start(WebGame& game) {
   engine::log::Info("Web: the game is running");
 }
 
+// Hidden (another tab, the phone locked): the game's clocks stand still, so nothing races on
+// unseen and no frame afterwards jumps.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* arg) {
+  WebGame& game = *static_cast<WebGame*>(arg);
+  const double now = NowSeconds();
+  if (event->hidden && !game.hidden) {
+    game.hiddenSince = now;
+  } else if (!event->hidden && game.hidden) {
+    game.clockOffset += now - game.hiddenSince;
+    game.lastFrame = now;
+  }
+  game.hidden = event->hidden;
+  return EM_FALSE;
+}
+
 void Frame(void* arg) {
   WebGame& game = *static_cast<WebGame*>(arg);
   if (!game.window->PumpEvents()) return;
@@ -137,17 +153,11 @@ void Frame(void* arg) {
     Start(game);
   }
   const double now = NowSeconds();
-  const bool visible = engine::web::PageVisible();
-  if (!visible) {
-    // Hidden: the game's clocks stand still, so nothing races on unseen.
-    if (game.wasVisible) game.hiddenSince = now;
-    game.wasVisible = false;
+  if (game.hidden) {
+    // Browsers mostly stop animation frames for hidden pages; where one still comes, the game
+    // stands still.
     game.lastFrame = now;
     return;
-  }
-  if (!game.wasVisible) {
-    game.clockOffset += now - game.hiddenSince;
-    game.wasVisible = true;
   }
   if (game.bot) {
     game.bot->Step();
@@ -180,6 +190,11 @@ EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
   const engine::UiRect safe = engine::ScreenSafeArea::SafeArea();
   text += fmt::format("\"screen\":[{},{}],\"safe\":[{},{},{},{}]", engine::Screen::Width(),
                       engine::Screen::Height(), safe.x, safe.y, safe.width, safe.height);
+  if (g_game && g_game->world) {
+    const engine::Time& time = g_game->world->GetTime();
+    text += fmt::format(",\"time\":{},\"realtime\":{}", time.TimeSinceStart(),
+                        time.RealtimeSinceStartup());
+  }
   engine::World* world = g_game ? g_game->world.get() : nullptr;
   if (world) {
     if (const GameManager* game = world->FindObjectOfType<GameManager>())
@@ -232,6 +247,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::web::MountPersistentFolder(kDataDir);
+  game->hidden = !engine::web::PageVisible();
+  emscripten_set_visibilitychange_callback(game, false, OnVisibility);
   // 0: the browser's animation frames set the pace.
   emscripten_set_main_loop_arg(Frame, game, 0, false);
   return 0;

@@ -10,6 +10,7 @@ const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const ROOT = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
+// Where to keep a picture of the race on the phone, if anywhere.
 const SHOT = process.env.SPINRACE_WEB_SCREENSHOT || '';
 // The flow's states, as the probe reports them.
 const TITLE_WAIT = 8, GAME = 9, GAME_WAIT = 10, RESULT_WAIT = 14;
@@ -151,6 +152,10 @@ test('a tap starts the race and a drag moves the player\'s top', async (browser)
   await sleep(100);
   await touch(cdp, 'touchEnd', []);
   const started = await waitFor(page, 'the race', (p) => p.state === GAME_WAIT && p.rival, 10);
+  // Browsers hold sound back until a gesture: the tap was one.
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext
+    ? Module.SDL2.audioContext.state : 'no audio context');
+  if (audio !== 'running') throw new Error(`after the first tap the sound is ${audio}`);
   // Sideways to the right and held: the top must leave the line it stood on.
   await touch(cdp, 'touchStart', [[180, 450]]);
   for (let i = 1; i <= 10; i++) {
@@ -159,6 +164,7 @@ test('a tap starts the race and a drag moves the player\'s top', async (browser)
   }
   await sleep(1000);
   const moved = await probe(page);
+  if (SHOT) await page.screenshot({ path: SHOT });
   await touch(cdp, 'touchEnd', []);
   // The camera follows the player, so its own screen position hardly changes: measure it
   // against the rival's.
@@ -168,6 +174,30 @@ test('a tap starts the race and a drag moves the player\'s top', async (browser)
   if (onScreen < 20) throw new Error(`the player's top moved ${onScreen.toFixed(1)} px on screen`);
   const sideways = moved.playerWorld[0] - started.playerWorld[0];
   if (Math.abs(sideways) < 1) throw new Error(`the player's top moved ${sideways.toFixed(2)} m sideways`);
+
+  // Hidden, the race stands still; shown again, it goes on from where it stood.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await probe(page);
+  await sleep(1500);
+  const stillHidden = await probe(page);
+  if (stillHidden.time - hidden.time > 0.05)
+    throw new Error(`hidden, the game ran on for ${(stillHidden.time - hidden.time).toFixed(2)} s`);
+  await setHidden(false);
+  await sleep(1000);
+  const shown = await probe(page);
+  if (shown.time - stillHidden.time < 0.3) throw new Error('shown again, the game did not go on');
+  if (shown.realtime - stillHidden.realtime > 1.4)
+    throw new Error(`the game's clock counted the hidden time: ${shown.realtime - stillHidden.realtime} s`);
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
 });
@@ -182,7 +212,6 @@ test('an autoplay race reaches its result and the save survives a reload', async
   const saved = await readSave();
   if (!saved) throw new Error('no save file after the race');
   if (saved.trim().includes('\n')) throw new Error(`the save is not one line: ${saved}`);
-  if (SHOT) await page.screenshot({ path: SHOT.replace(/\.png$/, '-result.png') });
   await sleep(1500);  // the copy to the browser's storage runs in the background
   await page.goto(`${browser.spinraceUrl}/?seed=3`);
   await waitFor(page, 'the title after the reload', (p) => p.state === TITLE_WAIT, 60);
@@ -214,7 +243,6 @@ test('on a phone with a notch every button stays inside the safe area', async (b
     if (x < sx - 1 || y < sy - 1 || x + w > sx + sw + 1 || y + h > sy + sh + 1)
       throw new Error(`button [${x}, ${y}, ${w}, ${h}] leaves the safe area [${p.safe}]`);
   }
-  if (SHOT) await page.screenshot({ path: SHOT });
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
 });
@@ -226,8 +254,9 @@ test('on a phone with a notch every button stays inside the safe area', async (b
   }
   const server = await serve(ROOT);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spinrace-chromium-'));
+  // No autoplay flag: sound must start from the test's first tap, as on a phone.
   const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+    '--enable-unsafe-swiftshader'];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

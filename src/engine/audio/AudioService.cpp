@@ -107,7 +107,15 @@ class OpeningAudioBackend : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> AudioService::CreateDeviceBackend() {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads, and opening the page's audio takes no time.
+  auto sdl = std::make_unique<SdlAudioBackend>();
+  if (sdl->IsOpen()) return sdl;
+  log::Warning("Audio: no sound device, playing silently");
+  return std::make_unique<NullAudioBackend>();
+#else
   return std::make_unique<OpeningAudioBackend>();
+#endif
 }
 
 }  // namespace engine
