@@ -143,7 +143,7 @@ test('the page loads without console errors and the canvas is not blank', async 
   await page.close();
 });
 
-test('a tap starts the race and a drag moves the player\'s top', async (browser) => {
+test('by touch: a tap starts the race, a drag steers, the race ends and a tap goes on', async (browser) => {
   const errors = [];
   const page = await openPage(browser, '?seed=3', PHONE, errors);
   const cdp = await page.createCDPSession();
@@ -198,6 +198,31 @@ test('a tap starts the race and a drag moves the player\'s top', async (browser)
   if (shown.time - stillHidden.time < 0.3) throw new Error('shown again, the game did not go on');
   if (shown.realtime - stillHidden.realtime > 1.4)
     throw new Error(`the game's clock counted the hidden time: ${shown.realtime - stillHidden.realtime} s`);
+
+  // The rest of the race by touch: a finger held forward, steering back to the middle of the
+  // course, until the result shows; then a tap on the result brings the next race's title.
+  await touch(cdp, 'touchStart', [[180, 500]]);
+  const end = Date.now() + 180 * 1000;
+  let last = shown;
+  for (let i = 0; last.state < RESULT_WAIT; i++) {
+    if (Date.now() > end) throw new Error(`the race by touch did not end: ${JSON.stringify(last)}`);
+    const x = last.playerWorld ? last.playerWorld[0] : 0;
+    await touch(cdp, 'touchMove', [[180 + Math.max(-40, Math.min(40, -x * 10)), 380 + (i % 2)]]);
+    await sleep(100);
+    last = await probe(page);
+  }
+  await touch(cdp, 'touchEnd', []);
+  await sleep(1500);  // the result takes taps once it has shown
+  const result = await probe(page);
+  if (!result.buttons.length) throw new Error('the result screen has no button');
+  // Probe pixels count from the bottom; touches are CSS pixels from the top.
+  const [bx, by, bw, bh] = result.buttons[0];
+  const ratio = PHONE.deviceScaleFactor;
+  const tap = [(bx + bw / 2) / ratio, (result.screen[1] - by - bh / 2) / ratio];
+  await touch(cdp, 'touchStart', [tap]);
+  await sleep(100);
+  await touch(cdp, 'touchEnd', []);
+  await waitFor(page, 'the next race\'s title', (p) => p.state === TITLE_WAIT, 30);
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
 });
