@@ -31,7 +31,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSafeArea.h"
 #include "flow/GameManager.h"
+#include "flow/GamePause.h"
 #include "tops/SpinningTopBase.h"
+#include "ui/UIPause.h"
 
 namespace {
 
@@ -118,6 +120,10 @@ void Start(WebGame& game) {
       engine::SdlInputSource* source = sdl.get();
       game.window->SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
       input->SetSource(std::move(sdl));
+      // A player who looks away (another window, another tab) finds the race paused.
+      game.window->FocusEvents().Add([](bool hasFocus) {
+        if (GamePause* pause = GamePause::InstanceOrNull()) pause->OnApplicationFocus(hasFocus);
+      });
     }
     content::Boot(world);
     if (game.options.stage) autoplay::ChooseDebugStage(*game.options.stage);
@@ -137,6 +143,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ar
   const double now = NowSeconds();
   if (event->hidden && !game.hidden) {
     game.hiddenSince = now;
+    if (!game.bot)
+      if (GamePause* pause = GamePause::InstanceOrNull()) pause->OnApplicationFocus(false);
   } else if (!event->hidden && game.hidden) {
     game.clockOffset += now - game.hiddenSince;
     game.lastFrame = now;
@@ -199,6 +207,14 @@ EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
   if (world) {
     if (const GameManager* game = world->FindObjectOfType<GameManager>())
       text += fmt::format(",\"state\":{}", static_cast<int>(game->CurrentState()));
+    if (const GamePause* pause = GamePause::InstanceOrNull())
+      text += fmt::format(",\"paused\":{}", pause->IsPaused());
+    if (const UIPause* ui = world->FindObjectOfType<UIPause>())
+      if (const engine::Button* resume = ui->m_ResumeButton.Get(); resume && ui->IsScreenShown())
+        if (const auto* rect = resume->Owner().GetComponent<engine::RectTransform>()) {
+          const engine::UiRect r = rect->WorldRect();
+          text += fmt::format(",\"resume\":[{},{},{},{}]", r.x, r.y, r.width, r.height);
+        }
     std::vector<SpinningTop::SpinningTopBase*> tops;
     world->FindObjectsOfType(tops);
     const engine::Camera* camera = engine::Camera::Main();

@@ -125,6 +125,15 @@ async function touch(cdp, type, points) {
   });
 }
 
+// A tap on the middle of a probe rectangle (drawable pixels from the bottom) on the phone.
+async function tapRect(cdp, probed, [x, y, w, h]) {
+  const ratio = PHONE.deviceScaleFactor;
+  const at = [(x + w / 2) / ratio, (probed.screen[1] - y - h / 2) / ratio];
+  await touch(cdp, 'touchStart', [at]);
+  await sleep(100);
+  await touch(cdp, 'touchEnd', []);
+}
+
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
 
@@ -175,7 +184,8 @@ test('by touch: a tap starts the race, a drag steers, the race ends and a tap go
   const sideways = moved.playerWorld[0] - started.playerWorld[0];
   if (Math.abs(sideways) < 1) throw new Error(`the player's top moved ${sideways.toFixed(2)} m sideways`);
 
-  // Hidden, the race stands still; shown again, it goes on from where it stood.
+  // Hidden, the race stands still and pauses; shown again, the pause screen waits for a tap on
+  // its resume button, and the race goes on from where it stood.
   const setHidden = (hidden) => page.evaluate((h) => {
     if (h) {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
@@ -193,17 +203,20 @@ test('by touch: a tap starts the race, a drag steers, the race ends and a tap go
   if (stillHidden.time - hidden.time > 0.05)
     throw new Error(`hidden, the game ran on for ${(stillHidden.time - hidden.time).toFixed(2)} s`);
   await setHidden(false);
-  await sleep(1000);
-  const shown = await probe(page);
-  if (shown.time - stillHidden.time < 0.3) throw new Error('shown again, the game did not go on');
-  if (shown.realtime - stillHidden.realtime > 1.4)
-    throw new Error(`the game's clock counted the hidden time: ${shown.realtime - stillHidden.realtime} s`);
+  const shown = await waitFor(page, 'the pause screen', (p) => p.paused && p.resume, 5);
+  await sleep(500);
+  const paused = await probe(page);
+  if (paused.time - shown.time > 0.05) throw new Error('paused, the race went on');
+  if (paused.realtime - stillHidden.realtime > 1.5)
+    throw new Error(`the game's clock counted the hidden time: ${paused.realtime - stillHidden.realtime} s`);
+  await tapRect(cdp, paused, paused.resume);
+  const resumed = await waitFor(page, 'the race to go on', (p) => !p.paused && p.time > paused.time + 0.3, 10);
 
   // The rest of the race by touch: a finger held forward, steering back to the middle of the
   // course, until the result shows; then a tap on the result brings the next race's title.
   await touch(cdp, 'touchStart', [[180, 500]]);
   const end = Date.now() + 180 * 1000;
-  let last = shown;
+  let last = resumed;
   for (let i = 0; last.state < RESULT_WAIT; i++) {
     if (Date.now() > end) throw new Error(`the race by touch did not end: ${JSON.stringify(last)}`);
     const x = last.playerWorld ? last.playerWorld[0] : 0;
@@ -215,13 +228,7 @@ test('by touch: a tap starts the race, a drag steers, the race ends and a tap go
   await sleep(1500);  // the result takes taps once it has shown
   const result = await probe(page);
   if (!result.buttons.length) throw new Error('the result screen has no button');
-  // Probe pixels count from the bottom; touches are CSS pixels from the top.
-  const [bx, by, bw, bh] = result.buttons[0];
-  const ratio = PHONE.deviceScaleFactor;
-  const tap = [(bx + bw / 2) / ratio, (result.screen[1] - by - bh / 2) / ratio];
-  await touch(cdp, 'touchStart', [tap]);
-  await sleep(100);
-  await touch(cdp, 'touchEnd', []);
+  await tapRect(cdp, result, result.buttons[0]);
   await waitFor(page, 'the next race\'s title', (p) => p.state === TITLE_WAIT, 30);
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
