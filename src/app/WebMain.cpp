@@ -32,8 +32,8 @@
 #include "engine/ui/ScreenSafeArea.h"
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
+#include "flow/UIPause.h"
 #include "tops/SpinningTopBase.h"
-#include "ui/UIPause.h"
 
 namespace {
 
