@@ -403,7 +403,9 @@ TEST_F(SaveDataManagerTest, OnlyFinishedSavesAnnounceTheWrite) {
   ASSERT_TRUE(manager_->SaveCurrentProgress());
   EXPECT_EQ(written, 1);
 
-  fs::create_symlink("/dev/full", dir_ / "savedata.json.tmp");
+  // A file where the data directory should be: the save cannot be written.
+  std::ofstream(dir_ / "blocker") << "a file where the data directory should be";
+  engine::Paths::SetPersistentDataPath((dir_ / "blocker" / "data").string());
   engine::LogCapture log;
   EXPECT_FALSE(manager_->SaveCurrentProgress());
   EXPECT_EQ(written, 1);
