@@ -3,6 +3,7 @@
 // set, labels use the null provider and still know their text and approximate size.
 namespace engine {
 
+class Font;
 class RichTextLabel;
 struct TextGeometry;
 
@@ -11,6 +12,8 @@ class ITextGeometryProvider {
   virtual ~ITextGeometryProvider() = default;
   // Rebuilds `out` for `label`; reuses out's storage.
   virtual void Build(const RichTextLabel& label, TextGeometry& out) = 0;
+  // The font whose run-time atlas the glyphs go into; null when there is none.
+  virtual Font* AtlasFont() { return nullptr; }
 
   // The provider labels use; never null (the null provider when none was set).
   static ITextGeometryProvider& Current();

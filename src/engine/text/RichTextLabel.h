@@ -45,6 +45,8 @@ class RichTextLabel : public Graphic {
   // Rebuilds only when something changed since the last build.
   void UpdateGeometryIfStale();
   bool IsGeometryStale() const { return stale_; }
+  // Rebuilt before the next draw although nothing changed (its glyphs left the atlas).
+  void MarkGeometryStale() { stale_ = true; }
   const TextGeometry& Geometry() const { return geometry_; }
   // Bumped by every rebuild; renderers compare it to skip re-uploads.
   uint64_t GeometryVersion() const { return geometryVersion_; }

@@ -24,6 +24,7 @@ class SdfTextGeometryProvider : public ITextGeometryProvider {
   void Build(const RichTextLabel& label, TextGeometry& out) override;
 
   const std::shared_ptr<Font>& GetFont() const { return font_; }
+  Font* AtlasFont() override { return font_.get(); }
   // False when the label's geometry is out of date although the label did not change: the atlas
   // was cleared since (its quads point at glyphs that are gone), or its rectangle was resized
   // (the lines wrap elsewhere).

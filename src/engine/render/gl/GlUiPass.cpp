@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlTextures.h"
+#include "engine/text/AtlasLabels.h"
 #include "engine/text/Font.h"
 #include "engine/text/RichTextLabel.h"
 #include "engine/text/SdfTextGeometryProvider.h"
@@ -219,11 +220,12 @@ void GlUiPass::Draw(const World& world, GlTextures& textures, SdfTextGeometryPro
   Collect(textures, text);
   ++draws_;
   // Glyphs stay in the atlas after their text has gone, so over a session it fills up. Then the
-  // text on screen now is built again into an emptied atlas; when even that does not fit, the
+  // atlas is emptied the one way every full atlas is (the tracked labels come back first) and
+  // the text on screen now is built again; when even that does not fit, the
   // clear is tried again only now and then rather than every frame.
   if (Font* font = text ? text->GetFont().get() : nullptr;
       font && font->AtlasFull() && draws_ >= nextClearDraw_) {
-    font->ClearAtlas();
+    AtlasLabels::ClearAndReapply(*font);
     Collect(textures, text);
     if (font->AtlasFull()) nextClearDraw_ = draws_ + kAtlasClearRetryDraws;
   }
