@@ -10,8 +10,10 @@
 #include "motion/ObjectPopup.h"
 #include "settings/StepDataTable.h"
 #include "tops/SpinningTopScaler.h"
+#include "ui/Texts.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelManager.h"
+#include "util/ComponentExtension.h"
 
 void Enemy::Awake() {
   // The bridge may call Init before the enemy woke (it is built inside a
@@ -58,15 +60,15 @@ void Enemy::TakeLabel() {
       36.0f, white, 0.3f, black, [] { return std::string(); }, nullptr, nullptr, nullptr, nullptr);
   settings.emplace_back(
       36.0f, white, 0.3f, black,
-      [step = m_DestructibleStep] { return fmt::format("Lv.{0}", step); }, nullptr, nullptr,
-      nullptr, nullptr);
+      [step = m_DestructibleStep] { return ::ui::Texts::Format("label.level", step); }, nullptr,
+      nullptr, nullptr, nullptr);
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(settings), 0.0f);
   label->SetIsFollowUpActive(true);
 }
 
 void Enemy::Update() {
   if (m_IsDestroyed && !(m_BlowOffStaging && m_BlowOffStaging->IsPopup())) {
-    Owner().SetActive(false);
+    ComponentExtension::SetSceneObjectActive(*this, false);
   }
   if (m_RotRoot) m_RotRoot->Rotate({0, m_RotSpeed * GetWorld().GetTime().DeltaTime(), 0});
 }
@@ -93,7 +95,8 @@ void Enemy::OnApproachStay(IStageEnemyBreakAcquirer& acquirer) {
     m_BlowOffStaging->StartPopup();
   }
   if (m_BlockArea) m_BlockArea->SetActive(false);
-  if (EnemyBreakArea* area = m_BreakAreaRef.Get()) area->Owner().SetActive(false);
+  if (EnemyBreakArea* area = m_BreakAreaRef.Get())
+    ComponentExtension::SetSceneObjectActive(*area, false);
   m_IsDestroyed = true;
   CourseFeedback::EnemyKnockedOff(m_EffectPlayPoint ? m_EffectPlayPoint->Position()
                                                     : GetTransform().Position());

@@ -7,12 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "tops/SpinningTopBase.h"
+#include "util/ComponentExtension.h"
 
 void StageCommonMaterial::OnActivation() {
-  if (Owner().ActiveSelf()) return;
+  if (ComponentExtension::IsSceneObjectActive(*this)) return;
   GetTransform().SetLocalScale(m_DefaultScale);
   if (m_Collider) m_Collider->SetEnabled(true);
-  Owner().SetActive(true);
+  ComponentExtension::SetSceneObjectActive(*this, true);
 }
 
 void StageCommonMaterial::OnDeactivation() {
@@ -20,7 +21,7 @@ void StageCommonMaterial::OnDeactivation() {
   GetTransform().SetLocalScale(engine::Vec3(0));
   GetTransform().SetLocalPosition({0, -1000, 0});
   if (m_Collider) m_Collider->SetEnabled(false);
-  Owner().SetActive(false);
+  ComponentExtension::SetSceneObjectActive(*this, false);
 }
 
 void StageCommonMaterial::OnEnable() {

@@ -5,6 +5,7 @@
 #include "course/StageMaterialGenerator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "util/ComponentExtension.h"
 
 void StageMaterial::Init(GameDefine::BridgePasser bridgePasser, StageMaterialGenerator* generator) {
   m_BridgePasser = bridgePasser;
@@ -16,10 +17,10 @@ void StageMaterial::Init(GameDefine::BridgePasser bridgePasser, StageMaterialGen
 }
 
 void StageMaterial::OnActivation() {
-  if (Owner().ActiveSelf()) return;
+  if (ComponentExtension::IsSceneObjectActive(*this)) return;
   GetTransform().SetLocalScale(m_DefaultScale);
   if (m_Collider) m_Collider->SetEnabled(true);
-  Owner().SetActive(true);
+  ComponentExtension::SetSceneObjectActive(*this, true);
 }
 
 void StageMaterial::OnDeactivation() {
@@ -27,7 +28,7 @@ void StageMaterial::OnDeactivation() {
   GetTransform().SetLocalScale(engine::Vec3(0));
   GetTransform().SetLocalPosition({0, -1000, 0});
   if (m_Collider) m_Collider->SetEnabled(false);
-  Owner().SetActive(false);
+  ComponentExtension::SetSceneObjectActive(*this, false);
 }
 
 void StageMaterial::OnTriggerStay(engine::Collider& other) {

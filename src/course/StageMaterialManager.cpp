@@ -5,6 +5,7 @@
 
 #include "course/StageCommonMaterial.h"
 #include "course/StageMaterial.h"
+#include "util/ComponentExtension.h"
 
 void StageMaterialManager::Awake() {
   SingletonComponent<StageMaterialManager>::Awake();
@@ -17,21 +18,21 @@ void StageMaterialManager::Awake() {
 namespace {
 // New instances go where a hand-out would put them, then away as a release would.
 template <typename T>
-void TopUp(SceneObjectPool<T>* pool, int count, engine::Transform& parent) {
+void TopUp(SceneObjectPool<T>* pool, int count, engine::Component& parent) {
   if (!pool) return;
   count = std::min(count, StageMaterialManager::kMaxPrepared);
   while (static_cast<int>(pool->List().size()) < count) {
     T* made = pool->Preparation();
     if (!made) return;
-    made->GetTransform().SetParent(&parent, true);
+    ComponentExtension::SetParent(*made, parent);
     made->OnDeactivation();
   }
 }
 }  // namespace
 
 void StageMaterialManager::Prepare(int materialNum, int commonMaterialNum) {
-  TopUp(m_StageMaterialPool.get(), materialNum, GetTransform());
-  TopUp(m_StageCommonMaterialPool.get(), commonMaterialNum, GetTransform());
+  TopUp(m_StageMaterialPool.get(), materialNum, *this);
+  TopUp(m_StageCommonMaterialPool.get(), commonMaterialNum, *this);
   // A lost fight brings out a whole stock of them at once, each registering itself.
   if (commonMaterialNum > 0)
     GetWorld().ReserveRegistered<StageCommonMaterial>(static_cast<size_t>(commonMaterialNum));
@@ -48,7 +49,7 @@ bool StageMaterialManager::TryGetMaterial(StageMaterial*& material) {
   if (!UsagePermission || !m_StageMaterialPool) return false;
   material = m_StageMaterialPool->GetInstance();
   if (!material) return false;
-  material->GetTransform().SetParent(&GetTransform(), true);
+  ComponentExtension::SetParent(*material, *this);
   material->OnActivation();
   return true;
 }
@@ -58,7 +59,7 @@ bool StageMaterialManager::TryGetCommonMaterial(StageCommonMaterial*& material) 
   if (!UsagePermission || !m_StageCommonMaterialPool) return false;
   material = m_StageCommonMaterialPool->GetInstance();
   if (!material) return false;
-  material->GetTransform().SetParent(&GetTransform(), true);
+  ComponentExtension::SetParent(*material, *this);
   material->OnActivation();
   return true;
 }

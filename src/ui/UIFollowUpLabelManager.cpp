@@ -1,6 +1,7 @@
 #include "ui/UIFollowUpLabelManager.h"
 
 #include <climits>
+#include "util/ComponentExtension.h"
 
 void UIFollowUpLabelManager::Awake() {
   SingletonComponent<UIFollowUpLabelManager>::Awake();
@@ -14,15 +15,18 @@ bool UIFollowUpLabelManager::TryGetLabel(UIFollowUpLabel*& label) {
   label = m_Pool->GetInstance();
   if (!label) return false;
   engine::RectTransform* parent = m_target.Get();
-  label->GetTransform().SetParent(parent ? &parent->GetTransform() : nullptr, true);
-  label->Owner().SetActive(true);
+  if (parent)
+    ComponentExtension::SetParent(*label, *parent);
+  else
+    label->GetTransform().SetParent(nullptr, true);
+  ComponentExtension::SetSceneObjectActive(*label, true);
   return true;
 }
 
 void UIFollowUpLabelManager::Release(UIFollowUpLabel* target) {
   if (!target || !m_Pool) return;
   m_Pool->Release(target);
-  target->Owner().SetActive(false);
+  ComponentExtension::SetSceneObjectActive(*target, false);
 }
 
 void UIFollowUpLabelManager::ActiveLabelsSort() {

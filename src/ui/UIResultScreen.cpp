@@ -1,6 +1,7 @@
 #include "ui/UIResultScreen.h"
 
 #include "engine/core/SceneObject.h"
+#include "util/ComponentExtension.h"
 
 void UIResultScreen::Awake() {
   if (auto* title = m_UiTitle.Get()) {
@@ -9,7 +10,7 @@ void UIResultScreen::Awake() {
   }
   if (auto* button = m_Button.Get()) {
     clickHandle_ = button->onClick.Add([this] { OnClick(); });
-    button->Owner().SetActive(false);
+    ComponentExtension::SetSceneObjectActive(*button, false);
   }
 }
 
@@ -19,7 +20,7 @@ void UIResultScreen::OnDestroy() {
 }
 
 void UIResultScreen::ShowButton() {
-  if (auto* button = m_Button.Get()) button->Owner().SetActive(true);
+  if (auto* button = m_Button.Get()) ComponentExtension::SetSceneObjectActive(*button, true);
 }
 
 void UIResultScreen::OnClick() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -14,6 +15,14 @@ engine::Routine WaitForSeconds(float second) {
 }
 engine::Routine WaitForSecondsRealtime(float second) {
   co_await engine::WaitRealSeconds{second};
+}
+engine::Routine LoadAsync(std::string filePath,
+                          std::function<void(const std::string* asset)> completed) {
+  const std::shared_ptr<engine::TextRequest> request = engine::Resources::LoadTextAsync(filePath);
+  while (!request->IsDone()) co_await engine::NextFrame{};
+  if (!completed) co_return;
+  const std::optional<std::string>& text = request->Text();
+  completed(text ? &*text : nullptr);
 }
 }  // namespace BehaviourExtension
 

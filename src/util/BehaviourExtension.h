@@ -1,5 +1,8 @@
 #pragma once
 // Helpers on behaviours, colliders, rigid bodies and UI graphics.
+#include <functional>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Routine.h"
@@ -20,6 +23,10 @@ inline bool IsEnabled(const engine::Component& self) {
 // Routines that wait once and end: scaled game time, and unscaled real time.
 engine::Routine WaitForSeconds(float second);
 engine::Routine WaitForSecondsRealtime(float second);
+// Starts loading the text asset at `filePath` in the background, looks once a frame, and when
+// it is done hands `completed` the text, or null when the asset is missing or unreadable.
+engine::Routine LoadAsync(std::string filePath,
+                          std::function<void(const std::string* asset)> completed);
 }  // namespace BehaviourExtension
 
 namespace ColliderExtension {

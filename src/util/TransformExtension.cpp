@@ -1,8 +1,11 @@
 #include "util/TransformExtension.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace TransformExtension {
@@ -206,6 +209,57 @@ engine::Vec2 GetScreenPoint(const engine::RectTransform& self) {
   self.GetWorldCorners(corners);
   const Vec3 mean = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
   return {mean.x, mean.y};
+}
+
+namespace {
+
+bool Skipped(const Transform& child, bool checkIgnoreLayout) {
+  if (!child.Object().ActiveSelf()) return true;
+  if (!checkIgnoreLayout) return false;
+  const auto* element = child.Object().GetComponent<engine::LayoutElement>();
+  return element && element->IgnoreLayout();
+}
+
+void Measure(const engine::RectTransform* r, Vec3 p, engine::Vec2 s, bool checkIgnoreLayout,
+             RectExtents& out) {
+  if (!r) return;
+  const Vec3 scale = r->GetTransform().LocalScale();
+  s = {s.x * scale.x, s.y * scale.y};
+  const engine::Vec2 pivot = r->Pivot();
+  const engine::Vec2 size = r->Size();
+  out.yMax = std::max(out.yMax, s.y * (p.y + (1 - pivot.y) * size.y));
+  out.yMin = std::max(out.yMin, s.y * (pivot.y * size.y - p.y));
+  out.xMin = std::max(out.xMin, s.x * (pivot.x * size.x - p.x));
+  out.xMax = std::max(out.xMax, s.x * (p.x + (1 - pivot.x) * size.x));
+  for (Transform* child : r->GetTransform().Children()) {
+    if (Skipped(*child, checkIgnoreLayout)) continue;
+    Measure(child->Object().GetComponent<engine::RectTransform>(), p + child->LocalPosition(), s,
+            checkIgnoreLayout, out);
+  }
+}
+
+engine::Vec2 ScaleXY(const engine::RectTransform& r) {
+  const Vec3 scale = r.GetTransform().LocalScale();
+  return {scale.x, scale.y};
+}
+
+}  // namespace
+
+RectExtents GetFullRect(const engine::RectTransform& self, bool checkIgnoreLayout) {
+  RectExtents out;
+  // The own scale counts twice, once here and once in the step: kept as the layouts expect.
+  Measure(&self, Vec3(0), ScaleXY(self), checkIgnoreLayout, out);
+  return out;
+}
+
+RectExtents GetChildFullRect(const engine::RectTransform& self, bool checkIgnoreLayout) {
+  RectExtents out;
+  for (Transform* child : self.GetTransform().Children()) {
+    if (Skipped(*child, checkIgnoreLayout)) continue;
+    Measure(child->Object().GetComponent<engine::RectTransform>(), Vec3(0), ScaleXY(self),
+            checkIgnoreLayout, out);
+  }
+  return out;
 }
 
 }  // namespace TransformExtension

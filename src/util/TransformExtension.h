@@ -77,4 +77,18 @@ void SetSpriteAuto(engine::Transform& self, engine::SpritePtr sprite);
 // The x and y of the mean of the rectangle's four world corners.
 engine::Vec2 GetScreenPoint(const engine::RectTransform& self);
 
+// How far a rectangle and what it shows reach from its pivot, each side as a positive number
+// when it lies on that side.
+struct RectExtents {
+  float xMin = 0;  // to the left
+  float xMax = 0;  // to the right
+  float yMin = 0;  // downwards
+  float yMax = 0;  // upwards
+};
+// The rectangle and all its shown descendants; with checkIgnoreLayout, children whose layout
+// element ignores layout (and their subtrees) are left out.
+RectExtents GetFullRect(const engine::RectTransform& self, bool checkIgnoreLayout);
+// The shown direct children and their descendants, without the rectangle itself.
+RectExtents GetChildFullRect(const engine::RectTransform& self, bool checkIgnoreLayout);
+
 }  // namespace TransformExtension

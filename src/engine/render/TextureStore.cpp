@@ -19,6 +19,14 @@ bool Valid(int width, int height, const std::vector<uint8_t>& rgba) {
 
 }  // namespace
 
+int TextureStore::CopyOpaque(int id, std::string name) {
+  const TextureData* source = Find(id);
+  if (!source) return 0;
+  std::vector<uint8_t> rgba = source->rgba;
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return Create(std::move(name), source->width, source->height, std::move(rgba), source->smooth);
+}
+
 int TextureStore::Create(std::string name, int width, int height, std::vector<uint8_t> rgba,
                          bool smooth) {
   if (!Valid(width, height, rgba)) return 0;

@@ -25,6 +25,9 @@ class TextureStore {
   // Replaces the pixels of `id` (same rules as Create); false for an unknown id.
   static bool Update(int id, int width, int height, std::vector<uint8_t> rgba);
   static void Destroy(int id);
+  // A new texture of the same size with `id`'s colours and every alpha opaque (an RGB copy);
+  // 0 for an unknown id. Every texture keeps its pixels here, so a copy needs no GPU read-back.
+  static int CopyOpaque(int id, std::string name);
   // Null for 0 and unknown ids.
   static const TextureData* Find(int id);
 };

@@ -15,6 +15,7 @@ class ScrollView : public Behaviour, public IDragHandler {
  public:
   void SetViewport(RectTransform* viewport) { viewport_.Reset(viewport); }
   void SetContent(RectTransform* content) { content_.Reset(content); }
+  RectTransform* Viewport() const { return viewport_.Get(); }
   RectTransform* Content() const { return content_.Get(); }
   bool Horizontal() const { return horizontal_; }
   void SetHorizontal(bool v) { horizontal_ = v; }

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "feedback/Effect/EffectManager.h"
 #include "feedback/Effect/ParticleEndJudge.h"
+#include "util/ComponentExtension.h"
 
 namespace Effect {
 
@@ -14,7 +15,7 @@ void EffectPlayer::Awake() {
     auto* judge = particle->GetComponent<ParticleEndJudge>();
     if (!judge) {
       particle->SetStopAction(engine::ParticleStopAction::Callback);
-      judge = particle->Owner().AddComponent<ParticleEndJudge>();
+      judge = ComponentExtension::AddComponent<ParticleEndJudge>(*particle);
     }
     judge->Init();
     data.Judge.Reset(judge);
