@@ -36,6 +36,7 @@
 #include "flow/GamePause.h"
 #include "flow/SaveDataManager.h"
 #include "settings/StageSettingsDataList.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -349,12 +350,17 @@ int main(int argc, char** argv) {
   app.add_option("--schema", schemaDir,
                  "Write a JSON Schema of every kind of data file to DIR (with an index for "
                  "editors), then exit");
+  // The language of the player's texts: the system locale unless asked for.
+  std::string lang;
+  app.add_option("--lang", lang, "Language of the game's texts: en or ja (default: the locale)")
+      ->check(CLI::IsMember({"en", "ja"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // Help and version are "errors" that exit 0; every refusal gets the one usage code.
     return app.exit(e) == 0 ? kDone : kUsage;
   }
+  ui::Texts::SetLanguage(ui::Texts::Choose(lang));
   content::SetDebugMenuEnabled(debugMenu);
   if (!schemaDir.empty()) {
     if (!content::WriteAuthoringSchemas(schemaDir)) return kFailed;

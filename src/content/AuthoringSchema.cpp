@@ -303,6 +303,12 @@ std::vector<AuthoringSchema> AuthoringSchemas() {
     clip["additionalProperties"] = false;  // the clip reader refuses unknown keys
     add("AnimationClip.schema.json", {"Anim/*.json"}, Root("Animation clip", clip));
   }
+  {
+    J texts = Type("object");
+    texts["description"] = "Key to the text the player sees; \"{0}\" takes a value";
+    texts["additionalProperties"] = Str();
+    add("Texts.schema.json", {"Text/*.json"}, Root("Player texts", texts));
+  }
   add("TemplateTuning.schema.json", {"Templates/*.json", "Tops/SpinningTop.json"},
       Root("Template tuning", Tuning("Sizes, colours and timings of one object template")));
   return out;

@@ -18,6 +18,7 @@
 #include "motion/RepetitiveAffectedObjectTransform.h"
 #include "ui/ColorChangerSettingAsset.h"
 #include "ui/PaddingSafeArea.h"
+#include "ui/Texts.h"
 #include "ui/UICanvasGroupAlphaChanger.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelDepthScale.h"
@@ -70,16 +71,17 @@ UIGraphicColorChanger* AddColourSequence(engine::Graphic& graphic, engine::Rgba3
   return changer;
 }
 
-void AddSubtitle(engine::World& world, RectTransform* screen, const char* text,
+void AddSubtitle(engine::World& world, RectTransform* screen, const char* key,
                  engine::ColorF color) {
   RectTransform* rect = ui::MakeRect(world, "Subtitle", screen, {0.5f, 0.585f}, {520, 50});
-  ui::AddText(*rect, text, 34, color, 0.25f);
+  ui::AddPlayerText(*rect, key, 34, color, 0.25f, engine::TextAlignment::Center, true);
 }
 
-UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* text,
+UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* key,
                                engine::Rgba32 from, engine::Rgba32 to) {
   RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
-  auto* label = ui::AddText(*rect, text, 110, from.ToColorF(), 0.25f);
+  auto* label = ui::AddPlayerText(*rect, key, 110, from.ToColorF(), 0.25f,
+                                  engine::TextAlignment::Center, true);
   auto* title = rect->Owner().AddComponent<UIResultTitle>();
   title->_popAnim = AddSimpleAnim(rect->Owner(), Looks().resultTitlePop, false);
   title->_uiGraphicColorChanger = AddColourSequence(
@@ -96,10 +98,10 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
   ui::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
   RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
-  ui::AddText(*name, "SPIN\nRACE", 104, Rgb(255, 214, 64), 0.3f);
+  ui::AddPlayerText(*name, "title.name", 104, Rgb(255, 214, 64), 0.3f);
   AddPopIn(*title, *name, Looks().titlePop);
   RectTransform* hint = ui::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {480, 70});
-  ui::AddText(*hint, "tap to start", 44, Rgb(255, 255, 255), 0.25f);
+  ui::AddPlayerText(*hint, "title.tap_to_start", 44, Rgb(255, 255, 255), 0.25f);
   auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();
   pulse->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
   pulse->m_ValueDataList = {Step(Vec3(1.0f), 0, true), Step(Vec3(1.12f), 0.5f),
@@ -107,7 +109,8 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
   pulse->m_IsLoop = true;
   pulse->m_ActiveOnAwake = true;
   RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
-  ui::AddText(*how, "drag to steer - grow - smash - win", 26, Rgb(220, 230, 255), 0.15f);
+  ui::AddPlayerText(*how, "title.how_to", 26, Rgb(220, 230, 255), 0.15f,
+                    engine::TextAlignment::Center, true);
   return title;
 }
 
@@ -118,7 +121,8 @@ UIGame* BuildGame(engine::World& world, RectTransform* canvas) {
   game->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
   // At the bottom, over the floor behind the top: the labels of the course ahead stay clear.
   RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.05f}, {520, 44});
-  ui::AddText(*hint, "grab your colour - reach the goal first", 24, Rgb(255, 255, 255), 0.2f);
+  ui::AddPlayerText(*hint, "game.hint", 24, Rgb(255, 255, 255), 0.2f, engine::TextAlignment::Center,
+                    true);
   return game;
 }
 
@@ -128,10 +132,11 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
   RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
   // Light, so the celebration in the scene behind still shows.
   ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
-  win->m_UiTitle = MakeResultTitle(world, root, "WIN!", {255, 200, 40, 255}, {255, 214, 64, 255});
-  win->m_Button =
-      ui::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96}, "NEXT", Rgb(40, 180, 90));
-  AddSubtitle(world, root, "first to the goal!", Rgb(255, 240, 190));
+  win->m_UiTitle =
+      MakeResultTitle(world, root, "win.title", {255, 200, 40, 255}, {255, 214, 64, 255});
+  win->m_Button = ui::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96},
+                                 ::ui::Texts::Get("win.next"), Rgb(40, 180, 90));
+  AddSubtitle(world, root, "win.subtitle", Rgb(255, 240, 190));
   if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
     // Below the view's centre, so the confetti shoots up across the screen and falls back.
     fx->GetTransform().SetLocalPosition({0, -3, 9});
@@ -150,11 +155,11 @@ UILose* BuildLose(engine::World& world, RectTransform* canvas) {
       *bgImage, {40, 6, 14, 110},
       {ColorInfo({90, 10, 30, 140}, 0.8f, 0.2f), ColorInfo({40, 6, 14, 110}, 0.8f, 0.2f)}, true);
   lose->m_UiTitle =
-      MakeResultTitle(world, root, "LOSE...", {120, 170, 255, 255}, {150, 190, 255, 255});
-  AddSubtitle(world, root, "the rival got there first", Rgb(210, 225, 255));
+      MakeResultTitle(world, root, "lose.title", {120, 170, 255, 255}, {150, 190, 255, 255});
+  AddSubtitle(world, root, "lose.subtitle", Rgb(210, 225, 255));
   // Low, clear of the player's top in the lower third.
-  lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96}, "RETRY",
-                                  Rgb(220, 80, 60));
+  lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96},
+                                  ::ui::Texts::Get("lose.retry"), Rgb(220, 80, 60));
   return lose;
 }
 
@@ -183,7 +188,8 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
   label->m_MoveTime = 0.05f;
   // Text 0: the level ("Lv.N"); text 1: the name ("Player") where the owner gives one.
   RectTransform* level = ui::MakeRect(world, "Level", rect, {0.5f, 0.35f}, {200, 44});
-  label->m_TextList.emplace_back(ui::AddText(*level, "Lv.1", 34, {1, 1, 1, 1}, 0.25f));
+  label->m_TextList.emplace_back(
+      ui::AddText(*level, ::ui::Texts::Format("label.level", 1), 34, {1, 1, 1, 1}, 0.25f));
   RectTransform* name = ui::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
   label->m_TextList.emplace_back(ui::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
   auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();

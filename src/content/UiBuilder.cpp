@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/Texts.h"
 
 namespace content::ui {
 
@@ -51,6 +52,14 @@ engine::RichTextLabel* AddText(engine::RectTransform& rect, std::string_view tex
   label->SetOutlineColor({0.05f, 0.05f, 0.1f, 1});
   label->SetAlignment(alignment);
   label->SetRaycastTarget(false);
+  return label;
+}
+
+engine::RichTextLabel* AddPlayerText(engine::RectTransform& rect, std::string_view key,
+                                     float fontSize, engine::ColorF color, float outlineWidth,
+                                     engine::TextAlignment alignment, bool cutToFit) {
+  engine::RichTextLabel* label = AddText(rect, "", fontSize, color, outlineWidth, alignment);
+  ::ui::SetPlayerText(*label, ::ui::Texts::Get(key), cutToFit);
   return label;
 }
 

@@ -31,6 +31,11 @@ engine::Image* AddPanel(engine::RectTransform& rect, engine::ColorF color, bool 
 engine::RichTextLabel* AddText(engine::RectTransform& rect, std::string_view text, float fontSize,
                                engine::ColorF color, float outlineWidth = 0.2f,
                                engine::TextAlignment alignment = engine::TextAlignment::Center);
+// A label showing the player's text `key` in the chosen language (see ::ui::SetPlayerText).
+engine::RichTextLabel* AddPlayerText(
+    engine::RectTransform& rect, std::string_view key, float fontSize, engine::ColorF color,
+    float outlineWidth = 0.2f, engine::TextAlignment alignment = engine::TextAlignment::Center,
+    bool cutToFit = false);
 // A panel with a centred caption that raises onClick.
 engine::Button* MakeButton(engine::World& world, std::string name, engine::RectTransform* parent,
                            engine::Vec2 anchor, engine::Vec2 size, std::string_view caption,

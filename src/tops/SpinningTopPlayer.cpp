@@ -5,6 +5,7 @@
 #include "input/TouchController.h"
 #include "motion/ObjectTilt.h"
 #include "tops/SpinningTopPlayerParam.h"
+#include "ui/Texts.h"
 
 namespace SpinningTop {
 
@@ -25,7 +26,7 @@ RacerRole PlayerRole() {
   // With equal levels the player's top plays the contact's sparks and sound.
   role.playsEqualFightFeedback = true;
   role.levelTextFirst = true;
-  role.labelWord = "Player";
+  role.labelWord = ::ui::Texts::Get("label.player");
   role.labelMoveTime = 0.1f;
   role.feelsFeedback = true;
   return role;
