@@ -7,6 +7,30 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "util/EnumNames.h"
+
+namespace EnumExtension {
+// A member by its name (exact case) or by its number; false, leaving `out` alone, for anything
+// else, a number that is no member included.
+template <typename E>
+requires std::is_enum_v<E>
+bool TryParse(std::string_view text, E& out) {
+  for (size_t i = 0; i < util::kEnumNames<E>.size(); ++i) {
+    if (util::kEnumNames<E>[i] != text) continue;
+    out = static_cast<E>(i);
+    return true;
+  }
+  if (text.empty() || text.size() > 3) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value >= util::kEnumCount<E>) return false;
+  out = static_cast<E>(value);
+  return true;
+}
+}  // namespace EnumExtension
 
 namespace FloatExtensions {
 inline bool SafeEquals(float self, float value, float threshold) {

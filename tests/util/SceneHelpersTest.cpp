@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/GameDefine.h"
 #include "util/BehaviourExtension.h"
 #include "util/ComponentExtension.h"
 #include "util/SceneObjectExtension.h"
@@ -169,6 +170,25 @@ TEST(ValueHelpersTest, PathsAndSequences) {
             (std::vector<int>{2, 4}));
   EXPECT_EQ(QueryExtensions::WhereIf(std::vector<int>{1, 2}, false, even),
             (std::vector<int>{1, 2}));
+}
+
+TEST(ValueHelpersTest, EnumsParseByNameOrNumber) {
+  using Passer = GameDefine::BridgePasser;
+  struct Case {
+    const char* text;
+    bool ok;
+    Passer expected;
+  } cases[] = {{"Player", true, Passer::Player}, {"Com1", true, Passer::Com1},
+               {"1", true, Passer::Com1},        {"com1", false, Passer::Com1},
+               {"2", false, Passer::Com1},       {"", false, Passer::Com1},
+               {"-1", false, Passer::Com1},      {"Com1 ", false, Passer::Com1}};
+  for (const Case& c : cases) {
+    Passer out = Passer::Com1;
+    if (!c.ok) out = static_cast<Passer>(7);  // untouched on failure
+    EXPECT_EQ(EnumExtension::TryParse(c.text, out), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(out, c.expected) << c.text;
+    if (!c.ok) EXPECT_EQ(static_cast<int>(out), 7) << c.text;
+  }
 }
 
 TEST(MeshHelpersTest, SplitCornersShareOneAveragedNormal) {

@@ -22,7 +22,14 @@ std::vector<Ref<RichTextLabel>>& Labels() {
 
 void AtlasLabels::Track(RichTextLabel& label) {
   auto& labels = Labels();
-  if (std::find(labels.begin(), labels.end(), &label) == labels.end()) labels.emplace_back(&label);
+  if (std::find(labels.begin(), labels.end(), &label) != labels.end()) return;
+  // Every race builds its screens anew: the labels of the last ones go before the list grows.
+  static size_t pruneAt = 64;
+  if (labels.size() >= pruneAt) {
+    std::erase_if(labels, [](const Ref<RichTextLabel>& l) { return !l; });
+    pruneAt = std::max<size_t>(64, labels.size() * 2);
+  }
+  labels.emplace_back(&label);
 }
 
 bool AtlasLabels::IsTracked(const RichTextLabel& label) {
