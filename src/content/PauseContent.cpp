@@ -10,6 +10,7 @@
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
 #include "flow/UIPause.h"
+#include "ui/Texts.h"
 #include "ui/UIButtonSound.h"
 
 namespace content {
@@ -53,11 +54,12 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   // Dark over the frozen race, and it takes every touch so none steers.
   ui::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
   RectTransform* title = ui::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
-  ui::AddText(*title, "PAUSE", 96, Rgb(255, 214, 64), 0.3f);
+  ui::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
+                    engine::TextAlignment::Center, true);
   engine::Button* resume = ui::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
-                                          "RESUME", Rgb(40, 180, 90));
+                                          ::ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
   engine::Button* retry = ui::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
-                                         "RETRY", Rgb(220, 80, 60));
+                                         ::ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
   AddButtonSound(*resume);
   AddButtonSound(*retry);
   engine::RichTextLabel* soundCaption = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "feedback/PlayerSettings.h"
 #include "flow/GamePause.h"
+#include "ui/Texts.h"
 
 bool UIPause::IsScreenShown() const {
   const engine::SceneObject* screen = m_Screen.Get();
@@ -68,12 +69,14 @@ void UIPause::RefreshSwitches() {
   const int vibration = settings && !settings->VibrationOn() ? 0 : 1;
   if (sound != m_ShownSound) {
     m_ShownSound = sound;
-    if (auto* label = m_SoundLabel.Get()) label->SetText(sound ? "SOUND: ON" : "SOUND: OFF");
+    if (auto* label = m_SoundLabel.Get())
+      ui::SetPlayerText(*label, ui::Texts::Get(sound ? "pause.sound_on" : "pause.sound_off"), true);
   }
   if (vibration != m_ShownVibration) {
     m_ShownVibration = vibration;
     if (auto* label = m_VibrationLabel.Get())
-      label->SetText(vibration ? "VIBRATION: ON" : "VIBRATION: OFF");
+      ui::SetPlayerText(
+          *label, ui::Texts::Get(vibration ? "pause.vibration_on" : "pause.vibration_off"), true);
   }
 }
 
