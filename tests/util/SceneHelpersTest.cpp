@@ -5,7 +5,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/GameDefine.h"
 #include "util/BehaviourExtension.h"
 #include "util/ComponentExtension.h"
 #include "util/SceneObjectExtension.h"
@@ -172,8 +171,9 @@ TEST(ValueHelpersTest, PathsAndSequences) {
             (std::vector<int>{1, 2}));
 }
 
+enum class Passer { Player, Com1 };
+
 TEST(ValueHelpersTest, EnumsParseByNameOrNumber) {
-  using Passer = GameDefine::BridgePasser;
   struct Case {
     const char* text;
     bool ok;
@@ -186,8 +186,8 @@ TEST(ValueHelpersTest, EnumsParseByNameOrNumber) {
     Passer out = Passer::Com1;
     if (!c.ok) out = static_cast<Passer>(7);  // untouched on failure
     EXPECT_EQ(EnumExtension::TryParse(c.text, out), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(out, c.expected) << c.text;
-    if (!c.ok) EXPECT_EQ(static_cast<int>(out), 7) << c.text;
+    const Passer expected = c.ok ? c.expected : static_cast<Passer>(7);
+    EXPECT_EQ(out, expected) << c.text;
   }
 }
 
