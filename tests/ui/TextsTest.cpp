@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <regex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -35,21 +36,16 @@ class TextsTest : public ::testing::Test {
   void TearDown() override {
     engine::Resources::SetAssetsDir(previous_);
     Texts::SetLanguage(Language::English);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   // Assets holding only the two tables given.
   void UseTables(const char* en, const char* ja) {
-    // One folder per test: ctest runs the tests of this file side by side.
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("spinrace_texts_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "Text");
-    std::ofstream(dir_ / "Text" / "en.json") << en;
-    std::ofstream(dir_ / "Text" / "ja.json") << ja;
-    engine::Resources::SetAssetsDir(dir_);
+    dir_ = std::make_unique<TempFolder>();
+    dir_->Write("Text/en.json", en);
+    dir_->Write("Text/ja.json", ja);
+    engine::Resources::SetAssetsDir(dir_->Path());
   }
   std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  std::unique_ptr<TempFolder> dir_;
 };
 
 TEST_F(TextsTest, EveryShippedKeyIsInEveryLanguageWithTheSameFields) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "support/TempFolder.h"
 #include "util/BehaviourExtension.h"
 #include "util/TransformExtension.h"
 #include "util/WidgetExtensions.h"
@@ -160,11 +160,10 @@ TEST(WidgetHelpersTest, TextureCopyIsOpaqueAndIndependent) {
 
 TEST(WidgetHelpersTest, LoadAsyncHandsOverTheTextOnALaterFrame) {
   engine::log::SetConsoleEnabled(false);
-  const auto dir = std::filesystem::temp_directory_path() / "spinrace_load_async";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "Greeting.txt") << "hello";
+  TempFolder dir;
+  dir.Write("Greeting.txt", "hello");
   const std::filesystem::path previous = engine::Resources::AssetsDir();
-  engine::Resources::SetAssetsDir(dir);
+  engine::Resources::SetAssetsDir(dir.Path());
 
   struct Case {
     const char* path;
@@ -185,7 +184,6 @@ TEST(WidgetHelpersTest, LoadAsyncHandsOverTheTextOnALaterFrame) {
     EXPECT_EQ(got, c.expected) << c.path;
   }
   engine::Resources::SetAssetsDir(previous);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
