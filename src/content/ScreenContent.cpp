@@ -5,6 +5,7 @@
 
 #include "content/AnimContent.h"
 #include "content/CourseTemplateParts.h"
+#include "content/DigitSprites.h"
 #include "content/EffectTemplates.h"
 #include "content/UiBuilder.h"
 #include "engine/core/Resources.h"
@@ -15,14 +16,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/ParticlePlayer.h"
+#include "motion/ImageNo.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
+#include "settings/BridgePasserData.h"
 #include "ui/ColorChangerSettingAsset.h"
 #include "ui/UICanvasGroupAlphaChanger.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIGame.h"
 #include "ui/UIGraphicColorChanger.h"
+#include "ui/UIRaceHud.h"
 #include "ui/UIResult.h"
+#include "ui/UIRuleHints.h"
 #include "ui/UITitle.h"
 
 namespace content {
@@ -73,6 +78,64 @@ void AddSubtitle(engine::World& world, RectTransform* screen, const char* text,
   ui::AddText(*rect, text, 34, color, 0.25f);
 }
 
+// Dark enough behind white text that it reads at better than 7:1 over the white floor.
+constexpr engine::ColorF kBacking{0.03f, 0.04f, 0.09f, 0.7f};
+
+engine::ColorF RacerColour(GameDefine::BridgePasser passer, engine::ColorF fallback) {
+  const auto colours = StageSettings::BridgePasserData::Shipped();
+  const engine::Rgba32 c = colours ? colours->GetBridgePasserBaseColor(passer) : engine::Rgba32{};
+  return c.a > 0 ? c.ToColorF() : fallback;
+}
+
+// "STAGE" and the number drawn by digit sprites, centred on `anchor`; `height` in canvas units.
+ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, float height,
+                     bool backing) {
+  const SpriteListPtr digits = DigitSprites();
+  const engine::SpritePtr zero = digits->GetSprite(0);
+  const Vec2 cell = zero ? zero->size : Vec2(32, 48);
+  // A digit cell has room for the outline around the figure: scaled so that the figures stand
+  // as tall as the word's capitals.
+  const float scale = height * 1.05f / cell.y;
+  const float span = cell.x * 0.72f;
+  const float word = height * 2.75f;
+  const float gap = height * 0.2f;
+  const float numberWidth = span * scale * 2;
+  RectTransform* rect = ui::MakeRect(world, "StageNo", parent, anchor,
+                                     {word + gap + numberWidth + height * 0.5f, height * 1.15f});
+  if (backing) ui::AddPanel(*rect, kBacking, false);
+  // The row is centred for two digits; one digit leaves a little room on the right.
+  const float left = -rect->SizeDelta().x * 0.5f + height * 0.25f;
+  RectTransform* label =
+      ui::MakeRect(world, "Word", rect, {0.5f, 0.5f}, {word, height}, {left + word * 0.5f, 0});
+  ui::AddText(*label, "STAGE", height * 0.82f, Rgb(255, 214, 64), 0.3f,
+              engine::TextAlignment::Right);
+  RectTransform* number = ui::MakeRect(world, "Number", rect, {0.5f, 0.5f}, {0, 0},
+                                       {left + word + gap + span * scale * 0.5f, 0});
+  number->GetTransform().SetLocalScale({scale, scale, 1});
+  auto* no = number->Owner().AddComponent<ImageNo>();
+  no->m_spriteList = digits;
+  no->_color = Rgb(255, 214, 64);
+  no->_layoutType = ImageNo::LayoutType::Left;
+  no->_textSpan = span;
+  return no;
+}
+
+// A full-screen see-through button behind a result screen's own button.
+engine::Button* MakeTapArea(engine::World& world, RectTransform* screen) {
+  RectTransform* rect = ui::MakeFullRect(world, "TapArea", screen);
+  ui::AddPanel(*rect, {0, 0, 0, 0}, true);
+  return rect->Owner().AddComponent<engine::Button>();
+}
+
+// The stage and the race time, under a result screen's subtitle.
+void AddResultInfo(engine::World& world, RectTransform* screen, UIRaceHud& hud) {
+  RectTransform* panel = ui::MakeRect(world, "RaceInfo", screen, {0.5f, 0.49f}, {300, 100});
+  ui::AddPanel(*panel, kBacking, false);
+  hud.m_StageNoList.emplace_back(MakeStageNo(world, panel, {0.5f, 0.73f}, 38, false));
+  RectTransform* time = ui::MakeRect(world, "Time", panel, {0.5f, 0.26f}, {300, 44});
+  hud.m_TimeTextList.emplace_back(ui::AddText(*time, "TIME", 30, Rgb(255, 255, 255), 0.25f));
+}
+
 UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* text,
                                engine::Rgba32 from, engine::Rgba32 to) {
   RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
@@ -85,13 +148,14 @@ UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, cons
   return title;
 }
 
-UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
+UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* title = MakeScreen<UITitle>(world, "UITitle", canvas);
   auto* root = title->Owner().GetComponent<RectTransform>();
   // The whole screen is the start button: tap anywhere.
   RectTransform* hit = ui::MakeFullRect(world, "StartButton", root);
   ui::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
+  title->m_DragStartDistance = 12;
   RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
   ui::AddText(*name, "SPIN\nRACE", 104, Rgb(255, 214, 64), 0.3f);
   AddPopIn(*title, *name, Looks().titlePop);
@@ -105,30 +169,80 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
   pulse->m_ActiveOnAwake = true;
   RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
   ui::AddText(*how, "drag to steer - grow - smash - win", 26, Rgb(220, 230, 255), 0.15f);
+  hud.m_StageNoList.emplace_back(MakeStageNo(world, root, {0.5f, 0.56f}, 56, false));
   return title;
 }
 
-UIGame* BuildGame(engine::World& world, RectTransform* canvas) {
+// A bar across the top with a marker per racer, the goal at the right end.
+void AddProgressBar(engine::World& world, RectTransform* root, UIRaceHud& hud) {
+  // Beside the stage number in one row at the top, so the far course stays in view.
+  RectTransform* back = ui::MakeRect(world, "Progress", root, {0.5f, 1}, {300, 40}, {105, -32});
+  ui::AddPanel(*back, kBacking, false);
+  RectTransform* track = ui::MakeRect(world, "Track", back, {0.5f, 0.5f}, {256, 6});
+  ui::AddPanel(*track, Rgb(235, 235, 245), false);
+  RectTransform* goal = ui::MakeRect(world, "Goal", track, {1, 0.5f}, {8, 24});
+  ui::AddPanel(*goal, Rgb(255, 214, 64), false);
+  const auto marker = [&](const char* name, engine::ColorF colour) {
+    RectTransform* m = ui::MakeRect(world, name, track, {0, 0.5f}, {20, 20});
+    ui::AddPanel(*m, Rgb(15, 15, 25), false);
+    RectTransform* fill = ui::MakeRect(world, "Fill", m, {0.5f, 0.5f}, {14, 14});
+    ui::AddPanel(*fill, colour, false);
+    return m;
+  };
+  // The player's marker drawn last, over the rival's when they meet.
+  hud.m_RivalMarker =
+      marker("Rival", RacerColour(GameDefine::BridgePasser::Com1, Rgb(238, 72, 60)));
+  hud.m_PlayerMarker =
+      marker("Player", RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)));
+}
+
+void AddRuleHints(engine::World& world, RectTransform* root) {
+  RectTransform* rect = ui::MakeRect(world, "RuleHint", root, {0.5f, 0.2f}, {520, 64});
+  ui::AddPanel(*rect, kBacking, false);
+  auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
+  group->SetAlpha(0);
+  group->SetBlocksRaycasts(false);
+  RectTransform* text = ui::MakeRect(world, "Text", rect, {0.5f, 0.5f}, {460, 60}, {22, 0});
+  auto* hints = rect->Owner().AddComponent<UIRuleHints>();
+  hints->m_Group = group;
+  hints->m_Text = ui::AddText(*text, "", 27, Rgb(255, 255, 255), 0.2f);
+  RectTransform* swatch = ui::MakeRect(world, "Swatch", rect, {0, 0.5f}, {26, 26}, {26, 0});
+  ui::AddPanel(*swatch, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)), false);
+  hints->m_Swatch = &swatch->Owner();
+}
+
+UIGame* BuildGame(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* game = MakeScreen<UIGame>(world, "UIGame", canvas);
   auto* root = game->Owner().GetComponent<RectTransform>();
   // The race screen lets every touch through to the steering.
   game->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
   // At the bottom, over the floor behind the top: the labels of the course ahead stay clear.
   RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.05f}, {520, 44});
-  ui::AddText(*hint, "grab your colour - reach the goal first", 24, Rgb(255, 255, 255), 0.2f);
+  // A backing of its own: the outline alone is too thin over the white floor.
+  ui::AddPanel(*hint, kBacking, false);
+  RectTransform* hintText = ui::MakeFullRect(world, "Text", hint);
+  ui::AddText(*hintText, "grab your colour - reach the goal first", 24, Rgb(255, 255, 255), 0.2f);
+  ImageNo* stageNo = MakeStageNo(world, root, {0.5f, 1}, 34, true);
+  stageNo->GetComponent<RectTransform>()->ParentRectTransform()->SetAnchoredPosition({-160, -32});
+  hud.m_StageNoList.emplace_back(stageNo);
+  AddProgressBar(world, root, hud);
+  AddRuleHints(world, root);
   return game;
 }
 
-UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& camera) {
+UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& camera,
+                UIRaceHud& hud) {
   auto* win = MakeScreen<UIWin>(world, "UIWin", canvas);
   auto* root = win->Owner().GetComponent<RectTransform>();
   RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
   // Light, so the celebration in the scene behind still shows.
   ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
+  win->m_TapArea = MakeTapArea(world, root);
   win->m_UiTitle = MakeResultTitle(world, root, "WIN!", {255, 200, 40, 255}, {255, 214, 64, 255});
   win->m_Button =
       ui::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96}, "NEXT", Rgb(40, 180, 90));
   AddSubtitle(world, root, "first to the goal!", Rgb(255, 240, 190));
+  AddResultInfo(world, root, hud);
   if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
     // Below the view's centre, so the confetti shoots up across the screen and falls back.
     fx->GetTransform().SetLocalPosition({0, -3, 9});
@@ -138,7 +252,7 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
   return win;
 }
 
-UILose* BuildLose(engine::World& world, RectTransform* canvas) {
+UILose* BuildLose(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* lose = MakeScreen<UILose>(world, "UILose", canvas);
   auto* root = lose->Owner().GetComponent<RectTransform>();
   RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
@@ -146,9 +260,11 @@ UILose* BuildLose(engine::World& world, RectTransform* canvas) {
   lose->m_Bg = AddColourSequence(
       *bgImage, {40, 6, 14, 110},
       {ColorInfo({90, 10, 30, 140}, 0.8f, 0.2f), ColorInfo({40, 6, 14, 110}, 0.8f, 0.2f)}, true);
+  lose->m_TapArea = MakeTapArea(world, root);
   lose->m_UiTitle =
       MakeResultTitle(world, root, "LOSE...", {120, 170, 255, 255}, {150, 190, 255, 255});
   AddSubtitle(world, root, "the rival got there first", Rgb(210, 225, 255));
+  AddResultInfo(world, root, hud);
   // Low, clear of the player's top in the lower third.
   lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96}, "RETRY",
                                   Rgb(220, 80, 60));
@@ -198,11 +314,12 @@ Screens BuildScreens(engine::World& world, engine::Transform& camera) {
   engine::Canvas* canvas = ui::MakeCanvas(world, "ScreenCanvas", 10);
   RectTransform* root = canvas->Rect();
   Screens screens;
-  screens.title = BuildTitle(world, root);
-  screens.game = BuildGame(world, root);
+  auto* hud = world.CreateObject("UIRaceHud")->AddComponent<UIRaceHud>();
+  screens.title = BuildTitle(world, root, *hud);
+  screens.game = BuildGame(world, root, *hud);
   auto* result = world.CreateObject("UIResult")->AddComponent<UIResult>();
-  result->m_UiWin = BuildWin(world, root, camera);
-  result->m_UiLose = BuildLose(world, root);
+  result->m_UiWin = BuildWin(world, root, camera, *hud);
+  result->m_UiLose = BuildLose(world, root, *hud);
   screens.result = result;
   return screens;
 }

@@ -198,6 +198,7 @@ void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
     ScatterLostMaterials(c);
     GrowthFallBackStock();
     Vibrate(Vibrator::VibrateType::Long);
+    OnFightLostEvent.Raise();
   } else {
     // The winner too is thrown up and away, with the power of the loser's level.
     BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
@@ -268,8 +269,11 @@ void SpinningTopRacing::OnStageCommonMaterialAcquisition(
 }
 
 bool SpinningTopRacing::IsStageWallBreakAvailable(IBreakableObstacle& wall) {
-  return !IsBlowingAway() && wall.BridgePasser() == BridgePasser() &&
-         CurrentStep() > wall.DestructibleStep();
+  const bool available = !IsBlowingAway() && wall.BridgePasser() == BridgePasser() &&
+                         CurrentStep() > wall.DestructibleStep();
+  if (!available && !IsBlowingAway() && wall.BridgePasser() == BridgePasser())
+    OnBlockedEvent.Raise();
+  return available;
 }
 
 void SpinningTopRacing::OnStageWallBreakAcquisition(IBreakableObstacle& wall) {
@@ -283,6 +287,7 @@ bool SpinningTopRacing::IsStageEnemyBreakAvailable(IBreakableObstacle& enemy) {
   if (CurrentStep() > enemy.DestructibleStep()) return true;
 
   // Not strong enough: the enemy throws the top back.
+  OnBlockedEvent.Raise();
   const KnockBackData& knockBack = BridgeEnemyKnockBack();
   Vec3 c(0);
   BlowOff(enemy.ObstacleTransform(), knockBack.Power(), c, knockBack.OverrideDirection());

@@ -99,6 +99,11 @@ class SpinningTopRacing : public SpinningTopBase,
   int CurrentStep() const override { return m_CurrentStep; }
   UIFollowUpLabel* UiLevelLabel() const { return m_UiLevelLabel.Get(); }
 
+  // A wall or an enemy on the top's way was too strong to smash (raised at every such contact).
+  engine::Event<> OnBlockedEvent;
+  // The top lost a fight with the other top and fell back to the first level.
+  engine::Event<> OnFightLostEvent;
+
   bool IsStageMaterialAvailable(IAcquirableMaterial& stageMaterial) override;
   void OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) override;
   bool IsStageCommonMaterialAvailable(IAcquirableCommonMaterial& stageCommonMaterial) override;

@@ -11,15 +11,21 @@ void UIResultScreen::Awake() {
     clickHandle_ = button->onClick.Add([this] { OnClick(); });
     button->Owner().SetActive(false);
   }
+  if (auto* tap = m_TapArea.Get()) {
+    tapHandle_ = tap->onClick.Add([this] { OnClick(); });
+    tap->Owner().SetActive(false);
+  }
 }
 
 void UIResultScreen::OnDestroy() {
   if (auto* title = m_UiTitle.Get()) title->EndEvent.Remove(endHandle_);
   if (auto* button = m_Button.Get()) button->onClick.Remove(clickHandle_);
+  if (auto* tap = m_TapArea.Get()) tap->onClick.Remove(tapHandle_);
 }
 
 void UIResultScreen::ShowButton() {
   if (auto* button = m_Button.Get()) button->Owner().SetActive(true);
+  if (auto* tap = m_TapArea.Get()) tap->Owner().SetActive(true);
 }
 
 void UIResultScreen::OnClick() {
@@ -29,5 +35,6 @@ void UIResultScreen::OnClick() {
 void UIResultScreen::Leave() {
   isClicked_ = true;
   if (auto* button = m_Button.Get()) button->SetInteractable(false);
+  if (auto* tap = m_TapArea.Get()) tap->SetInteractable(false);
   FadeOut();
 }
