@@ -39,6 +39,7 @@
 #include "ui/FadeManager.h"
 #include "ui/ScreenFadeUI.h"
 #include "ui/UIButtonSound.h"
+#include "ui/UIFollowUpLabelLayout.h"
 #include "ui/UIFollowUpLabelManager.h"
 #include "ui/UIGame.h"
 #include "ui/UILose.h"
@@ -137,6 +138,7 @@ void BuildMainStage(engine::World& world) {
   labels->m_UiFollowUpLabelTemplate = kLevelLabelTemplate;
   labels->m_target = labelCanvas->Rect();
   labels->m_Camera = camera;
+  managers->AddComponent<UIFollowUpLabelLayout>()->m_Manager = labels;
 
   // The course and the flow.
   Stage* stage = AddStage(*world.CreateObject("Stage"));

@@ -299,6 +299,10 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
   label->m_TextList.emplace_back(ui::AddText(*level, "Lv.1", 34, {1, 1, 1, 1}, 0.25f));
   RectTransform* name = ui::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
   label->m_TextList.emplace_back(ui::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
+  // Under the level, where a racer without a word of its own names itself.
+  RectTransform* caption = ui::MakeRect(world, "Caption", rect, {0.5f, 0.35f}, {200, 30});
+  label->m_CaptionText = ui::AddText(*caption, "", 30, {1, 1, 1, 1}, 0.3f);
+  caption->Owner().SetActive(false);
   auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();
   depth->m_Label = label;
   depth->m_CanvasGroup = rect->Owner().AddComponent<engine::CanvasGroup>();

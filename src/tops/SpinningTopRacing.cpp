@@ -143,6 +143,7 @@ void SpinningTopRacing::TakeLevelLabel() {
     texts.push_back(LevelText(m_LabelState));
   }
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), m_Role.labelMoveTime);
+  label->SetCaption(m_Role.labelCaption);
   label->SetIsFollowUpActive(true);
 }
 

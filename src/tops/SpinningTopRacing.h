@@ -73,6 +73,8 @@ struct RacerRole {
   // The label's two texts: the level and a fixed word, in this order or the other.
   bool levelTextFirst = true;
   std::string labelWord;
+  // A name line under the label's texts, for a racer whose word is empty.
+  std::string labelCaption;
   float labelMoveTime = 0;
   // The player's own top: its level-ups sound, and level-ups, smashes and lost fights vibrate.
   bool feelsFeedback = false;

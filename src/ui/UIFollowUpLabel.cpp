@@ -38,6 +38,8 @@ void UIFollowUpLabel::Init(engine::Camera* camera, engine::Transform* target,
   m_TargetObject.Reset(target ? &target->Object() : nullptr);
   m_TextSettingsDataList = std::move(textSettingsDataList);
   if (moveTime) m_MoveTime = *moveTime;
+  m_ScreenOffset = engine::Vec2(0.0f);
+  SetCaption({});
 
   const size_t n = std::min(m_TextList.size(), m_TextSettingsDataList.size());
   for (size_t i = 0; i < n; ++i) {
@@ -68,6 +70,13 @@ void UIFollowUpLabel::UpdateValue() {
   }
 }
 
+void UIFollowUpLabel::SetCaption(std::string_view caption) {
+  engine::RichTextLabel* text = m_CaptionText.Get();
+  if (!text) return;
+  if (text->Text() != caption) text->SetText(caption);
+  text->Owner().SetActive(!caption.empty());
+}
+
 void UIFollowUpLabel::ForceFollowUp() {
   m_CurrentVelocity = engine::Vec3(0.0f);
   const engine::Camera* camera = m_Camera.Get();
@@ -83,8 +92,9 @@ void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
   if (!camera || !target) return;
   const engine::Vec3 p = camera->WorldToScreenPoint(target->Position());
   engine::Transform& self = GetTransform();
-  self.SetPosition(
-      SmoothDamp(self.Position(), {p.x, p.y, 0.0f}, m_CurrentVelocity, m_MoveTime, deltaTime));
+  self.SetPosition(SmoothDamp(self.Position(),
+                              {p.x + m_ScreenOffset.x, p.y + m_ScreenOffset.y, 0.0f},
+                              m_CurrentVelocity, m_MoveTime, deltaTime));
 }
 
 void UIFollowUpLabel::Update() {
