@@ -36,6 +36,8 @@ void UIFollowUpLabel::Init(engine::Camera* camera, engine::Transform* target,
   m_Camera.Reset(camera);
   m_Target = target;
   m_TargetObject.Reset(target ? &target->Object() : nullptr);
+  m_TargetBody.Reset(target ? target->Object().GetComponentInParent<engine::InterpolatedBody>()
+                            : nullptr);
   m_TextSettingsDataList = std::move(textSettingsDataList);
   if (moveTime) m_MoveTime = *moveTime;
   m_ScreenOffset = engine::Vec2(0.0f);
@@ -70,6 +72,14 @@ void UIFollowUpLabel::UpdateValue() {
   }
 }
 
+engine::Vec3 UIFollowUpLabel::TargetDrawnPosition() const {
+  const engine::Transform* target = Target();
+  if (!target) return engine::Vec3(0.0f);
+  const engine::InterpolatedBody* body = m_TargetBody.Get();
+  if (!body) return target->Position();
+  return target->Position() + (body->DrawnPosition() - body->GetTransform().Position());
+}
+
 void UIFollowUpLabel::SetCaption(std::string_view caption) {
   engine::RichTextLabel* text = m_CaptionText.Get();
   if (!text) return;
@@ -82,7 +92,7 @@ void UIFollowUpLabel::ForceFollowUp() {
   const engine::Camera* camera = m_Camera.Get();
   const engine::Transform* target = Target();
   if (!camera || !target) return;
-  GetTransform().SetPosition(camera->WorldToScreenPoint(target->Position()));
+  GetTransform().SetPosition(camera->WorldToScreenPoint(TargetDrawnPosition()));
 }
 
 void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
@@ -90,7 +100,7 @@ void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
   const engine::Camera* camera = m_Camera.Get();
   const engine::Transform* target = Target();
   if (!camera || !target) return;
-  const engine::Vec3 p = camera->WorldToScreenPoint(target->Position());
+  const engine::Vec3 p = camera->WorldToScreenPoint(TargetDrawnPosition());
   engine::Transform& self = GetTransform();
   self.SetPosition(SmoothDamp(self.Position(),
                               {p.x + m_ScreenOffset.x, p.y + m_ScreenOffset.y, 0.0f},

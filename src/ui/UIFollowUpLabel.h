@@ -12,6 +12,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InterpolatedBody.h"
 #include "engine/text/RichTextLabel.h"
 
 class UIFollowUpLabel : public engine::Behaviour {
@@ -90,6 +91,9 @@ class UIFollowUpLabel : public engine::Behaviour {
   engine::Camera* Camera() const { return m_Camera.Get(); }
   engine::Transform* Target() const { return m_TargetObject ? m_Target : nullptr; }
   engine::Vec3 CurrentVelocity() const { return m_CurrentVelocity; }
+  // The target's position as drawn this frame (between physics states when it rides on a
+  // moving body); the origin without a target.
+  engine::Vec3 TargetDrawnPosition() const;
 
   // One step of a critically damped spring toward `target` with no speed limit; never
   // overshoots (landing past the target snaps onto it and stops).
@@ -112,4 +116,6 @@ class UIFollowUpLabel : public engine::Behaviour {
   std::vector<TextSettingsData> m_TextSettingsDataList;
   bool isFollowUpActive_ = false;
   engine::Vec2 m_ScreenOffset{0.0f};
+  // The moving body the target rides on, if any: the label follows where it is drawn.
+  engine::Ref<engine::InterpolatedBody> m_TargetBody;
 };

@@ -93,7 +93,7 @@ void UIFollowUpLabelLayout::LateUpdate() {
     const engine::Camera* camera = label->Camera();
     const engine::Transform* target = label->Target();
     if (!camera || !target) continue;
-    const engine::Vec3 p = camera->WorldToScreenPoint(target->Position());
+    const engine::Vec3 p = camera->WorldToScreenPoint(label->TargetDrawnPosition());
     // Behind the camera a projection means nothing; such a label is not arranged.
     if (!(p.z > 0.0f)) continue;
     Item item;
