@@ -14,6 +14,11 @@ bool BridgeGateBeam::IsUnder(const engine::Vec3& gate, const engine::Vec3& top) 
   return std::fabs(top.x - gate.x) <= m_HalfWidth && dz >= m_ReachBefore && dz <= m_ReachPast;
 }
 
+void BridgeGateBeam::Start() {
+  // The panel's own material copy now, with the stage, rather than mid-race at the first fade.
+  if (m_Panel) m_PanelAlpha = m_Panel->GetMaterial().Color().a;
+}
+
 void BridgeGateBeam::Update() {
   if (!m_Beam) return;
   if (!m_Stage.Get()) m_Stage.Reset(Owner().GetComponentInParent<Stage>());

@@ -31,6 +31,7 @@ class BridgeGateBeam : public engine::Behaviour {
   bool IsUnder(const engine::Vec3& gate, const engine::Vec3& top) const;
   float CurrentScale() const { return m_Scale; }
 
+  void Start() override;
   void Update() override;
 
  private:
