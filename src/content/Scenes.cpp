@@ -138,7 +138,10 @@ void BuildMainStage(engine::World& world) {
   labels->m_UiFollowUpLabelTemplate = kLevelLabelTemplate;
   labels->m_target = labelCanvas->Rect();
   labels->m_Camera = camera;
-  managers->AddComponent<UIFollowUpLabelLayout>()->m_Manager = labels;
+  auto* layout = managers->AddComponent<UIFollowUpLabelLayout>();
+  layout->m_Manager = labels;
+  // Below the race screen's stage and progress row.
+  layout->m_TopInset = 60;
 
   // The course and the flow.
   Stage* stage = AddStage(*world.CreateObject("Stage"));

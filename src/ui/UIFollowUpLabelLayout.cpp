@@ -45,7 +45,7 @@ bool TextBox(const UIFollowUpLabel& label, const engine::Vec2& origin, engine::U
 }  // namespace
 
 void UIFollowUpLabelLayout::Arrange(std::vector<Item>& items, const engine::UiRect& screen,
-                                    float spacing) {
+                                    float spacing, std::vector<size_t>& order) {
   const size_t n = items.size();
   // Insertion order by anchor height: few labels, and no allocation.
   for (size_t i = 1; i < n; ++i)
@@ -81,6 +81,29 @@ void UIFollowUpLabelLayout::Arrange(std::vector<Item>& items, const engine::UiRe
     if (left > 0) item.offset.x += left;
     if (bottom > 0) item.offset.y += bottom;
   }
+  // The top edge may have pushed stacked labels back onto each other: from the top down, each
+  // moves below the ones above it that it meets.
+  const auto top = [&](size_t i) { return Moved(items[i].box, items[i].anchor + items[i].offset); };
+  order.clear();
+  for (size_t i = 0; i < n; ++i) order.push_back(i);
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && top(order[j]).YMax() > top(order[j - 1]).YMax(); --j)
+      std::swap(order[j], order[j - 1]);
+  for (size_t k = 1; k < n; ++k) {
+    Item& item = items[order[k]];
+    for (size_t pass = 0; pass < k; ++pass) {
+      bool moved = false;
+      const engine::UiRect mine = top(order[k]);
+      for (size_t m = 0; m < k; ++m) {
+        const engine::UiRect other = top(order[m]);
+        if (!Overlaps(mine, other)) continue;
+        item.offset.y -= mine.YMax() - (other.YMin() - spacing);
+        moved = true;
+        break;
+      }
+      if (!moved) break;
+    }
+  }
 }
 
 void UIFollowUpLabelLayout::LateUpdate() {
@@ -111,9 +134,14 @@ void UIFollowUpLabelLayout::LateUpdate() {
       std::swap(items[j], items[j - 1]);
       std::swap(m_Labels[j], m_Labels[j - 1]);
     }
+  // The labels' canvas may be scaled from its reference: the inset scales with it.
+  float unit = 1.0f;
+  if (const engine::RectTransform* canvas = manager->m_target.Get())
+    unit = canvas->GetTransform().LossyScale().y;
+  const float height = static_cast<float>(engine::Screen::Height());
   const engine::UiRect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::Width()),
-                              static_cast<float>(engine::Screen::Height())};
-  Arrange(items, screen, m_Spacing);
+                              std::max(0.0f, height - m_TopInset * unit)};
+  Arrange(items, screen, m_Spacing, m_Order);
   const float dt = GetWorld().GetTime().DeltaTime();
   const float k = 1.0f - std::exp(-std::max(0.0f, m_OffsetSpeed) * dt);
   for (size_t i = 0; i < n; ++i) {

@@ -45,11 +45,14 @@ TEST(FollowUpLabelLayoutTest, ArrangesLabelsApartAndOnScreen) {
       // Near the right edge and the top: pulled back inside by the spacing.
       {"corner", {{530, 950}}, {{-34, -24}}},
       {"left edge", {{10, 300}}, {{34, 0}}},
+      // Far down the course, at the top: the stack cannot grow upwards, so it grows downwards.
+      {"under the top edge", {{270, 940}, {280, 945}}, {{0, -14}, {0, -83}}},
   };
   for (const Case& c : cases) {
     std::vector<Item> items;
     for (Vec2 a : c.anchors) items.push_back(At(a));
-    UIFollowUpLabelLayout::Arrange(items, kScreen, 4);
+    std::vector<size_t> order;
+    UIFollowUpLabelLayout::Arrange(items, kScreen, 4, order);
     ASSERT_EQ(items.size(), c.offsets.size()) << c.name;
     for (size_t i = 0; i < items.size(); ++i) {
       EXPECT_NEAR(items[i].offset.x, c.offsets[i].x, 1e-3f) << c.name << " #" << i;
