@@ -127,9 +127,9 @@ engine::Button* MakeTapArea(engine::World& world, RectTransform* screen) {
   return rect->Owner().AddComponent<engine::Button>();
 }
 
-// The stage and the race time, under a result screen's subtitle.
+// The stage and the race time, above a result screen's title, clear of the player's top.
 void AddResultInfo(engine::World& world, RectTransform* screen, UIRaceHud& hud) {
-  RectTransform* panel = ui::MakeRect(world, "RaceInfo", screen, {0.5f, 0.49f}, {300, 100});
+  RectTransform* panel = ui::MakeRect(world, "RaceInfo", screen, {0.5f, 0.85f}, {300, 100});
   ui::AddPanel(*panel, kBacking, false);
   hud.m_StageNoList.emplace_back(MakeStageNo(world, panel, {0.5f, 0.73f}, 38, false));
   RectTransform* time = ui::MakeRect(world, "Time", panel, {0.5f, 0.26f}, {300, 44});
