@@ -28,7 +28,7 @@ void UIRuleHints::Request(Hint hint) {
   if (WasShown(hint)) return;
   // Marked at once: a contact raised every frame must not queue the same line again.
   Shown()[static_cast<size_t>(hint)] = true;
-  m_Queue.push_back(hint);
+  if (m_Queued < kHintCount) m_Queue[static_cast<size_t>(m_Queued++)] = hint;
 }
 
 const std::string& UIRuleHints::TextOf(Hint hint) const {
@@ -62,26 +62,41 @@ void UIRuleHints::OnDestroy() {
   Unwatch();
 }
 
+void UIRuleHints::Start() {
+  // Room for the longest line now, not when the first hint shows in the race.
+  if (engine::RichTextLabel* text = m_Text.Get()) {
+    for (Hint hint : {Hint::Colour, Hint::Smash, Hint::FightLost}) {
+      text->SetText(TextOf(hint));
+      text->ForceMeshUpdate();
+    }
+    text->SetText({});
+  }
+}
+
 void UIRuleHints::Update() {
   const GameManager* game = GameManager::Instance();
   const bool racing = game && game->CurrentState() == GameManager::GameState::GameWait;
-  if (racing && !m_Player.Get()) {
+  // Listening from the moment the stage exists, so the race itself subscribes nothing.
+  if (!m_Player.Get() && game) {
     const Stage* stage = game->m_Stage.Get();
-    if (SpinningTop::SpinningTopPlayer* player = stage ? stage->Player() : nullptr) {
-      Watch(*player);
-      Request(Hint::Colour);
-    }
+    if (SpinningTop::SpinningTopPlayer* player = stage ? stage->Player() : nullptr) Watch(*player);
+  }
+  if (racing && !m_RaceStarted) {
+    m_RaceStarted = true;
+    Request(Hint::Colour);
   }
   engine::CanvasGroup* group = m_Group.Get();
   if (!m_Showing) {
     // Only during the race: a hint over the result screen would teach nothing.
-    if (!racing || m_Queue.empty()) {
+    if (!racing || m_Queued == 0) {
       if (group && group->Alpha() != 0.0f) group->SetAlpha(0.0f);
-      if (!racing) m_Queue.clear();
+      if (!racing) m_Queued = 0;
       return;
     }
-    m_Current = m_Queue.front();
-    m_Queue.pop_front();
+    m_Current = m_Queue[0];
+    for (int i = 1; i < m_Queued; ++i)
+      m_Queue[static_cast<size_t>(i - 1)] = m_Queue[static_cast<size_t>(i)];
+    --m_Queued;
     m_Showing = true;
     m_Elapsed = 0;
     if (engine::RichTextLabel* text = m_Text.Get()) text->SetText(TextOf(m_Current));

@@ -3,7 +3,7 @@
 // the player's colour when the first race starts, that a higher level smashes when the player's
 // top first meets a wall or an enemy it cannot beat, and that the loser of a fight drops to the
 // first level after the first lost fight. Each is shown once per launch.
-#include <deque>
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -43,6 +43,7 @@ class UIRuleHints : public engine::Behaviour {
   bool IsShowing() const { return m_Showing; }
   Hint Current() const { return m_Current; }
 
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -54,7 +55,10 @@ class UIRuleHints : public engine::Behaviour {
   engine::Ref<SpinningTop::SpinningTopRacing> m_Player;
   engine::EventHandle m_BlockedHandle = 0;
   engine::EventHandle m_FightHandle = 0;
-  std::deque<Hint> m_Queue;
+  // Each hint is queued at most once a launch, so three places are enough.
+  std::array<Hint, kHintCount> m_Queue{};
+  int m_Queued = 0;
+  bool m_RaceStarted = false;
   Hint m_Current = Hint::Colour;
   bool m_Showing = false;
   float m_Elapsed = 0;
