@@ -175,10 +175,11 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud)
 
 // A bar across the top with a marker per racer, the goal at the right end.
 void AddProgressBar(engine::World& world, RectTransform* root, UIRaceHud& hud) {
-  // Beside the stage number in one row at the top, so the far course stays in view.
-  RectTransform* back = ui::MakeRect(world, "Progress", root, {0.5f, 1}, {300, 40}, {105, -32});
+  // Beside the stage number in one row at the top, so the far course stays in view; clear of
+  // the pause button in the top right corner.
+  RectTransform* back = ui::MakeRect(world, "Progress", root, {0.5f, 1}, {236, 40}, {40, -32});
   ui::AddPanel(*back, kBacking, false);
-  RectTransform* track = ui::MakeRect(world, "Track", back, {0.5f, 0.5f}, {256, 6});
+  RectTransform* track = ui::MakeRect(world, "Track", back, {0.5f, 0.5f}, {196, 6});
   ui::AddPanel(*track, Rgb(235, 235, 245), false);
   RectTransform* goal = ui::MakeRect(world, "Goal", track, {1, 0.5f}, {8, 24});
   ui::AddPanel(*goal, Rgb(255, 214, 64), false);
@@ -223,7 +224,7 @@ UIGame* BuildGame(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   RectTransform* hintText = ui::MakeFullRect(world, "Text", hint);
   ui::AddText(*hintText, "grab your colour - reach the goal first", 24, Rgb(255, 255, 255), 0.2f);
   ImageNo* stageNo = MakeStageNo(world, root, {0.5f, 1}, 34, true);
-  stageNo->GetComponent<RectTransform>()->ParentRectTransform()->SetAnchoredPosition({-160, -32});
+  stageNo->GetComponent<RectTransform>()->ParentRectTransform()->SetAnchoredPosition({-172, -32});
   hud.m_StageNoList.emplace_back(stageNo);
   AddProgressBar(world, root, hud);
   AddRuleHints(world, root);
