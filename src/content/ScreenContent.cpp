@@ -25,9 +25,9 @@
 #include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIGame.h"
 #include "ui/UIGraphicColorChanger.h"
-#include "ui/UIRaceHud.h"
+#include "flow/UIRaceHud.h"
 #include "ui/UIResult.h"
-#include "ui/UIRuleHints.h"
+#include "flow/UIRuleHints.h"
 #include "ui/UITitle.h"
 
 namespace content {

@@ -11,8 +11,8 @@
 #include "flow/GameParam.h"
 #include "flow_e2e/RaceWorld.h"
 #include "tops/SpinningTopPlayer.h"
-#include "ui/UIRaceHud.h"
-#include "ui/UIRuleHints.h"
+#include "flow/UIRaceHud.h"
+#include "flow/UIRuleHints.h"
 
 namespace {
 using namespace race_test;

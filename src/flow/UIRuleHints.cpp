@@ -1,4 +1,4 @@
-#include "ui/UIRuleHints.h"
+#include "flow/UIRuleHints.h"
 
 #include <algorithm>
 #include <array>

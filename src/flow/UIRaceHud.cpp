@@ -1,4 +1,4 @@
-#include "ui/UIRaceHud.h"
+#include "flow/UIRaceHud.h"
 
 #include <algorithm>
 #include <cmath>
