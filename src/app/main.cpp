@@ -30,6 +30,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/ui/ScreenSafeArea.h"
 #include "engine/ui/UiEventSystem.h"
@@ -71,6 +72,7 @@ struct Options {
   int memoryEvery = 0;
   float skill = autoplay::AutoPlayerSettings{}.skill;
   bool repeatStage = false;
+  std::optional<engine::WindowSize> window;
 };
 
 // The installed assets sit beside the binary's share folder; a source build uses the tree.
@@ -332,6 +334,11 @@ int main(int argc, char** argv) {
                        : std::string("expected TOP,BOTTOM,LEFT,RIGHT in whole pixels");
           },
           "TOP,BOTTOM,LEFT,RIGHT"));
+  std::string windowText;
+  auto* windowOption =
+      app.add_option("--window", windowText,
+                     "Window size WxH in pixels (e.g. 960x540 for landscape; headless runs lay out "
+                     "their screen at that size too)");
   std::string validateDir;
   auto* validate =
       app.add_option(
@@ -387,6 +394,15 @@ int main(int argc, char** argv) {
   if (!safeArea.empty())
     engine::ScreenSafeArea::SetInsets(*engine::ScreenSafeArea::ParseInsets(safeArea));
 
+  if (windowOption->count() > 0) {
+    options.window = engine::ParseWindowSize(windowText);
+    if (!options.window) {
+      engine::log::Error("--window {0}: expected WxH with each side {1} to {2}", windowText,
+                         engine::kMinWindowSide, engine::kMaxWindowSide);
+      return 2;
+    }
+    engine::Screen::SetSize(options.window->width, options.window->height);
+  }
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);
   if (validate->count() > 0) {
@@ -426,7 +442,12 @@ int main(int argc, char** argv) {
   if (options.seed) world.GetRandom().Seed(*options.seed);
   content::RegisterAll(world);
   if (!options.headless) {
-    window = engine::GameWindow::Open();
+    engine::WindowSettings settings;
+    if (options.window) {
+      settings.width = options.window->width;
+      settings.height = options.window->height;
+    }
+    window = engine::GameWindow::Open(settings);
     if (!window) engine::log::Warning("No window could be opened; running headless");
   }
   content::RuntimeOptions runtime;

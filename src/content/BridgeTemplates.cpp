@@ -5,6 +5,7 @@
 
 #include "content/CourseTemplateParts.h"
 #include "content/TemplateNames.h"
+#include "course/BridgeGateBeam.h"
 #include "course/Enemy.h"
 #include "course/EnemyBreakArea.h"
 #include "course/StageBridge.h"
@@ -150,7 +151,7 @@ engine::Collider* Gate(engine::SceneObject& bridge, StageBridge& owner, std::str
   // The gate's z scale is its depth: the bridge places its end gate by it.
   gate->GetTransform().SetLocalScale({1, 1, t.GateDepth});
   const Vec3 size{t.DeckWidth, t.GateHeight, 1};
-  parts::AddShape(*gate, engine::PrimitiveShape::Box, size, look);
+  engine::MeshRenderer* panel = parts::AddShape(*gate, engine::PrimitiveShape::Box, size, look);
   // Posts on the rails and a beam over the opening, tinted with the deck: whose gate it is.
   const float postX = t.DeckWidth * 0.5f + t.RailThickness * 0.5f;
   const float postHeight = t.GateHeight + t.GateBeamHeight;
@@ -165,6 +166,10 @@ engine::Collider* Gate(engine::SceneObject& bridge, StageBridge& owner, std::str
   owner.m_ColorChangeTargetList.push_back(
       parts::AddShape(*beam, engine::PrimitiveShape::Box,
                       {2 * postX + t.GatePostWidth, t.GateBeamHeight, 1.2f}, frameLook));
+  auto* thinning = gate->AddComponent<BridgeGateBeam>();
+  thinning->m_Beam = &beam->GetTransform();
+  thinning->m_Panel = panel;
+  thinning->m_HalfWidth = postX;
   return parts::AddBoxCollider(*gate, size);
 }
 

@@ -39,6 +39,7 @@
 #include "ui/FadeManager.h"
 #include "ui/ScreenFadeUI.h"
 #include "ui/UIButtonSound.h"
+#include "ui/UIFollowUpLabelLayout.h"
 #include "ui/UIFollowUpLabelManager.h"
 #include "ui/UIGame.h"
 #include "ui/UILose.h"
@@ -137,6 +138,10 @@ void BuildMainStage(engine::World& world) {
   labels->m_UiFollowUpLabelTemplate = kLevelLabelTemplate;
   labels->m_target = labelCanvas->Rect();
   labels->m_Camera = camera;
+  auto* layout = managers->AddComponent<UIFollowUpLabelLayout>();
+  layout->m_Manager = labels;
+  // Below the race screen's stage and progress row.
+  layout->m_TopInset = 60;
 
   // The course and the flow.
   Stage* stage = AddStage(*world.CreateObject("Stage"));

@@ -5,6 +5,7 @@
 
 #include "content/AnimContent.h"
 #include "content/CourseTemplateParts.h"
+#include "content/DigitSprites.h"
 #include "content/EffectTemplates.h"
 #include "content/UiBuilder.h"
 #include "engine/core/Resources.h"
@@ -15,7 +16,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/ParticlePlayer.h"
+#include "motion/ImageNo.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
+#include "settings/BridgePasserData.h"
 #include "ui/ColorChangerSettingAsset.h"
 #include "ui/PaddingSafeArea.h"
 #include "ui/Texts.h"
@@ -24,7 +27,9 @@
 #include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIGame.h"
 #include "ui/UIGraphicColorChanger.h"
+#include "flow/UIRaceHud.h"
 #include "ui/UIResult.h"
+#include "flow/UIRuleHints.h"
 #include "ui/UITitle.h"
 
 namespace content {
@@ -77,6 +82,64 @@ void AddSubtitle(engine::World& world, RectTransform* screen, const char* key,
   ui::AddPlayerText(*rect, key, 34, color, 0.25f, engine::TextAlignment::Center, true);
 }
 
+// Dark enough behind white text that it reads at better than 7:1 over the white floor.
+constexpr engine::ColorF kBacking{0.03f, 0.04f, 0.09f, 0.7f};
+
+engine::ColorF RacerColour(GameDefine::BridgePasser passer, engine::ColorF fallback) {
+  const auto colours = StageSettings::BridgePasserData::Shipped();
+  const engine::Rgba32 c = colours ? colours->GetBridgePasserBaseColor(passer) : engine::Rgba32{};
+  return c.a > 0 ? c.ToColorF() : fallback;
+}
+
+// "STAGE" and the number drawn by digit sprites, centred on `anchor`; `height` in canvas units.
+ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, float height,
+                     bool backing) {
+  const SpriteListPtr digits = DigitSprites();
+  const engine::SpritePtr zero = digits->GetSprite(0);
+  const Vec2 cell = zero ? zero->size : Vec2(32, 48);
+  // A digit cell has room for the outline around the figure: scaled so that the figures stand
+  // as tall as the word's capitals.
+  const float scale = height * 1.05f / cell.y;
+  const float span = cell.x * 0.72f;
+  const float word = height * 2.75f;
+  const float gap = height * 0.2f;
+  const float numberWidth = span * scale * 2;
+  RectTransform* rect = ui::MakeRect(world, "StageNo", parent, anchor,
+                                     {word + gap + numberWidth + height * 0.5f, height * 1.15f});
+  if (backing) ui::AddPanel(*rect, kBacking, false);
+  // The row is centred for two digits; one digit leaves a little room on the right.
+  const float left = -rect->SizeDelta().x * 0.5f + height * 0.25f;
+  RectTransform* label =
+      ui::MakeRect(world, "Word", rect, {0.5f, 0.5f}, {word, height}, {left + word * 0.5f, 0});
+  ui::AddText(*label, "STAGE", height * 0.82f, Rgb(255, 214, 64), 0.3f,
+              engine::TextAlignment::Right);
+  RectTransform* number = ui::MakeRect(world, "Number", rect, {0.5f, 0.5f}, {0, 0},
+                                       {left + word + gap + span * scale * 0.5f, 0});
+  number->GetTransform().SetLocalScale({scale, scale, 1});
+  auto* no = number->Owner().AddComponent<ImageNo>();
+  no->m_spriteList = digits;
+  no->_color = Rgb(255, 214, 64);
+  no->_layoutType = ImageNo::LayoutType::Left;
+  no->_textSpan = span;
+  return no;
+}
+
+// A full-screen see-through button behind a result screen's own button.
+engine::Button* MakeTapArea(engine::World& world, RectTransform* screen) {
+  RectTransform* rect = ui::MakeFullRect(world, "TapArea", screen);
+  ui::AddPanel(*rect, {0, 0, 0, 0}, true);
+  return rect->Owner().AddComponent<engine::Button>();
+}
+
+// The stage and the race time, above a result screen's title, clear of the player's top.
+void AddResultInfo(engine::World& world, RectTransform* screen, UIRaceHud& hud) {
+  RectTransform* panel = ui::MakeRect(world, "RaceInfo", screen, {0.5f, 0.85f}, {300, 100});
+  ui::AddPanel(*panel, kBacking, false);
+  hud.m_StageNoList.emplace_back(MakeStageNo(world, panel, {0.5f, 0.73f}, 38, false));
+  RectTransform* time = ui::MakeRect(world, "Time", panel, {0.5f, 0.26f}, {300, 44});
+  hud.m_TimeTextList.emplace_back(ui::AddText(*time, "TIME", 30, Rgb(255, 255, 255), 0.25f));
+}
+
 UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* key,
                                engine::Rgba32 from, engine::Rgba32 to) {
   RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
@@ -90,13 +153,14 @@ UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, cons
   return title;
 }
 
-UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
+UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* title = MakeScreen<UITitle>(world, "UITitle", canvas);
   auto* root = title->Owner().GetComponent<RectTransform>();
   // The whole screen is the start button: tap anywhere.
   RectTransform* hit = ui::MakeFullRect(world, "StartButton", root);
   ui::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
+  title->m_DragStartDistance = 12;
   RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
   ui::AddPlayerText(*name, "title.name", 104, Rgb(255, 214, 64), 0.3f);
   AddPopIn(*title, *name, Looks().titlePop);
@@ -111,32 +175,83 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas) {
   RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
   ui::AddPlayerText(*how, "title.how_to", 26, Rgb(220, 230, 255), 0.15f,
                     engine::TextAlignment::Center, true);
+  hud.m_StageNoList.emplace_back(MakeStageNo(world, root, {0.5f, 0.56f}, 56, false));
   return title;
 }
 
-UIGame* BuildGame(engine::World& world, RectTransform* canvas) {
+// A bar across the top with a marker per racer, the goal at the right end.
+void AddProgressBar(engine::World& world, RectTransform* root, UIRaceHud& hud) {
+  // Beside the stage number in one row at the top, so the far course stays in view; clear of
+  // the pause button in the top right corner.
+  RectTransform* back = ui::MakeRect(world, "Progress", root, {0.5f, 1}, {236, 40}, {40, -32});
+  ui::AddPanel(*back, kBacking, false);
+  RectTransform* track = ui::MakeRect(world, "Track", back, {0.5f, 0.5f}, {196, 6});
+  ui::AddPanel(*track, Rgb(235, 235, 245), false);
+  RectTransform* goal = ui::MakeRect(world, "Goal", track, {1, 0.5f}, {8, 24});
+  ui::AddPanel(*goal, Rgb(255, 214, 64), false);
+  const auto marker = [&](const char* name, engine::ColorF colour) {
+    RectTransform* m = ui::MakeRect(world, name, track, {0, 0.5f}, {20, 20});
+    ui::AddPanel(*m, Rgb(15, 15, 25), false);
+    RectTransform* fill = ui::MakeRect(world, "Fill", m, {0.5f, 0.5f}, {14, 14});
+    ui::AddPanel(*fill, colour, false);
+    return m;
+  };
+  // The player's marker drawn last, over the rival's when they meet.
+  hud.m_RivalMarker =
+      marker("Rival", RacerColour(GameDefine::BridgePasser::Com1, Rgb(238, 72, 60)));
+  hud.m_PlayerMarker =
+      marker("Player", RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)));
+}
+
+void AddRuleHints(engine::World& world, RectTransform* root) {
+  RectTransform* rect = ui::MakeRect(world, "RuleHint", root, {0.5f, 0.2f}, {520, 64});
+  ui::AddPanel(*rect, kBacking, false);
+  auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
+  group->SetAlpha(0);
+  group->SetBlocksRaycasts(false);
+  RectTransform* text = ui::MakeRect(world, "Text", rect, {0.5f, 0.5f}, {460, 60}, {22, 0});
+  auto* hints = rect->Owner().AddComponent<UIRuleHints>();
+  hints->m_Group = group;
+  hints->m_Text = ui::AddText(*text, "", 27, Rgb(255, 255, 255), 0.2f);
+  RectTransform* swatch = ui::MakeRect(world, "Swatch", rect, {0, 0.5f}, {26, 26}, {26, 0});
+  ui::AddPanel(*swatch, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)), false);
+  hints->m_Swatch = &swatch->Owner();
+}
+
+UIGame* BuildGame(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* game = MakeScreen<UIGame>(world, "UIGame", canvas);
   auto* root = game->Owner().GetComponent<RectTransform>();
   // The race screen lets every touch through to the steering.
   game->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
   // At the bottom, over the floor behind the top: the labels of the course ahead stay clear.
   RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.05f}, {520, 44});
-  ui::AddPlayerText(*hint, "game.hint", 24, Rgb(255, 255, 255), 0.2f, engine::TextAlignment::Center,
-                    true);
+  // A backing of its own: the outline alone is too thin over the white floor.
+  ui::AddPanel(*hint, kBacking, false);
+  RectTransform* hintText = ui::MakeFullRect(world, "Text", hint);
+  ui::AddPlayerText(*hintText, "game.hint", 24, Rgb(255, 255, 255), 0.2f,
+                    engine::TextAlignment::Center, true);
+  ImageNo* stageNo = MakeStageNo(world, root, {0.5f, 1}, 34, true);
+  stageNo->GetComponent<RectTransform>()->ParentRectTransform()->SetAnchoredPosition({-172, -32});
+  hud.m_StageNoList.emplace_back(stageNo);
+  AddProgressBar(world, root, hud);
+  AddRuleHints(world, root);
   return game;
 }
 
-UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& camera) {
+UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& camera,
+                UIRaceHud& hud) {
   auto* win = MakeScreen<UIWin>(world, "UIWin", canvas);
   auto* root = win->Owner().GetComponent<RectTransform>();
   RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
   // Light, so the celebration in the scene behind still shows.
   ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
+  win->m_TapArea = MakeTapArea(world, root);
   win->m_UiTitle =
       MakeResultTitle(world, root, "win.title", {255, 200, 40, 255}, {255, 214, 64, 255});
   win->m_Button = ui::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96},
                                  ::ui::Texts::Get("win.next"), Rgb(40, 180, 90));
   AddSubtitle(world, root, "win.subtitle", Rgb(255, 240, 190));
+  AddResultInfo(world, root, hud);
   if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
     // Below the view's centre, so the confetti shoots up across the screen and falls back.
     fx->GetTransform().SetLocalPosition({0, -3, 9});
@@ -146,7 +261,7 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
   return win;
 }
 
-UILose* BuildLose(engine::World& world, RectTransform* canvas) {
+UILose* BuildLose(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* lose = MakeScreen<UILose>(world, "UILose", canvas);
   auto* root = lose->Owner().GetComponent<RectTransform>();
   RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
@@ -154,9 +269,11 @@ UILose* BuildLose(engine::World& world, RectTransform* canvas) {
   lose->m_Bg = AddColourSequence(
       *bgImage, {40, 6, 14, 110},
       {ColorInfo({90, 10, 30, 140}, 0.8f, 0.2f), ColorInfo({40, 6, 14, 110}, 0.8f, 0.2f)}, true);
+  lose->m_TapArea = MakeTapArea(world, root);
   lose->m_UiTitle =
       MakeResultTitle(world, root, "lose.title", {120, 170, 255, 255}, {150, 190, 255, 255});
   AddSubtitle(world, root, "lose.subtitle", Rgb(210, 225, 255));
+  AddResultInfo(world, root, hud);
   // Low, clear of the player's top in the lower third.
   lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96},
                                   ::ui::Texts::Get("lose.retry"), Rgb(220, 80, 60));
@@ -192,6 +309,10 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
       ui::AddText(*level, ::ui::Texts::Format("label.level", 1), 34, {1, 1, 1, 1}, 0.25f));
   RectTransform* name = ui::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
   label->m_TextList.emplace_back(ui::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
+  // Under the level, where a racer without a word of its own names itself.
+  RectTransform* caption = ui::MakeRect(world, "Caption", rect, {0.5f, 0.35f}, {200, 30});
+  label->m_CaptionText = ui::AddText(*caption, "", 30, {1, 1, 1, 1}, 0.3f);
+  caption->Owner().SetActive(false);
   auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();
   depth->m_Label = label;
   depth->m_CanvasGroup = rect->Owner().AddComponent<engine::CanvasGroup>();
@@ -207,11 +328,12 @@ Screens BuildScreens(engine::World& world, engine::Transform& camera) {
   engine::Canvas* canvas = ui::MakeCanvas(world, "ScreenCanvas", 10);
   RectTransform* root = canvas->Rect();
   Screens screens;
-  screens.title = BuildTitle(world, root);
-  screens.game = BuildGame(world, root);
+  auto* hud = world.CreateObject("UIRaceHud")->AddComponent<UIRaceHud>();
+  screens.title = BuildTitle(world, root, *hud);
+  screens.game = BuildGame(world, root, *hud);
   auto* result = world.CreateObject("UIResult")->AddComponent<UIResult>();
-  result->m_UiWin = BuildWin(world, root, camera);
-  result->m_UiLose = BuildLose(world, root);
+  result->m_UiWin = BuildWin(world, root, camera, *hud);
+  result->m_UiLose = BuildLose(world, root, *hud);
   screens.result = result;
   return screens;
 }

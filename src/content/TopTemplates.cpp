@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/InterpolatedBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShadowCaster.h"
 #include "feedback/EffectParam.h"
@@ -240,6 +241,8 @@ void Wire(Top& top, const TopParts& p, BridgePasser passer) {
   top.m_EffectInstancePosList = p.effectAnchors;
   top.m_ObjectTilt = p.tilt;
   top.m_LevelUpAnim = p.levelUpAnim;
+  // Drawn between physics states; the body's pose itself is left to the physics.
+  p.root->AddComponent<engine::InterpolatedBody>()->AttachRenderers();
 }
 
 struct Colors {

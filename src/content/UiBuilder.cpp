@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/Texts.h"
@@ -11,6 +12,11 @@ namespace content::ui {
 
 engine::Canvas* MakeCanvas(engine::World& world, std::string name, int sortingOrder) {
   engine::RectTransform* rect = engine::RectTransform::Create(world, std::move(name));
+  // Before the canvas, so that its first layout is already scaled. The whole portrait
+  // reference stays visible: a landscape screen gets a wider canvas, a tall one a taller one.
+  auto* scaler = rect->Owner().AddComponent<engine::CanvasScaler>();
+  scaler->m_ReferenceResolution = {kReferenceWidth, kReferenceHeight};
+  scaler->m_ScreenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   auto* canvas = rect->Owner().AddComponent<engine::Canvas>();
   canvas->SetSortingOrder(sortingOrder);
   return canvas;

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for authoring screen layouts in code: canvases, panels, texts and buttons on the
-// 540 x 960 portrait reference, placed by anchors so they stretch with the screen.
+// 540 x 960 portrait reference, placed by anchors; canvases scale the reference to the screen.
 #include <string>
 #include <string_view>
 
@@ -18,6 +18,10 @@ class World;
 }  // namespace engine
 
 namespace content::ui {
+
+// The screen layouts are authored on this portrait size; canvases scale from it.
+inline constexpr float kReferenceWidth = 540.0f;
+inline constexpr float kReferenceHeight = 960.0f;
 
 engine::Canvas* MakeCanvas(engine::World& world, std::string name, int sortingOrder);
 // Stretched over its parent.

@@ -32,6 +32,8 @@ RacerRole ComRole() {
   role.playsEqualFightFeedback = false;
   role.levelTextFirst = false;
   role.labelWord = "";
+  // Named like the player's top, on a line of its own.
+  role.labelCaption = "Rival";
   // No move time: the label sticks to its anchor.
   role.labelMoveTime = 0;
   return role;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
 #include "input/TouchController.h"
 #include "motion/ObjectTilt.h"
 #include "tops/SpinningTopPlayerParam.h"
@@ -119,8 +121,11 @@ int SpinningTopPlayer::MoveState() {
   const SpinningTopPlayerParam& p = *m_PlayerParam;
   const float length = glm::length(m_MoveDirection);
   const Vec3 n = m_MoveDirection / length;
+  // The same finger travel gives full input on a dense phone and on a desktop monitor.
+  const auto* input = GetWorld().GetService<engine::InputService>();
+  const float range = p.InputRangePixels(input ? input->Dpi() : 0.0f);
   // Without an authored range any drag is full input (no division by zero).
-  const float k = p.InputRangeMax() > 0 ? std::clamp(length / p.InputRangeMax(), 0.0f, 1.0f) : 1;
+  const float k = range > 0 ? std::clamp(length / range, 0.0f, 1.0f) : 1;
   const float speed = p.MoveSpeed() * k * p.MoveForceMultiplier();
   m_Move = Vec3(speed * n.x, 0, speed * n.y);
   return Key(State::Move);

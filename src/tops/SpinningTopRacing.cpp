@@ -144,6 +144,7 @@ void SpinningTopRacing::TakeLevelLabel() {
     texts.push_back(LevelText(m_LabelState));
   }
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), m_Role.labelMoveTime);
+  label->SetCaption(m_Role.labelCaption);
   label->SetIsFollowUpActive(true);
 }
 
@@ -199,6 +200,7 @@ void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
     ScatterLostMaterials(c);
     GrowthFallBackStock();
     Vibrate(Vibrator::VibrateType::Long);
+    OnFightLostEvent.Raise();
   } else {
     // The winner too is thrown up and away, with the power of the loser's level.
     BlowOff(o->GetTransform(), row->Power, c, Vec3(0, 1, 0));
@@ -269,8 +271,11 @@ void SpinningTopRacing::OnStageCommonMaterialAcquisition(
 }
 
 bool SpinningTopRacing::IsStageWallBreakAvailable(IBreakableObstacle& wall) {
-  return !IsBlowingAway() && wall.BridgePasser() == BridgePasser() &&
-         CurrentStep() > wall.DestructibleStep();
+  const bool available = !IsBlowingAway() && wall.BridgePasser() == BridgePasser() &&
+                         CurrentStep() > wall.DestructibleStep();
+  if (!available && !IsBlowingAway() && wall.BridgePasser() == BridgePasser())
+    OnBlockedEvent.Raise();
+  return available;
 }
 
 void SpinningTopRacing::OnStageWallBreakAcquisition(IBreakableObstacle& wall) {
@@ -284,6 +289,7 @@ bool SpinningTopRacing::IsStageEnemyBreakAvailable(IBreakableObstacle& enemy) {
   if (CurrentStep() > enemy.DestructibleStep()) return true;
 
   // Not strong enough: the enemy throws the top back.
+  OnBlockedEvent.Raise();
   const KnockBackData& knockBack = BridgeEnemyKnockBack();
   Vec3 c(0);
   BlowOff(enemy.ObstacleTransform(), knockBack.Power(), c, knockBack.OverrideDirection());

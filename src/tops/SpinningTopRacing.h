@@ -73,6 +73,8 @@ struct RacerRole {
   // The label's two texts: the level and a fixed word, in this order or the other.
   bool levelTextFirst = true;
   std::string labelWord;
+  // A name line under the label's texts, for a racer whose word is empty.
+  std::string labelCaption;
   float labelMoveTime = 0;
   // The player's own top: its level-ups sound, and level-ups, smashes and lost fights vibrate.
   bool feelsFeedback = false;
@@ -98,6 +100,11 @@ class SpinningTopRacing : public SpinningTopBase,
 
   int CurrentStep() const override { return m_CurrentStep; }
   UIFollowUpLabel* UiLevelLabel() const { return m_UiLevelLabel.Get(); }
+
+  // A wall or an enemy on the top's way was too strong to smash (raised at every such contact).
+  engine::Event<> OnBlockedEvent;
+  // The top lost a fight with the other top and fell back to the first level.
+  engine::Event<> OnFightLostEvent;
 
   bool IsStageMaterialAvailable(IAcquirableMaterial& stageMaterial) override;
   void OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) override;

@@ -36,8 +36,12 @@ void UIFollowUpLabel::Init(engine::Camera* camera, engine::Transform* target,
   m_Camera.Reset(camera);
   m_Target = target;
   m_TargetObject.Reset(target ? &target->Object() : nullptr);
+  m_TargetBody.Reset(target ? target->Object().GetComponentInParent<engine::InterpolatedBody>()
+                            : nullptr);
   m_TextSettingsDataList = std::move(textSettingsDataList);
   if (moveTime) m_MoveTime = *moveTime;
+  m_ScreenOffset = engine::Vec2(0.0f);
+  SetCaption({});
 
   const size_t n = std::min(m_TextList.size(), m_TextSettingsDataList.size());
   for (size_t i = 0; i < n; ++i) {
@@ -68,12 +72,27 @@ void UIFollowUpLabel::UpdateValue() {
   }
 }
 
+engine::Vec3 UIFollowUpLabel::TargetDrawnPosition() const {
+  const engine::Transform* target = Target();
+  if (!target) return engine::Vec3(0.0f);
+  const engine::InterpolatedBody* body = m_TargetBody.Get();
+  if (!body) return target->Position();
+  return target->Position() + (body->DrawnPosition() - body->GetTransform().Position());
+}
+
+void UIFollowUpLabel::SetCaption(std::string_view caption) {
+  engine::RichTextLabel* text = m_CaptionText.Get();
+  if (!text) return;
+  if (text->Text() != caption) text->SetText(caption);
+  text->Owner().SetActive(!caption.empty());
+}
+
 void UIFollowUpLabel::ForceFollowUp() {
   m_CurrentVelocity = engine::Vec3(0.0f);
   const engine::Camera* camera = m_Camera.Get();
   const engine::Transform* target = Target();
   if (!camera || !target) return;
-  GetTransform().SetPosition(camera->WorldToScreenPoint(target->Position()));
+  GetTransform().SetPosition(camera->WorldToScreenPoint(TargetDrawnPosition()));
 }
 
 void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
@@ -81,10 +100,11 @@ void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
   const engine::Camera* camera = m_Camera.Get();
   const engine::Transform* target = Target();
   if (!camera || !target) return;
-  const engine::Vec3 p = camera->WorldToScreenPoint(target->Position());
+  const engine::Vec3 p = camera->WorldToScreenPoint(TargetDrawnPosition());
   engine::Transform& self = GetTransform();
-  self.SetPosition(
-      SmoothDamp(self.Position(), {p.x, p.y, 0.0f}, m_CurrentVelocity, m_MoveTime, deltaTime));
+  self.SetPosition(SmoothDamp(self.Position(),
+                              {p.x + m_ScreenOffset.x, p.y + m_ScreenOffset.y, 0.0f},
+                              m_CurrentVelocity, m_MoveTime, deltaTime));
 }
 
 void UIFollowUpLabel::Update() {

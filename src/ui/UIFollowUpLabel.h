@@ -5,12 +5,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InterpolatedBody.h"
 #include "engine/text/RichTextLabel.h"
 
 class UIFollowUpLabel : public engine::Behaviour {
@@ -65,6 +67,8 @@ class UIFollowUpLabel : public engine::Behaviour {
   UpdateType m_UpdateType = UpdateType::Frame;
   float m_MoveTime = 0.0f;
   std::vector<engine::Ref<engine::RichTextLabel>> m_TextList;
+  // Optional: a line that names the label's owner, set apart from the texts above.
+  engine::Ref<engine::RichTextLabel> m_CaptionText;
 
   // Sets up a label just obtained from the manager and snaps it onto its target; the caller
   // then turns following on. Without a move time the template's stays.
@@ -75,12 +79,21 @@ class UIFollowUpLabel : public engine::Behaviour {
   void UpdateValue();
   // Onto the projected target, depth included, at rest.
   void ForceFollowUp();
+  // Shows `caption` on the caption line (empty hides it). Init clears it.
+  void SetCaption(std::string_view caption);
+  // Screen pixels added to the projected target while following: set by the label layout so
+  // that labels stay apart and on screen. Init clears it.
+  engine::Vec2 ScreenOffset() const { return m_ScreenOffset; }
+  void SetScreenOffset(const engine::Vec2& offset) { m_ScreenOffset = offset; }
 
   bool IsFollowUpActive() const { return isFollowUpActive_; }
   void SetIsFollowUpActive(bool active) { isFollowUpActive_ = active; }
   engine::Camera* Camera() const { return m_Camera.Get(); }
   engine::Transform* Target() const { return m_TargetObject ? m_Target : nullptr; }
   engine::Vec3 CurrentVelocity() const { return m_CurrentVelocity; }
+  // The target's position as drawn this frame (between physics states when it rides on a
+  // moving body); the origin without a target.
+  engine::Vec3 TargetDrawnPosition() const;
 
   // One step of a critically damped spring toward `target` with no speed limit; never
   // overshoots (landing past the target snaps onto it and stops).
@@ -102,4 +115,7 @@ class UIFollowUpLabel : public engine::Behaviour {
   engine::Vec3 m_CurrentVelocity{0.0f};
   std::vector<TextSettingsData> m_TextSettingsDataList;
   bool isFollowUpActive_ = false;
+  engine::Vec2 m_ScreenOffset{0.0f};
+  // The moving body the target rides on, if any: the label follows where it is drawn.
+  engine::Ref<engine::InterpolatedBody> m_TargetBody;
 };

@@ -12,15 +12,21 @@ void UIResultScreen::Awake() {
     clickHandle_ = button->onClick.Add([this] { OnClick(); });
     ComponentExtension::SetSceneObjectActive(*button, false);
   }
+  if (auto* tap = m_TapArea.Get()) {
+    tapHandle_ = tap->onClick.Add([this] { OnClick(); });
+    tap->Owner().SetActive(false);
+  }
 }
 
 void UIResultScreen::OnDestroy() {
   if (auto* title = m_UiTitle.Get()) title->EndEvent.Remove(endHandle_);
   if (auto* button = m_Button.Get()) button->onClick.Remove(clickHandle_);
+  if (auto* tap = m_TapArea.Get()) tap->onClick.Remove(tapHandle_);
 }
 
 void UIResultScreen::ShowButton() {
   if (auto* button = m_Button.Get()) ComponentExtension::SetSceneObjectActive(*button, true);
+  if (auto* tap = m_TapArea.Get()) ComponentExtension::SetSceneObjectActive(*tap, true);
 }
 
 void UIResultScreen::OnClick() {
@@ -30,5 +36,6 @@ void UIResultScreen::OnClick() {
 void UIResultScreen::Leave() {
   isClicked_ = true;
   if (auto* button = m_Button.Get()) button->SetInteractable(false);
+  if (auto* tap = m_TapArea.Get()) tap->SetInteractable(false);
   FadeOut();
 }

@@ -10,6 +10,8 @@ class UIResultScreen : public UICanvasBase {
   // Authored.
   engine::Ref<UIResultTitle> m_UiTitle;
   engine::Ref<engine::Button> m_Button;
+  // Optional: a full-screen area behind the button that leaves too, shown with the button.
+  engine::Ref<engine::Button> m_TapArea;
 
   bool IsClicked() const { return isClicked_; }
   void ShowButton();
@@ -25,4 +27,5 @@ class UIResultScreen : public UICanvasBase {
   bool isClicked_ = false;
   engine::EventHandle endHandle_ = 0;
   engine::EventHandle clickHandle_ = 0;
+  engine::EventHandle tapHandle_ = 0;
 };

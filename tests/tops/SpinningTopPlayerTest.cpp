@@ -157,6 +157,29 @@ TEST_F(PlayerTopTest, StoppedMidDragAndStartedWithTheFingerUpItStandsStill) {
 }
 
 // The model leans toward where it is steered, and follows a change of steering.
+// A range authored at a dpi is the same finger travel on every screen: a display twice as
+// dense needs twice the pixels for the same speed; an unknown dpi keeps the authored pixels.
+TEST_F(PlayerTopTest, TheFullSpeedDragIsMeasuredOnTheDisplay) {
+  auto param = std::make_shared<SpinningTop::SpinningTopPlayerParam>();
+  param->m_MoveSpeed = 10;
+  param->m_InputRangeMax = 100;
+  param->m_InputRangeDpi = 160;
+  param->m_MaxMoveSpeed = 20;
+  player->m_PlayerParam = param;
+  struct Case {
+    float dpi;
+    float drag;   // pixels, straight up the screen
+    float speed;  // wanted forward speed
+  } cases[] = {{160, 50, 5}, {320, 50, 2.5f}, {320, 200, 10}, {480, 150, 5}, {0, 50, 5}};
+  for (const Case& c : cases) {
+    Scene().finger->SetDpi(c.dpi);
+    Drag({0, c.drag});
+    Frames(3);
+    EXPECT_NEAR(player->MoveVelocity().z, c.speed, 1e-4f) << c.dpi << " dpi, " << c.drag << " px";
+  }
+  Lift();
+}
+
 TEST_F(PlayerTopTest, LeanFollowsTheSteering) {
   Drag({200, 0});
   Frames(20);

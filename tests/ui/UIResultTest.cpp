@@ -1,6 +1,6 @@
 // The result screens as the main scene builds them, tapped through the real touch path: the
 // leave button waits for the staged title, a tap stops the celebration and fades the screen out
-// over a second, and hiding cuts any fade short.
+// over a second, and hiding cuts any fade short. Also the title's start by a press and drag.
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
@@ -14,7 +14,9 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "input/TouchController.h"
 #include "ui/UIResult.h"
+#include "ui/UITitle.h"
 
 namespace {
 
@@ -129,6 +131,56 @@ TEST_F(UIResultTest, TappingWinStopsTheCelebrationAtOnceAndFadesOutOverASecond) 
   EXPECT_FLOAT_EQ(Alpha(*win), 0.0f);
   // It still blocks touches until the flow hides it.
   EXPECT_TRUE(win->Owner().GetComponent<engine::CanvasGroup>()->BlocksRaycasts());
+}
+
+// The README promises a tap anywhere on the result screen goes on; before the title has ended
+// nothing can be tapped anywhere either.
+class UIResultTapAnywhereTest : public UIResultTest,
+                                public ::testing::WithParamInterface<UIResult::ResultType> {};
+
+TEST_P(UIResultTapAnywhereTest, LeavesOnceTheButtonShows) {
+  const bool isWin = GetParam() == UIResult::ResultType::Win;
+  UIResultScreen& screen = isWin ? static_cast<UIResultScreen&>(*win) : *lose;
+  result->Show(GetParam());
+  const engine::Vec2 farFromButton{60, 900};
+  finger->PressAt(farFromButton);
+  finger->Release();
+  Frames(2);
+  EXPECT_FALSE(result->IsClicked());
+  FramesUntilButton(screen);
+  finger->PressAt(farFromButton);
+  finger->Release();
+  Frames(2);
+  EXPECT_TRUE(screen.IsClicked());
+  EXPECT_TRUE(result->IsWaiting());
+  EXPECT_FALSE(screen.m_Button->IsInteractable());
+  if (isWin) {
+    EXPECT_FALSE(win->m_ParticlePlayerList[0]->_particleList.at(0)->IsPlaying());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothResults, UIResultTapAnywhereTest,
+                         ::testing::Values(UIResult::ResultType::Win, UIResult::ResultType::Lose));
+
+// A player who puts a finger down and starts steering at once must not have to lift it first.
+TEST_F(UIResultTest, TheTitleStartsWhenAPressTurnsIntoADrag) {
+  world.CreateObject("Touch")->AddComponent<Common::TouchManagment::TouchController>();
+  UITitle* title = screens.title;
+  title->Show();
+  Frames(1);
+  finger->PressAt({270, 400});
+  Frames(2);
+  EXPECT_FALSE(title->IsClicked());
+  finger->MoveTo({273, 404});  // a trembling finger is not a drag yet
+  Frames(2);
+  EXPECT_FALSE(title->IsClicked());
+  finger->MoveTo({270, 440});
+  Frames(2);
+  EXPECT_TRUE(title->IsClicked());
+  EXPECT_TRUE(title->IsWaiting());
+  finger->Release();
+  Frames(2);
+  EXPECT_TRUE(title->IsClicked());
 }
 
 TEST_F(UIResultTest, HidingDuringTheFadeOutCutsItShort) {

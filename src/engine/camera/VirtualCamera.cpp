@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/InterpolatedBody.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,8 @@ void VirtualCamera::UpdateState(float dt, bool snap) {
   snap = snap || snapNext_;
   snapNext_ = false;
   Vec3 wanted = GetTransform().Position();
-  if (Transform* f = Follow()) wanted = f->Position() + followOffset;
+  // Where the target is drawn, so that the view moves as smoothly as the target looks.
+  if (Transform* f = Follow()) wanted = InterpolatedBody::DrawnPositionOf(*f) + followOffset;
   if (snap || positionDamping <= 0) {
     statePosition_ = wanted;
   } else {
@@ -44,7 +46,8 @@ void VirtualCamera::UpdateState(float dt, bool snap) {
     statePosition_ += (wanted - statePosition_) * k;
   }
   if (Transform* l = LookAt()) {
-    stateRotation_ = LookRotation(l->Position() + lookAtOffset - statePosition_);
+    stateRotation_ =
+        LookRotation(InterpolatedBody::DrawnPositionOf(*l) + lookAtOffset - statePosition_);
   } else {
     stateRotation_ = GetTransform().Rotation();
   }

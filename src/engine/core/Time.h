@@ -21,6 +21,13 @@ class Time {
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
   int64_t FrameCount() const { return frameCount_; }
   bool InFixedStep() const { return inFixedStep_; }
+  // How far the frame has run into the next fixed step, 0..1: where drawing sits between the
+  // last two physics states.
+  float FixedStepFraction() const {
+    if (!(fixedDeltaTime_ > 0)) return 0;
+    const double f = fixedAccumulator_ / fixedDeltaTime_;
+    return f <= 0 ? 0.0f : (f >= 1 ? 1.0f : static_cast<float>(f));
+  }
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   int VSyncCount() const { return vSyncCount_; }

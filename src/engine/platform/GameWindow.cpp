@@ -94,6 +94,23 @@ std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view text) {
   return ScreenshotRequest{frame, std::string(text.substr(colon + 1))};
 }
 
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  WindowSize size;
+  const char* begin = text.data();
+  const char* mid = begin + x;
+  const char* end = begin + text.size();
+  const auto w = std::from_chars(begin, mid, size.width);
+  const auto h = std::from_chars(mid + 1, end, size.height);
+  if (w.ec != std::errc() || w.ptr != mid || h.ec != std::errc() || h.ptr != end)
+    return std::nullopt;
+  if (size.width < kMinWindowSide || size.height < kMinWindowSide || size.width > kMaxWindowSide ||
+      size.height > kMaxWindowSide)
+    return std::nullopt;
+  return size;
+}
+
 void GameWindow::RefreshDrawableSize() {
   SDL_GetWindowSize(native_->window, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(native_->window, &drawableWidth_, &drawableHeight_);

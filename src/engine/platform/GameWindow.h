@@ -26,6 +26,16 @@ struct ScreenshotRequest {
 // colons of its own).
 std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view text);
 
+// "--window WxH": the window's size in pixels, each side kMinWindowSide to kMaxWindowSide.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+// Null unless the text is two whole numbers in range joined by an 'x'.
+std::optional<WindowSize> ParseWindowSize(std::string_view text);
+
 struct WindowSettings {
   std::string title = "Spin Race";
   int width = 540;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/InterpolatedBody.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
@@ -22,7 +23,13 @@ bool MeshRenderer::SetShapeByName(std::string_view name) {
 }
 
 Mat4 MeshRenderer::ModelMatrix() const {
+  if (const InterpolatedBody* body = drawBody_.Get())
+    return glm::scale(body->DrawCorrection() * GetTransform().LocalToWorld(), size_);
   return glm::scale(GetTransform().LocalToWorld(), size_);
+}
+
+void MeshRenderer::SetDrawBody(InterpolatedBody* body) {
+  drawBody_.Reset(body);
 }
 
 void MeshRenderer::OnEnable() {

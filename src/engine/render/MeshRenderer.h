@@ -1,6 +1,7 @@
 #pragma once
 // Draws one of the built-in shapes at a size, in its object's transform.
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 
 template <typename T>
 class RenderList;
+class InterpolatedBody;
 
 class MeshRenderer : public Renderer {
  public:
@@ -26,8 +28,10 @@ class MeshRenderer : public Renderer {
   Vec3 Size() const { return size_; }
   void SetSize(const Vec3& size) { size_ = size; }
   const Mesh& GetMesh() const { return UnitMesh(shape_); }
-  // Unit mesh to world: the object's transform times the size.
+  // Unit mesh to world as drawn: the object's transform times the size, moved with the
+  // interpolated body it belongs to (if any).
   Mat4 ModelMatrix() const;
+  void SetDrawBody(InterpolatedBody* body);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -37,6 +41,7 @@ class MeshRenderer : public Renderer {
   int renderListIndex_ = -1;  // place in the world's list, -1 while out
   PrimitiveShape shape_ = PrimitiveShape::Box;
   Vec3 size_{1};
+  Ref<InterpolatedBody> drawBody_;
 };
 
 }  // namespace engine

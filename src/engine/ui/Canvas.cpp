@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -56,8 +57,14 @@ void Canvas::RefreshScreenSize() {
   laidOutHeight_ = Screen::Height();
   RectTransform* rect = Rect();
   if (!rect) return;
-  // A root canvas covers the screen; a nested one is laid out like any other element.
-  if (IsRootCanvas()) rect->StretchToParent();
+  // A root canvas covers the screen (in reference units when it has a scaler); a nested one is
+  // laid out like any other element.
+  if (IsRootCanvas()) {
+    if (auto* scaler = GetComponent<CanvasScaler>())
+      scaler->Apply(*rect);
+    else
+      rect->StretchToParent();
+  }
   rect->ApplyLayout(true);
 }
 

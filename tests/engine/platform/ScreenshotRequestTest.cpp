@@ -30,3 +30,27 @@ TEST(ScreenshotRequestTest, ParsesFrameAndPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowSizeTest, ParsesWidthByHeightInRange) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int width, height;
+  } cases[] = {
+      {"960x540", true, 960, 540}, {"1080X1920", true, 1080, 1920}, {"64x8192", true, 64, 8192},
+      {"63x540", false, 0, 0},     {"960x9000", false, 0, 0},       {"960", false, 0, 0},
+      {"x540", false, 0, 0},       {"960x", false, 0, 0},           {"-960x540", false, 0, 0},
+      {"960x540x2", false, 0, 0},  {"960 x 540", false, 0, 0},      {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto size = engine::ParseWindowSize(c.text);
+    ASSERT_EQ(size.has_value(), c.ok) << c.text;
+    if (!size) continue;
+    EXPECT_EQ(size->width, c.width) << c.text;
+    EXPECT_EQ(size->height, c.height) << c.text;
+  }
+}
+
+}  // namespace

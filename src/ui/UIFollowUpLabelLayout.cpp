@@ -1,0 +1,152 @@
+#include "ui/UIFollowUpLabelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/UIFollowUpLabel.h"
+#include "ui/UIFollowUpLabelManager.h"
+
+namespace {
+
+bool Overlaps(const engine::UiRect& a, const engine::UiRect& b) {
+  return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+
+engine::UiRect Moved(const engine::UiRect& r, const engine::Vec2& by) {
+  return {r.XMin() + by.x, r.YMin() + by.y, r.width, r.height};
+}
+
+// Screen extent of the label's visible texts relative to `origin`; false when nothing shows.
+bool TextBox(const UIFollowUpLabel& label, const engine::Vec2& origin, engine::UiRect& out) {
+  bool any = false;
+  engine::Vec2 lo(0.0f), hi(0.0f);
+  const auto add = [&](const engine::RichTextLabel* text) {
+    if (!text || text->Text().empty() || !text->Owner().ActiveInHierarchy()) return;
+    const engine::Vec2 half = text->Geometry().size * 0.5f;
+    const engine::Mat4& m = text->GetTransform().LocalToWorld();
+    for (const engine::Vec2 corner :
+         {engine::Vec2(-half.x, -half.y), engine::Vec2(half.x, half.y)}) {
+      const engine::Vec2 p = engine::Vec2(m * engine::Vec4(corner, 0.0f, 1.0f)) - origin;
+      lo = any ? glm::min(lo, p) : p;
+      hi = any ? glm::max(hi, p) : p;
+      any = true;
+    }
+  };
+  for (const auto& text : label.m_TextList) add(text.Get());
+  add(label.m_CaptionText.Get());
+  if (any) out = engine::UiRect::MinMax(lo, hi);
+  return any;
+}
+
+}  // namespace
+
+void UIFollowUpLabelLayout::Arrange(std::vector<Item>& items, const engine::UiRect& screen,
+                                    float spacing, std::vector<size_t>& order) {
+  const size_t n = items.size();
+  // Insertion order by anchor height: few labels, and no allocation.
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && items[j].anchor.y < items[j - 1].anchor.y; --j)
+      std::swap(items[j], items[j - 1]);
+  for (size_t i = 0; i < n; ++i) {
+    Item& item = items[i];
+    item.offset = engine::Vec2(0.0f);
+    // Up past every placed label it meets; each pass can only move it up, so it ends.
+    for (size_t pass = 0; pass <= i; ++pass) {
+      bool moved = false;
+      const engine::UiRect mine = Moved(item.box, item.anchor + item.offset);
+      for (size_t j = 0; j < i; ++j) {
+        const engine::UiRect other = Moved(items[j].box, items[j].anchor + items[j].offset);
+        if (!Overlaps(mine, other)) continue;
+        item.offset.y += other.YMax() + spacing - mine.YMin();
+        moved = true;
+        break;
+      }
+      if (!moved) break;
+    }
+  }
+  // Inside the screen, as far as a label fits; the left and bottom edges win for one too big.
+  for (Item& item : items) {
+    const engine::UiRect r = Moved(item.box, item.anchor + item.offset);
+    const float right = screen.XMax() - spacing - r.XMax();
+    const float top = screen.YMax() - spacing - r.YMax();
+    if (right < 0) item.offset.x += right;
+    if (top < 0) item.offset.y += top;
+    const engine::UiRect s = Moved(item.box, item.anchor + item.offset);
+    const float left = screen.XMin() + spacing - s.XMin();
+    const float bottom = screen.YMin() + spacing - s.YMin();
+    if (left > 0) item.offset.x += left;
+    if (bottom > 0) item.offset.y += bottom;
+  }
+  // The top edge may have pushed stacked labels back onto each other: from the top down, each
+  // moves below the ones above it that it meets.
+  const auto top = [&](size_t i) { return Moved(items[i].box, items[i].anchor + items[i].offset); };
+  order.clear();
+  for (size_t i = 0; i < n; ++i) order.push_back(i);
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && top(order[j]).YMax() > top(order[j - 1]).YMax(); --j)
+      std::swap(order[j], order[j - 1]);
+  for (size_t k = 1; k < n; ++k) {
+    Item& item = items[order[k]];
+    for (size_t pass = 0; pass < k; ++pass) {
+      bool moved = false;
+      const engine::UiRect mine = top(order[k]);
+      for (size_t m = 0; m < k; ++m) {
+        const engine::UiRect other = top(order[m]);
+        if (!Overlaps(mine, other)) continue;
+        item.offset.y -= mine.YMax() - (other.YMin() - spacing);
+        moved = true;
+        break;
+      }
+      if (!moved) break;
+    }
+  }
+}
+
+void UIFollowUpLabelLayout::LateUpdate() {
+  UIFollowUpLabelManager* manager = m_Manager.Get();
+  if (!manager || !manager->Pool()) return;
+  m_Items.clear();
+  m_Labels.clear();
+  for (UIFollowUpLabel* label : manager->Pool()->ActiveList()) {
+    if (!label || !label->IsFollowUpActive() || !label->Owner().ActiveInHierarchy()) continue;
+    const engine::Camera* camera = label->Camera();
+    const engine::Transform* target = label->Target();
+    if (!camera || !target) continue;
+    const engine::Vec3 p = camera->WorldToScreenPoint(label->TargetDrawnPosition());
+    // Behind the camera a projection means nothing; such a label is not arranged.
+    if (!(p.z > 0.0f)) continue;
+    Item item;
+    const engine::Vec3 at = label->GetTransform().Position();
+    if (!TextBox(*label, {at.x, at.y}, item.box)) continue;
+    item.anchor = {p.x, p.y};
+    m_Labels.push_back(label);
+    m_Items.push_back(item);
+  }
+  std::vector<Item>& items = m_Items;
+  const size_t n = items.size();
+  // Sorted here with their labels alongside; Arrange's own stable sort then keeps the order.
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && items[j].anchor.y < items[j - 1].anchor.y; --j) {
+      std::swap(items[j], items[j - 1]);
+      std::swap(m_Labels[j], m_Labels[j - 1]);
+    }
+  // The labels' canvas may be scaled from its reference: the inset scales with it.
+  float unit = 1.0f;
+  if (const engine::RectTransform* canvas = manager->m_target.Get())
+    unit = canvas->GetTransform().LossyScale().y;
+  const float height = static_cast<float>(engine::Screen::Height());
+  const engine::UiRect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::Width()),
+                              std::max(0.0f, height - m_TopInset * unit)};
+  Arrange(items, screen, m_Spacing, m_Order);
+  const float dt = GetWorld().GetTime().DeltaTime();
+  const float k = 1.0f - std::exp(-std::max(0.0f, m_OffsetSpeed) * dt);
+  for (size_t i = 0; i < n; ++i) {
+    UIFollowUpLabel* label = m_Labels[i];
+    const engine::Vec2 current = label->ScreenOffset();
+    label->SetScreenOffset(current + (items[i].offset - current) * k);
+  }
+}
