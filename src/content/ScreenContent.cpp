@@ -16,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/ParticlePlayer.h"
+#include "flow/UIRaceHud.h"
+#include "flow/UIRuleHints.h"
 #include "motion/ImageNo.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
 #include "settings/BridgePasserData.h"
@@ -27,9 +29,7 @@
 #include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIGame.h"
 #include "ui/UIGraphicColorChanger.h"
-#include "flow/UIRaceHud.h"
 #include "ui/UIResult.h"
-#include "flow/UIRuleHints.h"
 #include "ui/UITitle.h"
 
 namespace content {
@@ -111,7 +111,7 @@ ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, f
   const float left = -rect->SizeDelta().x * 0.5f + height * 0.25f;
   RectTransform* label =
       ui::MakeRect(world, "Word", rect, {0.5f, 0.5f}, {word, height}, {left + word * 0.5f, 0});
-  ui::AddText(*label, "STAGE", height * 0.82f, Rgb(255, 214, 64), 0.3f,
+  ui::AddText(*label, ::ui::Texts::Get("hud.stage"), height * 0.82f, Rgb(255, 214, 64), 0.3f,
               engine::TextAlignment::Right);
   RectTransform* number = ui::MakeRect(world, "Number", rect, {0.5f, 0.5f}, {0, 0},
                                        {left + word + gap + span * scale * 0.5f, 0});
@@ -137,7 +137,8 @@ void AddResultInfo(engine::World& world, RectTransform* screen, UIRaceHud& hud) 
   ui::AddPanel(*panel, kBacking, false);
   hud.m_StageNoList.emplace_back(MakeStageNo(world, panel, {0.5f, 0.73f}, 38, false));
   RectTransform* time = ui::MakeRect(world, "Time", panel, {0.5f, 0.26f}, {300, 44});
-  hud.m_TimeTextList.emplace_back(ui::AddText(*time, "TIME", 30, Rgb(255, 255, 255), 0.25f));
+  hud.m_TimeTextList.emplace_back(
+      ui::AddText(*time, ::ui::Texts::Get("hud.time"), 30, Rgb(255, 255, 255), 0.25f));
 }
 
 UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* key,
@@ -213,6 +214,9 @@ void AddRuleHints(engine::World& world, RectTransform* root) {
   auto* hints = rect->Owner().AddComponent<UIRuleHints>();
   hints->m_Group = group;
   hints->m_Text = ui::AddText(*text, "", 27, Rgb(255, 255, 255), 0.2f);
+  hints->m_ColourText = ::ui::Texts::Get("hint.colour");
+  hints->m_SmashText = ::ui::Texts::Get("hint.smash");
+  hints->m_FightLostText = ::ui::Texts::Get("hint.fight_lost");
   RectTransform* swatch = ui::MakeRect(world, "Swatch", rect, {0, 0.5f}, {26, 26}, {26, 0});
   ui::AddPanel(*swatch, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)), false);
   hints->m_Swatch = &swatch->Owner();

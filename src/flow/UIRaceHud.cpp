@@ -13,6 +13,7 @@
 #include "flow/GameParam.h"
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopPlayer.h"
+#include "ui/Texts.h"
 
 float UIRaceHud::Progress(float startZ, float goalZ, float z) {
   const float length = goalZ - startZ;
@@ -27,8 +28,8 @@ std::string UIRaceHud::FormatTime(float seconds) {
   const long tenths = std::lround(seconds * 10.0f);
   const long minutes = tenths / 600;
   const long rest = tenths % 600;
-  if (minutes == 0) return fmt::format("TIME {}.{} s", rest / 10, rest % 10);
-  return fmt::format("TIME {}:{:02}.{}", minutes, rest / 10, rest % 10);
+  if (minutes == 0) return ::ui::Texts::Format("hud.time_seconds", rest / 10, rest % 10);
+  return ::ui::Texts::Format("hud.time_minutes", minutes, rest / 10, rest % 10);
 }
 
 void UIRaceHud::ShowStage(int stage) {
