@@ -94,13 +94,19 @@ void AnimationPlayer::Play(std::string_view name, int layer, float normalizedTim
   Play(hash, layer, normalizedTime);
 }
 
-void AnimationPlayer::Play(int nameHash, int layer, float normalizedTime) {
+AnimationPlayer::Layer* AnimationPlayer::LayerWithState(int nameHash, int layer) {
   const int li = FindLayer(nameHash, layer);
   if (li < 0) {
     log::Warning("Animation player on {0}: no state with hash {1}", Owner().Name(), nameHash);
-    return;
+    return nullptr;
   }
-  Layer& l = layers_[static_cast<size_t>(li)];
+  return &layers_[static_cast<size_t>(li)];
+}
+
+void AnimationPlayer::Play(int nameHash, int layer, float normalizedTime) {
+  Layer* found = LayerWithState(nameHash, layer);
+  if (!found) return;
+  Layer& l = *found;
   const int s = FindState(l, nameHash);
   const State& state = l.states[static_cast<size_t>(s)];
   const float length = state.clip ? state.clip->length : 0.0f;
@@ -120,12 +126,9 @@ void AnimationPlayer::CrossFade(std::string_view name, float seconds, int layer,
 }
 
 void AnimationPlayer::CrossFade(int nameHash, float seconds, int layer, float offsetSeconds) {
-  const int li = FindLayer(nameHash, layer);
-  if (li < 0) {
-    log::Warning("Animation player on {0}: no state with hash {1}", Owner().Name(), nameHash);
-    return;
-  }
-  Layer& l = layers_[static_cast<size_t>(li)];
+  Layer* found = LayerWithState(nameHash, layer);
+  if (!found) return;
+  Layer& l = *found;
   const int s = FindState(l, nameHash);
   const float offset = std::isfinite(offsetSeconds) ? offsetSeconds : 0.0f;
   if (!(seconds > 0) || l.current.state < 0) {

@@ -140,6 +140,8 @@ class AnimationPlayer : public Behaviour {
   };
 
   int FindLayer(int nameHash, int layer) const;
+  // The layer holding the state, or null with a warning naming it.
+  Layer* LayerWithState(int nameHash, int layer);
   int FindState(const Layer& l, int nameHash) const;
   AnimStateInfo Info(const Layer& l, const Playing& p) const;
   int TargetFor(SceneObject& object);
