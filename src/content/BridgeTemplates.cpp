@@ -25,6 +25,12 @@
 namespace content {
 namespace {
 using engine::Vec3;
+using parts::kMaxDegrees;
+using parts::kMaxLength;
+using parts::kMaxSeconds;
+using parts::kMinFelt;
+
+constexpr int kMaxSpikes = 24;
 
 struct BridgeTuning {
   // The deck fills the section's bridge opening.
@@ -77,13 +83,14 @@ BridgeTuning LoadBridge() {
   BridgeTuning t;
   parts::ReadTuning("Templates/Bridge", [&](const settings::JsonReader& in) {
     in.Read("DeckWidth", t.DeckWidth, 0.1f, 100.0f);
-    in.Read("RailHeight", t.RailHeight);
-    in.Read("RailThickness", t.RailThickness);
-    in.Read("GateHeight", t.GateHeight);
-    in.Read("GateDepth", t.GateDepth);
-    in.Read("PlankThickness", t.PlankThickness);
-    in.Read("GatePostWidth", t.GatePostWidth);
-    in.Read("GateBeamHeight", t.GateBeamHeight);
+    // Rails and gates are felt: a flat one would let the racers through or off.
+    in.Read("RailHeight", t.RailHeight, kMinFelt, kMaxLength);
+    in.Read("RailThickness", t.RailThickness, kMinFelt, kMaxLength);
+    in.Read("GateHeight", t.GateHeight, kMinFelt, kMaxLength);
+    in.Read("GateDepth", t.GateDepth, kMinFelt, kMaxLength);
+    in.Read("PlankThickness", t.PlankThickness, 0.0f, kMaxLength);
+    in.Read("GatePostWidth", t.GatePostWidth, 0.0f, kMaxLength);
+    in.Read("GateBeamHeight", t.GateBeamHeight, 0.0f, kMaxLength);
     in.Read("ObstacleStartOffset", t.ObstacleStartOffset, -100.0f, 100.0f);
     in.Read("ObstacleEndOffset", t.ObstacleEndOffset, -100.0f, 100.0f);
     parts::ReadColor(in, "DeckColor", t.DeckColor);
@@ -96,7 +103,7 @@ WallTuning LoadWall() {
   WallTuning t;
   parts::ReadTuning("Templates/Wall", [&](const settings::JsonReader& in) {
     in.Read("Size", t.Size, 0.01f, 100.0f);
-    in.Read("BreakAreaDepth", t.BreakAreaDepth);
+    in.Read("BreakAreaDepth", t.BreakAreaDepth, kMinFelt, kMaxLength);
   });
   return t;
 }
@@ -104,23 +111,23 @@ WallTuning LoadWall() {
 EnemyTuning LoadEnemy() {
   EnemyTuning t;
   parts::ReadTuning("Templates/Enemy", [&](const settings::JsonReader& in) {
-    in.Read("RotSpeed", t.RotSpeed);
+    in.Read("RotSpeed", t.RotSpeed, -kMaxDegrees, kMaxDegrees);
     in.Read("BodyRadius", t.BodyRadius, 0.05f, 50.0f);
-    in.Read("BodyHeight", t.BodyHeight);
-    in.Read("BreakAreaRadius", t.BreakAreaRadius);
-    in.Read("LabelHeight", t.LabelHeight);
-    in.Read("BlowOffTime", t.BlowOffTime);
-    in.Read("BlowOffPos", t.BlowOffPos);
-    in.Read("BlowOffRot", t.BlowOffRot);
-    in.Read("BlowOffScale", t.BlowOffScale);
-    in.Read("KnockBackTime", t.KnockBackTime);
-    in.Read("KnockBackDistance", t.KnockBackDistance);
-    in.Read("KnockBackTilt", t.KnockBackTilt);
+    in.Read("BodyHeight", t.BodyHeight, kMinFelt, kMaxLength);
+    in.Read("BreakAreaRadius", t.BreakAreaRadius, kMinFelt, kMaxLength);
+    in.Read("LabelHeight", t.LabelHeight, -kMaxLength, kMaxLength);
+    in.Read("BlowOffTime", t.BlowOffTime, 0.0f, kMaxSeconds);
+    in.Read("BlowOffPos", t.BlowOffPos, -kMaxLength, kMaxLength);
+    in.Read("BlowOffRot", t.BlowOffRot, -kMaxDegrees, kMaxDegrees);
+    in.Read("BlowOffScale", t.BlowOffScale, 0.0f, kMaxLength);
+    in.Read("KnockBackTime", t.KnockBackTime, 0.0f, kMaxSeconds);
+    in.Read("KnockBackDistance", t.KnockBackDistance, -kMaxLength, kMaxLength);
+    in.Read("KnockBackTilt", t.KnockBackTilt, -kMaxDegrees, kMaxDegrees);
     parts::ReadColor(in, "BodyColor", t.BodyColor);
     parts::ReadColor(in, "CapColor", t.CapColor);
     parts::ReadColor(in, "SpikeColor", t.SpikeColor);
-    in.Read("SpikeCount", t.SpikeCount);
-    in.Read("SpikeLength", t.SpikeLength);
+    in.Read("SpikeCount", t.SpikeCount, 0, kMaxSpikes);
+    in.Read("SpikeLength", t.SpikeLength, 0.0f, kMaxLength);
   });
   return t;
 }
@@ -287,7 +294,7 @@ engine::SceneObject* BuildEnemy(engine::World& world, const EnemyTuning& t) {
   parts::AddShape(*crown, engine::PrimitiveShape::Cone, {d * 0.9f, h - rimY, d * 0.9f}, bodyLook);
   engine::SceneObject* cap = parts::Child(*rot, "Cap", {0, h, 0});
   parts::AddShape(*cap, engine::PrimitiveShape::Cone, {0.25f, t.SpikeLength, 0.25f}, spikeLook);
-  const int spikes = std::clamp(t.SpikeCount, 0, 24);
+  const int spikes = std::clamp(t.SpikeCount, 0, kMaxSpikes);
   for (int i = 0; i < spikes; ++i) {
     const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(spikes);
     engine::SceneObject* pivot = parts::Child(*rot, "SpikePivot", {0, rimY, 0});

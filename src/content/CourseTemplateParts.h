@@ -1,6 +1,7 @@
 #pragma once
 // Small builders shared by the course templates: child objects, boxes that are seen and felt,
 // and the tuning files the templates read.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ void RegisterMaterialTemplates();
 }  // namespace content
 
 namespace content::parts {
+
+// Bounds for the templates' tuning numbers: far beyond any playable value and well inside the
+// arithmetic, so that a slip in a file is a fault of that file instead of a broken race.
+inline constexpr float kMaxLength = 1000;     // sizes, heights and offsets, in metres
+inline constexpr float kMinFelt = 0.01f;      // the least extent of a felt box or sphere
+inline constexpr float kMaxSeconds = 600;     // durations and delays
+inline constexpr float kMaxDegrees = 100000;  // angles, and spins in degrees per second
+inline constexpr size_t kMaxModelParts = 64;  // built for every pick-up: no file makes it slow
 
 engine::SceneObject* Child(engine::SceneObject& parent, std::string name,
                            const engine::Vec3& localPos = engine::Vec3(0));

@@ -37,41 +37,53 @@ constexpr std::array<std::string_view, 6> kShapeNames{"point", "sphere", "hemisp
                                                       "cone",  "circle", "box"};
 constexpr std::array<std::string_view, 2> kSpaceNames{"local", "world"};
 
+constexpr int kMaxParticles = 1000;
+constexpr float kMaxRate = 10000;  // particles per second
+constexpr size_t kMaxBursts = 64;  // the emitter keeps one bit per burst
+constexpr float kMaxSize = 100;
+
 void ReadEmitter(const settings::JsonReader& in, EmitterTuning& out) {
   if (!in.ExpectObject()) return;
+  using parts::kMaxLength;
+  using parts::kMaxSeconds;
   auto& s = out.settings;
   in.Read("name", out.name);
   in.Read("isUsed", out.isUsed);
-  in.Read("localPosition", out.localPosition);
-  in.Read("duration", s.duration);
+  in.Read("localPosition", out.localPosition, -kMaxLength, kMaxLength);
+  in.Read("duration", s.duration, 0.0f, kMaxSeconds);
   in.Read("looping", s.looping);
   in.Read("playOnAwake", s.playOnAwake);
-  in.Read("startDelay", s.startDelay);
-  in.Read("lifetimeMin", s.lifetimeMin);
-  in.Read("lifetimeMax", s.lifetimeMax);
-  in.Read("speedMin", s.speedMin);
-  in.Read("speedMax", s.speedMax);
-  in.Read("sizeMin", s.sizeMin);
-  in.Read("sizeMax", s.sizeMax);
+  in.Read("startDelay", s.startDelay, 0.0f, kMaxSeconds);
+  in.Read("lifetimeMin", s.lifetimeMin, 0.0f, kMaxSeconds);
+  in.Read("lifetimeMax", s.lifetimeMax, 0.0f, kMaxSeconds);
+  in.Read("speedMin", s.speedMin, -kMaxLength, kMaxLength);
+  in.Read("speedMax", s.speedMax, -kMaxLength, kMaxLength);
+  in.Read("sizeMin", s.sizeMin, 0.0f, kMaxSize);
+  in.Read("sizeMax", s.sizeMax, 0.0f, kMaxSize);
   parts::ReadColor(in, "startColor", s.startColorMin);
   s.startColorMax = s.startColorMin;
   parts::ReadColor(in, "startColorMax", s.startColorMax);
-  in.Read("gravityModifier", s.gravityModifier);
-  in.Read("drag", s.drag);
-  in.Read("maxParticles", s.maxParticles);
-  in.Read("rateOverTime", s.rateOverTime);
-  in.ReadList("bursts", s.bursts, [](const settings::JsonReader& b, engine::ParticleBurst& out) {
-    if (!b.ExpectObject()) return;
-    b.Read("time", out.time);
-    b.Read("count", out.count);
-  });
+  in.Read("gravityModifier", s.gravityModifier, -100.0f, 100.0f);
+  in.Read("drag", s.drag, 0.0f, 100.0f);
+  // Particles live in arrays of this size, made for every copy of the effect.
+  in.Read("maxParticles", s.maxParticles, 1, kMaxParticles);
+  in.Read("rateOverTime", s.rateOverTime, 0.0f, kMaxRate);
+  in.ReadList(
+      "bursts", s.bursts,
+      [](const settings::JsonReader& b, engine::ParticleBurst& out) {
+        if (!b.ExpectObject()) return;
+        b.Read("time", out.time, 0.0f, kMaxSeconds);
+        b.Read("count", out.count, 0, kMaxParticles);
+      },
+      kMaxBursts);
   in.ReadEnum("shape", s.shape, kShapeNames);
-  in.Read("radius", s.shapeRadius);
-  in.Read("coneAngle", s.coneAngle);
-  in.Read("boxSize", s.boxSize);
+  in.Read("radius", s.shapeRadius, 0.0f, kMaxSize);
+  // Beyond a right angle the cone's spread turns round.
+  in.Read("coneAngle", s.coneAngle, 0.0f, 90.0f);
+  in.Read("boxSize", s.boxSize, 0.0f, kMaxSize);
   in.ReadEnum("space", s.space, kSpaceNames);
-  in.Read("sizeOverLifeStart", s.sizeOverLifeStart);
-  in.Read("sizeOverLifeEnd", s.sizeOverLifeEnd);
+  in.Read("sizeOverLifeStart", s.sizeOverLifeStart, 0.0f, kMaxSize);
+  in.Read("sizeOverLifeEnd", s.sizeOverLifeEnd, 0.0f, kMaxSize);
   parts::ReadColor(in, "colorOverLifeStart", s.colorOverLifeStart);
   parts::ReadColor(in, "colorOverLifeEnd", s.colorOverLifeEnd);
   std::string mesh;
@@ -80,9 +92,6 @@ void ReadEmitter(const settings::JsonReader& in, EmitterTuning& out) {
     s.renderMesh = engine::PrimitiveShapeFromName(mesh);
     if (!s.renderMesh) in.Child("mesh").Fault("unknown shape \"" + mesh + "\"");
   }
-  // Bounds that keep a bad file from costing memory or time.
-  s.maxParticles = std::clamp(s.maxParticles, 1, 1000);
-  if (s.bursts.size() > 64) s.bursts.resize(64);
 }
 
 // A bad or missing file still gives an effect: one small default puff, so a play never fails.

@@ -19,6 +19,12 @@
 namespace content {
 namespace {
 using engine::Vec3;
+using parts::kMaxDegrees;
+using parts::kMaxLength;
+using parts::kMinFelt;
+
+// As the step costs: a pick-up worth more than a race's materials would only overflow the sums.
+constexpr int kMaxValue = 100000;
 
 // One piece of a pick-up's model: a built-in shape placed on the model's object.
 struct ModelPart {
@@ -53,13 +59,16 @@ engine::PrimitiveShape ShapeOr(const std::string& name, engine::PrimitiveShape f
 }
 
 void ReadModel(const settings::JsonReader& in, std::string_view key, std::vector<ModelPart>& out) {
-  in.ReadList(key, out, [](const settings::JsonReader& e, ModelPart& part) {
-    if (!e.ExpectObject()) return;
-    e.Read("Shape", part.Shape);
-    e.Read("Size", part.Size);
-    e.Read("Position", part.Position);
-    e.Read("Rotation", part.Rotation);
-  });
+  in.ReadList(
+      key, out,
+      [](const settings::JsonReader& e, ModelPart& part) {
+        if (!e.ExpectObject()) return;
+        e.Read("Shape", part.Shape);
+        e.Read("Size", part.Size, 0.0f, kMaxLength);
+        e.Read("Position", part.Position, -kMaxLength, kMaxLength);
+        e.Read("Rotation", part.Rotation, -kMaxDegrees, kMaxDegrees);
+      },
+      parts::kMaxModelParts);
 }
 
 // The parts, or one shape of the model size where no parts are authored.
@@ -117,9 +126,9 @@ engine::SceneObject* BuildCommonMaterial(engine::World& world, const CommonMater
 void RegisterMaterialTemplates() {
   MaterialTuning material;
   parts::ReadTuning("Templates/Material", [&](const settings::JsonReader& in) {
-    in.Read("TriggerRadius", material.TriggerRadius);
-    in.Read("ModelSize", material.ModelSize);
-    in.Read("Value", material.Value);
+    in.Read("TriggerRadius", material.TriggerRadius, kMinFelt, kMaxLength);
+    in.Read("ModelSize", material.ModelSize, 0.0f, kMaxLength);
+    in.Read("Value", material.Value, 0, kMaxValue);
     in.Read("PlayerShape", material.PlayerShape);
     in.Read("Com1Shape", material.Com1Shape);
     ReadModel(in, "PlayerModel", material.PlayerModel);
@@ -127,9 +136,9 @@ void RegisterMaterialTemplates() {
   });
   CommonMaterialTuning common;
   parts::ReadTuning("Templates/CommonMaterial", [&](const settings::JsonReader& in) {
-    in.Read("TriggerRadius", common.TriggerRadius);
-    in.Read("ModelSize", common.ModelSize);
-    in.Read("Value", common.Value);
+    in.Read("TriggerRadius", common.TriggerRadius, kMinFelt, kMaxLength);
+    in.Read("ModelSize", common.ModelSize, 0.0f, kMaxLength);
+    in.Read("Value", common.Value, 0, kMaxValue);
     parts::ReadColor(in, "Color", common.Color);
     ReadModel(in, "Model", common.Model);
   });

@@ -294,9 +294,9 @@ struct LevelLabelTuning {
 LevelLabelTuning LoadLevelLabel() {
   LevelLabelTuning t;
   parts::ReadTuning("Templates/LevelLabel", [&](const settings::JsonReader& in) {
-    in.Read("ReferenceDistance", t.ReferenceDistance);
-    in.Read("MinScale", t.MinScale);
-    in.Read("MinScaleAlpha", t.MinScaleAlpha);
+    in.Read("ReferenceDistance", t.ReferenceDistance, 0.1f, parts::kMaxLength);
+    in.Read("MinScale", t.MinScale, 0.0f, 1.0f);
+    in.Read("MinScaleAlpha", t.MinScaleAlpha, 0.0f, 1.0f);
   });
   return t;
 }

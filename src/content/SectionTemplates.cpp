@@ -1,4 +1,6 @@
 // The section, its collider-strip piece and the goal.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -22,6 +24,12 @@
 namespace content {
 namespace {
 using engine::Vec3;
+using parts::kMaxLength;
+using parts::kMinFelt;
+
+// The unseen barrier stands far above the rest of the course.
+constexpr float kMaxHeight = 10000;
+constexpr int kMaxBannerSquares = 64;
 
 struct SectionTuning {
   float FloorWidth = 12;
@@ -87,15 +95,15 @@ SectionTuning LoadSection() {
   parts::ReadTuning("Templates/SectionLayout", [&](const settings::JsonReader& in) {
     in.Read("FloorWidth", t.FloorWidth, 0.5f, 1000.0f);
     in.Read("FloorLength", t.FloorLength, 0.5f, 1000.0f);
-    in.Read("SideWallHeight", t.SideWallHeight);
-    in.Read("SideWallThickness", t.SideWallThickness);
-    in.Read("SideBarrierHeight", t.SideBarrierHeight);
+    in.Read("SideWallHeight", t.SideWallHeight, kMinFelt, kMaxLength);
+    in.Read("SideWallThickness", t.SideWallThickness, kMinFelt, kMaxLength);
+    in.Read("SideBarrierHeight", t.SideBarrierHeight, 0.0f, kMaxHeight);
     // Without a connection point no bridge, and so no racer, can leave a section.
     std::vector<float> points = t.BridgeConnectionPointX;
     in.ReadList(
         "BridgeConnectionPointX", points,
         [](const settings::JsonReader& e, float& x) {
-          if (auto v = e.AsFloat()) x = *v;
+          if (auto v = e.AsFloat(-kMaxLength, kMaxLength)) x = *v;
         },
         16);
     if (points.empty())
@@ -103,15 +111,15 @@ SectionTuning LoadSection() {
     else
       t.BridgeConnectionPointX = std::move(points);
     in.Read("BridgeWidth", t.BridgeWidth, 0.1f, 100.0f);
-    in.Read("ColliderHeight", t.ColliderHeight);
-    in.Read("ColliderLength", t.ColliderLength);
-    in.Read("StartColliderHeight", t.StartColliderHeight);
-    in.Read("StartColliderSeenHeight", t.StartColliderSeenHeight);
-    in.Read("MaterialHeight", t.MaterialHeight);
+    in.Read("ColliderHeight", t.ColliderHeight, kMinFelt, kMaxLength);
+    in.Read("ColliderLength", t.ColliderLength, kMinFelt, kMaxLength);
+    in.Read("StartColliderHeight", t.StartColliderHeight, kMinFelt, kMaxLength);
+    in.Read("StartColliderSeenHeight", t.StartColliderSeenHeight, 0.0f, kMaxLength);
+    in.Read("MaterialHeight", t.MaterialHeight, -kMaxLength, kMaxLength);
     parts::ReadColor(in, "FloorColor", t.FloorColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
-    in.Read("EdgeLineWidth", t.EdgeLineWidth);
-    in.Read("EdgeLineInset", t.EdgeLineInset);
+    in.Read("EdgeLineWidth", t.EdgeLineWidth, 0.0f, kMaxLength);
+    in.Read("EdgeLineInset", t.EdgeLineInset, -kMaxLength, kMaxLength);
     parts::ReadColor(in, "EdgeLineColor", t.EdgeLineColor);
   });
   t.Grid = StageSettings::SectionTemplateData::Load(settings::ResourceDataSource());
@@ -127,24 +135,31 @@ GoalTuning LoadGoal() {
   parts::ReadTuning("Templates/Goal", [&](const settings::JsonReader& in) {
     in.Read("FloorWidth", t.FloorWidth, 0.5f, 1000.0f);
     in.Read("FloorLength", t.FloorLength, 0.5f, 1000.0f);
-    in.Read("WallHeight", t.WallHeight);
-    in.Read("WallThickness", t.WallThickness);
-    in.Read("AreaStart", t.AreaStart);
-    in.Read("AreaEnd", t.AreaEnd);
-    in.Read("AreaHeight", t.AreaHeight);
-    in.Read("Point", t.Point);
+    in.Read("WallHeight", t.WallHeight, kMinFelt, kMaxLength);
+    in.Read("WallThickness", t.WallThickness, kMinFelt, kMaxLength);
+    in.Read("AreaStart", t.AreaStart, -kMaxLength, kMaxLength);
+    in.Read("AreaEnd", t.AreaEnd, -kMaxLength, kMaxLength);
+    // An empty goal area is never entered: nobody could finish.
+    if (!(t.AreaEnd - t.AreaStart >= kMinFelt)) {
+      in.Child("AreaEnd").Fault(
+          fmt::format("the goal area ends at {} before it starts at {}", t.AreaEnd, t.AreaStart));
+      t.AreaStart = GoalTuning{}.AreaStart;
+      t.AreaEnd = GoalTuning{}.AreaEnd;
+    }
+    in.Read("AreaHeight", t.AreaHeight, kMinFelt, kMaxLength);
+    in.Read("Point", t.Point, -kMaxLength, kMaxLength);
     parts::ReadColor(in, "FloorColor", t.FloorColor);
     parts::ReadColor(in, "LineColor", t.LineColor);
     parts::ReadColor(in, "WallColor", t.WallColor);
-    in.Read("ArchHeight", t.ArchHeight);
-    in.Read("ArchOffset", t.ArchOffset);
-    in.Read("ArchPillarWidth", t.ArchPillarWidth);
-    in.Read("ArchBannerHeight", t.ArchBannerHeight);
-    in.Read("ArchBannerSquares", t.ArchBannerSquares);
+    in.Read("ArchHeight", t.ArchHeight, 0.0f, kMaxLength);
+    in.Read("ArchOffset", t.ArchOffset, -kMaxLength, kMaxLength);
+    in.Read("ArchPillarWidth", t.ArchPillarWidth, 0.0f, kMaxLength);
+    in.Read("ArchBannerHeight", t.ArchBannerHeight, 0.0f, kMaxLength);
+    in.Read("ArchBannerSquares", t.ArchBannerSquares, 1, kMaxBannerSquares);
     parts::ReadColor(in, "ArchColor", t.ArchColor);
     parts::ReadColor(in, "CheckerDarkColor", t.CheckerDarkColor);
     parts::ReadColor(in, "CheckerLightColor", t.CheckerLightColor);
-    in.Read("FlagPoleHeight", t.FlagPoleHeight);
+    in.Read("FlagPoleHeight", t.FlagPoleHeight, 0.0f, kMaxLength);
     parts::ReadColor(in, "FlagColor", t.FlagColor);
     parts::ReadColor(in, "FlagPoleColor", t.FlagPoleColor);
   });
@@ -186,7 +201,7 @@ void BuildGoalArch(engine::SceneObject& root, const GoalTuning& t) {
   const float span = 2 * pillarX + w;
   engine::SceneObject* beam = parts::Child(*arch, "Beam", {0, t.ArchHeight + 0.2f, 0});
   parts::AddShape(*beam, engine::PrimitiveShape::Box, {span, 0.4f, w}, archLook);
-  const int squares = std::clamp(t.ArchBannerSquares, 1, 64);
+  const int squares = std::clamp(t.ArchBannerSquares, 1, kMaxBannerSquares);
   const float inner = 2 * pillarX - w;
   const float square = inner / static_cast<float>(squares);
   const float rowHeight = t.ArchBannerHeight * 0.5f;

@@ -29,6 +29,9 @@
 namespace content {
 namespace {
 using engine::Vec3;
+using parts::kMaxDegrees;
+using parts::kMaxLength;
+using parts::kMaxSeconds;
 using BridgePasser = GameDefine::BridgePasser;
 
 struct TopTuning {
@@ -60,21 +63,22 @@ TopTuning LoadTuning() {
     in.Read("FightAreaRadius", t.FightAreaRadius, 0.0f, 100.0f);
     in.Read("Mass", t.Mass, 0.01f, 10000.0f);
     in.Read("Drag", t.Drag, 0.0f, 100.0f);
-    in.Read("SleepLinearThreshold", t.SleepLinearThreshold);
-    in.Read("SleepAngularThreshold", t.SleepAngularThreshold);
-    in.Read("TiltAngle", t.TiltAngle);
-    in.Read("TiltTime", t.TiltTime);
-    in.Read("LabelHeight", t.LabelHeight);
-    in.Read("CollideEffectHeight", t.CollideEffectHeight);
-    in.Read("LevelUpEffectHeight", t.LevelUpEffectHeight);
+    in.Read("SleepLinearThreshold", t.SleepLinearThreshold, 0.0f, kMaxLength);
+    in.Read("SleepAngularThreshold", t.SleepAngularThreshold, 0.0f, kMaxDegrees);
+    in.Read("TiltAngle", t.TiltAngle, -kMaxDegrees, kMaxDegrees);
+    in.Read("TiltTime", t.TiltTime, 0.0f, kMaxSeconds);
+    in.Read("LabelHeight", t.LabelHeight, -kMaxLength, kMaxLength);
+    in.Read("CollideEffectHeight", t.CollideEffectHeight, -kMaxLength, kMaxLength);
+    in.Read("LevelUpEffectHeight", t.LevelUpEffectHeight, -kMaxLength, kMaxLength);
     parts::ReadColor(in, "StemColor", t.StemColor);
     parts::ReadColor(in, "TipColor", t.TipColor);
     parts::ReadColor(in, "MarkColor", t.MarkColor);
-    in.Read("ShadowStrength", t.ShadowStrength);
-    in.Read("RecoveryFallDepth", t.RecoveryFallDepth);
-    in.Read("RecoveryStuckSeconds", t.RecoveryStuckSeconds);
-    in.Read("RecoveryStuckDistance", t.RecoveryStuckDistance);
-    in.Read("RecoveryBridgeHalfWidth", t.RecoveryBridgeHalfWidth);
+    in.Read("ShadowStrength", t.ShadowStrength, 0.0f, 1.0f);
+    // At zero a racer resting on the course would be put back again and again.
+    in.Read("RecoveryFallDepth", t.RecoveryFallDepth, 0.1f, kMaxLength);
+    in.Read("RecoveryStuckSeconds", t.RecoveryStuckSeconds, 0.1f, kMaxSeconds);
+    in.Read("RecoveryStuckDistance", t.RecoveryStuckDistance, 0.0f, kMaxLength);
+    in.Read("RecoveryBridgeHalfWidth", t.RecoveryBridgeHalfWidth, 0.0f, kMaxLength);
   });
   return t;
 }

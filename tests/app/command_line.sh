@@ -1,8 +1,9 @@
 #!/bin/sh
 # The command line's refusals and exit codes: each case runs the game and checks its exit code
-# and one line of its output. Usage: command_line.sh SPINRACE WORK_DIR
+# and one line of its output. Usage: command_line.sh SPINRACE WORK_DIR ASSETS
 game="$1"
 work="$2"
+assets="$3"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 failures=0
 
@@ -56,6 +57,11 @@ mkdir -p "$work/tmp/spinrace-$(id -u)" && chmod 777 "$work/tmp/spinrace-$(id -u)
 expect 5 "cannot be used: other users can open it" env -u HOME -u XDG_DATA_HOME TMPDIR="$work/tmp" "$game" --headless --frames 1
 chmod 700 "$work/tmp/spinrace-$(id -u)"
 expect 0 "Data folder: $work/tmp/spinrace-$(id -u)" env -u HOME -u XDG_DATA_HOME TMPDIR="$work/tmp" "$game" --headless --frames 1
+
+# --validate: a tuning number out of its range is a fault of its file.
+cp -R "$assets" "$work/assets" &&
+  sed -i '0,/"rateOverTime": 0/s//"rateOverTime": 1e30/' "$work/assets/Effects/WallBreak.json"
+expect 1 "Data file Effects/WallBreak: /emitters/0/rateOverTime: 1e+30 is outside" "$game" --validate "$work/assets"
 
 [ "$failures" = 0 ] && echo "command line: OK"
 exit "$failures"

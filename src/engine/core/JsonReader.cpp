@@ -225,6 +225,15 @@ std::optional<float> JsonReader::AsFloat() const {
   return v;
 }
 
+std::optional<float> JsonReader::AsFloat(float lo, float hi) const {
+  const auto v = AsFloat();
+  if (v && !(*v >= lo && *v <= hi)) {
+    Fault(OutsideFault(*v, lo, hi));
+    return std::nullopt;
+  }
+  return v;
+}
+
 void JsonReader::Read(std::string_view key, int32_t& out) const {
   const JsonReader v = Child(key);
   if (v.value_.is_null()) return;

@@ -115,6 +115,8 @@ class JsonReader {
   JsonReader Element(size_t index) const;
   std::optional<int32_t> AsInt() const;
   std::optional<float> AsFloat() const;
+  // As above, and a value outside [lo, hi] is a fault.
+  std::optional<float> AsFloat(float lo, float hi) const;
 
   static std::string TypeFault(std::string_view expected, const nlohmann::json& found);
   static std::string TooLong(size_t size, size_t maxCount);
