@@ -1,16 +1,23 @@
 // The save file on disk: what a load makes of missing, empty and damaged files, the exact bytes a
 // save writes, and that a failed or interrupted write never costs the previous save.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -158,6 +165,55 @@ TEST_F(SaveDataManagerTest, TwoBrokenFilesInOneSecondAreBothKept) {
   EXPECT_EQ(kept, 2);
 }
 
+// Runs `body` in a child process as the unprivileged user `kNobody`, in `dir` (handed over to
+// that user) as the working folder, so that no folder above it need be open to that user. The
+// child's failures are printed by the test framework as they happen. Empty when the child ran;
+// otherwise why the user could not be taken on here.
+constexpr uid_t kNobody = 65534;
+
+std::string RunAsNobody(const fs::path& dir, const std::function<void()>& body, int& status) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return std::string("pipe: ") + std::strerror(errno);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    const auto refuse = [&](const char* step) {
+      const std::string why = std::string(step) + ": " + std::strerror(errno);
+      (void)!::write(pipeFds[1], why.data(), why.size());
+      ::_exit(77);
+    };
+    if (::chown(dir.c_str(), kNobody, kNobody) != 0) refuse("chown");
+    if (::chdir(dir.c_str()) != 0) refuse("chdir");
+    if (::setgroups(0, nullptr) != 0) refuse("setgroups");
+    if (::setresgid(kNobody, kNobody, kNobody) != 0) refuse("setresgid");
+    if (::setresuid(kNobody, kNobody, kNobody) != 0) refuse("setresuid");
+    ::close(pipeFds[1]);
+    // Nothing may leave the child: the framework would go on running tests in it.
+    int code = 0;
+    try {
+      body();
+      code = ::testing::Test::HasFailure() ? 1 : 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "as user %u: %s\n", unsigned{kNobody}, e.what());
+      code = 2;
+    }
+    std::fflush(nullptr);
+    ::_exit(code);
+  }
+  ::close(pipeFds[1]);
+  std::string why;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    why.append(buffer, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77 && !why.empty()) return why;
+  return {};
+}
+
 // A save that cannot be read may be perfectly good: it is never replaced, and the run says that
 // its progress will not be kept.
 TEST_F(SaveDataManagerTest, AFileThatCannotBeReadIsNeverReplaced) {
@@ -179,28 +235,56 @@ TEST_F(SaveDataManagerTest, AFileThatCannotBeReadIsNeverReplaced) {
        },
        "Permission denied"},
   };
-  for (const auto& c : cases) {
-    if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads it
-    world_.Destroy(&manager_->Owner());
-    world_.RunFrames(1);
+  // `save` is the save file as the manager names it.
+  const auto check = [&](const Case& c, const fs::path& save) {
     manager_ = world_.CreateObject("SaveDataManager")->AddComponent<SaveDataManager>();
     std::error_code ec;
-    fs::remove_all(SavePath(), ec);
-    c.make(SavePath());
-    const auto before = fs::symlink_status(SavePath()).type();
+    fs::remove_all(save, ec);
+    c.make(save);
+    const auto before = fs::symlink_status(save).type();
 
     engine::LogCapture log;
     manager_->LoadSaveData();
     EXPECT_EQ(*manager_->SaveData(), SaveData{}) << c.name;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, SavePath().string())) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, save.string())) << c.name;
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason)) << c.name;
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "will not be kept")) << c.name;
     EXPECT_FALSE(manager_->NotSavingReason().empty()) << c.name;
 
     EXPECT_FALSE(manager_->SaveCurrentProgress()) << c.name;
-    EXPECT_EQ(fs::symlink_status(SavePath()).type(), before) << c.name;
+    EXPECT_EQ(fs::symlink_status(save).type(), before) << c.name;
     EXPECT_TRUE(SaveDataManager::RunStatus().lastFailed) << c.name;
-    fs::permissions(SavePath(), fs::perms::owner_all, ec);
+    fs::permissions(save, fs::perms::owner_all, ec);
+    if (before == fs::file_type::regular) {
+      std::ifstream in(save, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kFresh) << c.name;
+    }
+  };
+  for (const auto& c : cases) {
+    world_.Destroy(&manager_->Owner());
+    world_.RunFrames(1);
+    // Root reads any file: the unreadable save is made and loaded by an unprivileged user.
+    if (std::string(c.name) == "no permission" && ::geteuid() == 0) {
+      // What the earlier cases left there belongs to root.
+      std::error_code ec;
+      fs::remove_all(SavePath(), ec);
+      int status = 0;
+      const std::string refused = RunAsNobody(
+          dir_,
+          [&] {
+            engine::Paths::SetPersistentDataPath(".");
+            check(c, fs::path(".") / "savedata.json");
+          },
+          status);
+      manager_ = world_.CreateObject("SaveDataManager")->AddComponent<SaveDataManager>();
+      if (!refused.empty())
+        GTEST_SKIP() << "running as root, and user " << kNobody << " cannot be taken on ("
+                     << refused << "), so no file is unreadable here";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << c.name << ": as user " << kNobody << ", status " << status << " (failures above)";
+      continue;
+    }
+    check(c, SavePath());
   }
 }
 
