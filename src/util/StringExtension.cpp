@@ -100,9 +100,22 @@ std::string IconvName(int codePage) {
   }
 }
 
-// One converter per code page for the run; null when the code page is unknown here.
+// One converter per code page for the run; null when the code page is unknown here. They are
+// closed at exit like any other handle.
+struct Converters {
+  std::map<int, iconv_t> byCodePage;
+  Converters() = default;
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+  ~Converters() {
+    for (const auto& entry : byCodePage)
+      if (entry.second) iconv_close(entry.second);
+  }
+};
+
 iconv_t Converter(int codePage) {
-  static std::map<int, iconv_t> converters;
+  static Converters all;
+  std::map<int, iconv_t>& converters = all.byCodePage;
   auto it = converters.find(codePage);
   if (it != converters.end()) return it->second;
   iconv_t cd = iconv_open(IconvName(codePage).c_str(), "UTF-8");

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioService.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -20,6 +22,8 @@ class OpeningAudioBackend : public AudioBackend {
       : opener_([this] {
           auto sdl = std::make_unique<SdlAudioBackend>();
           if (sdl->IsOpen()) opened_ = std::move(sdl);
+          // SDL keeps its error text per thread and frees it only for threads of its own.
+          SDL_TLSCleanup();
           done_.store(true, std::memory_order_release);
         }) {}
   ~OpeningAudioBackend() override {
