@@ -191,8 +191,17 @@ J StageSchema() {
   J speedScale = Num();
   speedScale["minimum"] = StageSettings::ComData::kMinMoveSpeedScale;
   speedScale["maximum"] = StageSettings::ComData::kMaxMoveSpeedScale;
-  J com =
-      Obj({{"ComTemplate", Str()}, {"InstancePosOffset", Vec3()}, {"MoveSpeedScale", speedScale}});
+  J catchUpStrength = Num();
+  catchUpStrength["minimum"] = 0;
+  catchUpStrength["maximum"] = StageSettings::ComData::kMaxCatchUpStrength;
+  J catchUpRange = Num();
+  catchUpRange["minimum"] = StageSettings::ComData::kMinCatchUpRange;
+  catchUpRange["maximum"] = StageSettings::ComData::kMaxCatchUpRange;
+  J com = Obj({{"ComTemplate", Str()},
+               {"InstancePosOffset", Vec3()},
+               {"MoveSpeedScale", speedScale},
+               {"CatchUpStrength", catchUpStrength},
+               {"CatchUpRange", catchUpRange}});
   return Root(
       "Stage settings",
       Obj({{"PlayerData", Marked(player, "StageSettingsData", "m_PlayerData")},

@@ -53,7 +53,11 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
       PlaceTop(m_StageSettingsData.Com1Data().ComTemplate(),
                m_StageSettingsData.Com1Data().InstancePosOffset(), GetTransform());
   m_Com1 = dynamic_cast<SpinningTop::SpinningTopCom*>(com);
-  if (m_Com1) m_Com1->SetMoveSpeedScale(m_StageSettingsData.Com1Data().MoveSpeedScale());
+  if (m_Com1) {
+    const StageSettings::ComData& c = m_StageSettingsData.Com1Data();
+    m_Com1->SetMoveSpeedScale(c.MoveSpeedScale());
+    m_Com1->SetCatchUp(c.CatchUpStrength(), c.CatchUpRange(), player);
+  }
   if (com) {
     com->Init(this);
     m_SpinningTopDic.emplace(BridgePasser::Com1, com);

@@ -16,10 +16,21 @@ class ComData {
   float m_MoveSpeedScale = 1.0f;
   static constexpr float kMinMoveSpeedScale = 0.25f;
   static constexpr float kMaxMoveSpeedScale = 4.0f;
+  // Catch-up pacing, off at strength 0: ahead of the player the rival eases off, behind it pushes,
+  // by up to this fraction of its pace, reached at a lead of m_CatchUpRange seconds (told by when
+  // each top reached the section starts). Keeps races close, so that fights and the last section
+  // decide more than raw pace.
+  float m_CatchUpStrength = 0.0f;
+  float m_CatchUpRange = 10.0f;
+  static constexpr float kMaxCatchUpStrength = 0.9f;
+  static constexpr float kMinCatchUpRange = 1.0f;
+  static constexpr float kMaxCatchUpRange = 600.0f;
 
   const std::string& ComTemplate() const { return m_ComTemplate; }
   const engine::Vec3& InstancePosOffset() const { return m_InstancePosOffset; }
   float MoveSpeedScale() const { return m_MoveSpeedScale; }
+  float CatchUpStrength() const { return m_CatchUpStrength; }
+  float CatchUpRange() const { return m_CatchUpRange; }
 };
 
 }  // namespace StageSettings

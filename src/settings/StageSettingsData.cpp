@@ -78,6 +78,18 @@ std::optional<StageSettingsData> StageSettingsData::Parse(std::string_view text,
         com.Child("MoveSpeedScale")
             .Fault(fmt::format("speed scale {} is outside {} to {}", scale,
                                ComData::kMinMoveSpeedScale, ComData::kMaxMoveSpeedScale));
+      float& strength = stage.m_Com1Data.m_CatchUpStrength;
+      com.Read("CatchUpStrength", strength);
+      if (!(strength >= 0.0f && strength <= ComData::kMaxCatchUpStrength))
+        com.Child("CatchUpStrength")
+            .Fault(fmt::format("catch-up strength {} is outside 0 to {}", strength,
+                               ComData::kMaxCatchUpStrength));
+      float& range = stage.m_Com1Data.m_CatchUpRange;
+      com.Read("CatchUpRange", range);
+      if (!(range >= ComData::kMinCatchUpRange && range <= ComData::kMaxCatchUpRange))
+        com.Child("CatchUpRange")
+            .Fault(fmt::format("catch-up range {} is outside {} to {}", range,
+                               ComData::kMinCatchUpRange, ComData::kMaxCatchUpRange));
     }
   }
   if (!faults.Empty()) return std::nullopt;

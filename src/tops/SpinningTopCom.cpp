@@ -70,6 +70,7 @@ const KnockBackData& SpinningTopCom::BridgeEnemyKnockBack() const {
 
 void SpinningTopCom::SetActive(bool isActive) {
   SetIsActive(isActive);
+  if (isActive) TrackSectionStarts(0);
 }
 
 void SpinningTopCom::OnPutBack() {
@@ -83,6 +84,7 @@ void SpinningTopCom::OnPutBack() {
 
 void SpinningTopCom::_Update() {
   if (!m_State) return;
+  if (IsActive()) TrackSectionStarts(GetWorld().GetTime().DeltaTime());
   m_State->Update();
   m_CurrentActionState = static_cast<State>(m_State->CurrentState());
   const bool fighting =
@@ -148,9 +150,42 @@ void SpinningTopCom::Move(const Vec3& target) {
   Vec3 dir = target - GetTransform().Position();
   const float length = glm::length(dir);
   dir = length > 0 ? dir / length : Vec3(0);
-  const float speed = m_ComParam->MoveSpeed() * m_MoveSpeedScale;
-  SetMove(Vec3(speed * dir.x, 0, speed * dir.z), m_ComParam->MaxMoveSpeed() * m_MoveSpeedScale);
+  const float scale = PaceScale();
+  const float speed = m_ComParam->MoveSpeed() * scale;
+  SetMove(Vec3(speed * dir.x, 0, speed * dir.z), m_ComParam->MaxMoveSpeed() * scale);
   if (m_MoveDebug) m_MoveDebug->SetPosition(target);
+}
+
+// --- catch-up ----------------------------------------------------------------------------------
+
+void SpinningTopCom::SetCatchUp(float strength, float range, SpinningTopBase* rival) {
+  m_CatchUp.Configure(strength, range);
+  m_CatchUpRival = rival;
+}
+
+void SpinningTopCom::TrackSectionStarts(float dt) {
+  IStageRoute* stage = Stage();
+  const SpinningTopBase* rival = m_CatchUpRival.Get();
+  if (!m_CatchUp.Enabled() || !stage || !rival) return;
+  if (!m_CatchUp.Started()) m_CatchUp.Start(stage->SectionCount());
+  // From the last section start reached on: the course runs along +z.
+  auto sectionAt = [stage](const SpinningTopBase& top, int from) {
+    const float z = top.GetTransform().Position().z;
+    int section = from;
+    while (const IStageSectionRoute* next = stage->Section(section + 1)) {
+      if (z < next->EntryPoint().z) break;
+      ++section;
+    }
+    return section;
+  };
+  m_CatchUp.Advance(dt, sectionAt(*this, m_CatchUp.ComSection()),
+                    sectionAt(*rival, m_CatchUp.PlayerSection()));
+}
+
+float SpinningTopCom::PaceScale() const {
+  // Unauthored stages keep exactly the stage's pace.
+  if (!m_CatchUp.Enabled()) return m_MoveSpeedScale;
+  return m_MoveSpeedScale * m_CatchUp.Scale();
 }
 
 bool SpinningTopCom::IsArrived(const Vec3& target) const {

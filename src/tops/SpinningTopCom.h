@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "tops/CatchUpPacing.h"
 #include "tops/SpinningTopRacing.h"
 
 class IStageSectionRoute;
@@ -38,6 +39,11 @@ class SpinningTopCom : public SpinningTopRacing {
   // The stage's pace for it: multiplies the authored speed and its cap.
   void SetMoveSpeedScale(float scale) { m_MoveSpeedScale = scale; }
   float MoveSpeedScale() const { return m_MoveSpeedScale; }
+  // Catch-up pacing against the `rival` top; strength 0 turns it off.
+  void SetCatchUp(float strength, float range, SpinningTopBase* rival);
+  const CatchUpPacing& CatchUp() const { return m_CatchUp; }
+  // The stage's pace times the catch-up for the present lead.
+  float PaceScale() const;
 
   ActionState CurrentActionState() const { return m_CurrentActionState; }
   void SetCurrentActionState(ActionState state) { m_CurrentActionState = state; }
@@ -94,6 +100,9 @@ class SpinningTopCom : public SpinningTopRacing {
   std::optional<engine::Vec3> m_BridgeEndPos;
   engine::Vec3 m_BeforePos{0};
   float m_MoveSpeedScale = 1.0f;
+  CatchUpPacing m_CatchUp;
+  engine::Ref<SpinningTopBase> m_CatchUpRival;
+  void TrackSectionStarts(float dt);
 };
 
 }  // namespace SpinningTop

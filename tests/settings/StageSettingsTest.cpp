@@ -86,7 +86,8 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   settings::JsonFaults faults;
   const auto stage = StageSettingsData::Parse(R"({
     "PlayerData": {"PlayerTemplate": "P", "InstancePosOffset": [-1.5, 0, 2]},
-    "Com1Data": {"ComTemplate": "C", "InstancePosOffset": [1, 2, 3], "MoveSpeedScale": 1.5},
+    "Com1Data": {"ComTemplate": "C", "InstancePosOffset": [1, 2, 3], "MoveSpeedScale": 1.5,
+                 "CatchUpStrength": 0.25, "CatchUpRange": 12},
     "SectionDataList": [
       {"MaterialInstanceNumList": [12, 8, 5],
        "BridgeDataList": [
@@ -103,6 +104,8 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   EXPECT_EQ(stage->Com1Data().ComTemplate(), "C");
   EXPECT_EQ(stage->Com1Data().InstancePosOffset(), engine::Vec3(1, 2, 3));
   EXPECT_EQ(stage->Com1Data().MoveSpeedScale(), 1.5f);
+  EXPECT_EQ(stage->Com1Data().CatchUpStrength(), 0.25f);
+  EXPECT_EQ(stage->Com1Data().CatchUpRange(), 12.0f);
   ASSERT_EQ(stage->SectionDataList().size(), 2u);
   const SectionData& first = stage->SectionDataList()[0];
   EXPECT_EQ(first.MaterialInstanceNumList(), (std::vector<int>{12, 8, 5}));
@@ -126,6 +129,7 @@ TEST(StageFileTest, WithoutAPaceTheRivalKeepsItsTemplatesSpeed) {
   const auto stage = StageSettingsData::Parse(R"({"Com1Data": {"ComTemplate": "C"}})", faults);
   ASSERT_TRUE(stage) << faults.Summary();
   EXPECT_EQ(stage->Com1Data().MoveSpeedScale(), 1.0f);
+  EXPECT_EQ(stage->Com1Data().CatchUpStrength(), 0.0f);
 }
 
 TEST(StageFileTest, EveryFaultIsNamedByItsPlace) {

@@ -2,6 +2,7 @@
 // bridge, being sent back by what it cannot beat, resuming after a fight, and finishing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "course/IBridgeObject.h"
@@ -196,5 +197,27 @@ TEST_P(ComPaceTest, TheStagesPaceScalesItsSpeedAndItsCap) {
 
 // 2 drives it past the template's speed cap, which must scale as well.
 INSTANTIATE_TEST_SUITE_P(Scales, ComPaceTest, ::testing::Values(0.5f, 1.0f, 2.0f));
+
+// The player's top far ahead on a stage that authors catch-up: the computer pushes, by no more
+// than the authored strength.
+TEST_F(ComTopTest, CatchUpPushesWhenThePlayerIsAhead) {
+  Build([](StageSettings::StageSettingsData& d) {
+    d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
+    d.m_Com1Data.m_MoveSpeedScale = 0.8f;
+    d.m_Com1Data.m_CatchUpStrength = 0.5f;
+    d.m_Com1Data.m_CatchUpRange = 1;
+  });
+  SpinningTop::SpinningTopPlayer* player = Scene().player;
+  const Vec3 p = player->GetTransform().Position();
+  player->GetTransform().SetPosition({p.x, p.y, Section(1)->GetTransform().Position().z + 1});
+  com->SetActive(true);
+  Seconds(1.5f);
+  ASSERT_EQ(com->CurrentActionState(), State::MoveBridgeStartPoint);
+  EXPECT_EQ(com->CatchUp().PlayerSection(), 1);
+  EXPECT_FLOAT_EQ(com->PaceScale(), 0.8f * 1.5f);
+  const Vec3 v = com->m_Rigid->Velocity();
+  const float expected = com->m_ComParam->MoveSpeed() * 0.8f * 1.5f;
+  EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), expected, expected * 0.05f);
+}
 
 }  // namespace
