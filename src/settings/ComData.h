@@ -22,9 +22,9 @@ class ComData {
   // decide more than raw pace.
   float m_CatchUpStrength = 0.0f;
   float m_CatchUpRange = 10.0f;
-  static constexpr float kMaxCatchUpStrength = 0.9f;
-  static constexpr float kMinCatchUpRange = 1.0f;
-  static constexpr float kMaxCatchUpRange = 600.0f;
+  static constexpr double kMaxCatchUpStrength = 0.9;
+  static constexpr double kMinCatchUpRange = 1.0;
+  static constexpr double kMaxCatchUpRange = 600.0;
 
   const std::string& ComTemplate() const { return m_ComTemplate; }
   const engine::Vec3& InstancePosOffset() const { return m_InstancePosOffset; }
