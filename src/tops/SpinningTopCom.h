@@ -91,6 +91,8 @@ class SpinningTopCom : public SpinningTopRacing {
   // Without a bridge of its own: the start of the next section, or the goal.
   std::optional<engine::Vec3> SectionExit() const;
   void ClearTargets();
+  // Which section starts each top has reached, `dt` seconds on.
+  void TrackSectionStarts(float dt);
 
   ActionState m_CurrentActionState = ActionState::None;
   int m_CurrentSectionNum = 0;
@@ -102,7 +104,6 @@ class SpinningTopCom : public SpinningTopRacing {
   float m_MoveSpeedScale = 1.0f;
   CatchUpPacing m_CatchUp;
   engine::Ref<SpinningTopBase> m_CatchUpRival;
-  void TrackSectionStarts(float dt);
 };
 
 }  // namespace SpinningTop
