@@ -198,26 +198,32 @@ TEST_P(ComPaceTest, TheStagesPaceScalesItsSpeedAndItsCap) {
 // 2 drives it past the template's speed cap, which must scale as well.
 INSTANTIATE_TEST_SUITE_P(Scales, ComPaceTest, ::testing::Values(0.5f, 1.0f, 2.0f));
 
-// The player's top far ahead on a stage that authors catch-up: the computer pushes, by no more
-// than the authored strength.
-TEST_F(ComTopTest, CatchUpPushesWhenThePlayerIsAhead) {
+// One top put into the next section on a stage that authors catch-up: the computer pushes while
+// it trails and eases off while it leads, by no more than the authored strength.
+class ComCatchUpTest : public ComTopTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ComCatchUpTest, TheLeadSetsThePaceWithinBounds) {
+  const bool playerAhead = GetParam();
   Build([](StageSettings::StageSettingsData& d) {
     d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
     d.m_Com1Data.m_MoveSpeedScale = 0.8f;
     d.m_Com1Data.m_CatchUpStrength = 0.5f;
     d.m_Com1Data.m_CatchUpRange = 1;
   });
-  SpinningTop::SpinningTopPlayer* player = Scene().player;
-  const Vec3 p = player->GetTransform().Position();
-  player->GetTransform().SetPosition({p.x, p.y, Section(1)->GetTransform().Position().z + 1});
+  engine::Transform& ahead = playerAhead ? Scene().player->GetTransform() : com->GetTransform();
+  const Vec3 p = ahead.Position();
+  ahead.SetPosition({p.x, p.y, Section(1)->GetTransform().Position().z + 8});
   com->SetActive(true);
   Seconds(1.5f);
-  ASSERT_EQ(com->CurrentActionState(), State::MoveBridgeStartPoint);
-  EXPECT_EQ(com->CatchUp().PlayerSection(), 1);
-  EXPECT_FLOAT_EQ(com->PaceScale(), 0.8f * 1.5f);
+  EXPECT_EQ(com->CatchUp().PlayerSection(), playerAhead ? 1 : 0);
+  EXPECT_EQ(com->CatchUp().ComSection(), playerAhead ? 0 : 1);
+  const float scale = 0.8f * (playerAhead ? 1.5f : 0.5f);
+  EXPECT_FLOAT_EQ(com->PaceScale(), scale);
   const Vec3 v = com->m_Rigid->Velocity();
-  const float expected = com->m_ComParam->MoveSpeed() * 0.8f * 1.5f;
+  const float expected = com->m_ComParam->MoveSpeed() * scale;
   EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), expected, expected * 0.05f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Leads, ComCatchUpTest, ::testing::Bool());
 
 }  // namespace
