@@ -231,7 +231,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     });
   }
   auto last = start;
-  bool firstFrame = true, interactive = false;
+  bool firstFrame = true, pressable = false, interactive = false;
   RaceCounter races;
   std::vector<bool> taken(shots.size(), false);
   bool shotFailed = false;
@@ -252,6 +252,13 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     if (firstFrame) {
       firstFrame = false;
       engine::log::Info("Start-up: first frame after {0:.0f} ms", MillisecondsSinceProcessStart());
+    }
+    if (!pressable && autoplay::TitleTakesPresses(world)) {
+      pressable = true;
+      engine::log::Info(
+          "Start-up: presses are taken from frame {0}, after {1:.0f} ms (one during the opening "
+          "fade starts the race as the title shows)",
+          frame, MillisecondsSinceProcessStart());
     }
     if (!interactive && autoplay::TitleTakesTaps(world)) {
       interactive = true;
@@ -414,6 +421,9 @@ int main(int argc, char** argv) {
     if (faults.empty()) fmt::print("{}: stage data OK\n", dir);
     return faults.empty() ? kDone : kFailed;
   }
+  // The font and the texts' glyphs are slow to make: worker threads make them while the window
+  // opens and the first scene is built.
+  if (!options.headless) content::PrepareGlyphs();
   std::string dataDir =
       options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
   if (dataDir.empty()) {

@@ -71,6 +71,16 @@ bool TitleTakesTaps(engine::World& world) {
          button->IsInteractable();
 }
 
+bool TitleTakesPresses(engine::World& world) {
+  if (world.ActiveSceneName() != content::kMainScene) return false;
+  GameManager* game = GameManager::InstanceOrNull();
+  if (!game || game->CurrentState() == GameManager::GameState::None ||
+      game->CurrentState() > GameManager::GameState::TitleWait)
+    return false;
+  const UITitle* title = game->m_UiTitle.Get();
+  return title && title->TakesPresses();
+}
+
 std::string RaceRecord::Line() const {
   if (cutShort)
     return fmt::format("race {}: stage {}, stopped at the frame limit, {} frames, {:.3f} s", race,

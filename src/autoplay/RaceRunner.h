@@ -25,6 +25,9 @@ void ChooseDebugStage(int stage);
 
 // Whether the main scene's title is up and its button takes a tap now.
 bool TitleTakesTaps(engine::World& world);
+// Whether a press now would start the race: from the main scene's first frame (a press during
+// the opening fade is kept for the title), until the title has been tapped.
+bool TitleTakesPresses(engine::World& world);
 
 struct RaceRecord {
   int race = 0;   // from 1

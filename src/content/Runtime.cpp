@@ -1,15 +1,19 @@
 #include "content/Runtime.h"
 
 #include <memory>
+#include <string>
 
+#include "content/DebugContent.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/InputUiFeed.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderService.h"
+#include "engine/text/Font.h"
 #include "engine/ui/UiEventSystem.h"
 #include "flow/Startup.h"
+#include "ui/Texts.h"
 
 namespace content {
 namespace {
@@ -32,6 +36,14 @@ void InstallServices(engine::World& world, const RuntimeOptions& options) {
                                              ? engine::AudioService::CreateDeviceBackend()
                                              : std::make_unique<engine::NullAudioBackend>());
   if (options.nullRender) world.AddService<engine::NullRenderService>();
+}
+
+void PrepareGlyphs() {
+  std::string chars = ui::Texts::Characters(ui::Texts::Current());
+  chars += "0123456789";
+  if (DebugMenuEnabled())
+    for (char c = '!'; c <= '~'; ++c) chars += c;
+  engine::Font::PrepareDefault(chars);
 }
 
 void Boot(engine::World& world) {

@@ -17,6 +17,10 @@ struct RuntimeOptions {
 // Physics, input (with the UI pointer feed), UI events, audio and a null renderer. The GL
 // renderer replaces the null one where a window exists.
 void InstallServices(engine::World& world, const RuntimeOptions& options = {});
+// Starts drawing the glyphs of the player's texts (in the chosen language), the digits and,
+// with the debug menu, its Latin letters on worker threads, and loading the default font with
+// them. A window run calls it as early as it can, before the renderer needs the font.
+void PrepareGlyphs();
 // Before the first scene: frame settings and the start-up managers; then the boot scene.
 void Boot(engine::World& world);
 

@@ -10,7 +10,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/text/AtlasLabels.h"
 #include "engine/text/RichTextLabel.h"
+#include "engine/text/Utf8.h"
 #include "util/RichTextLabelExtension.h"
 #include "util/TextExtension.h"
 
@@ -120,6 +122,32 @@ const std::string& Texts::Get(std::string_view key) {
 std::vector<std::string> Texts::Keys(Language language) {
   std::vector<std::string> out;
   for (const auto& entry : TableOf(language)) out.push_back(entry.first);
+  return out;
+}
+
+std::string Texts::Characters(Language language) {
+  std::string out;
+  std::u32string seen;
+  for (const auto& [key, value] : TableOf(language)) {
+    const std::string text = engine::StripTextTags(value);
+    for (size_t pos = 0; pos < text.size();) {
+      // A field's name and format never show; "{{" is a brace that does.
+      char32_t cp = 0;
+      if (text.compare(pos, 2, "{{") == 0) {
+        cp = '{';
+        pos += 2;
+      } else if (const size_t close = text.find('}', pos);
+                 text[pos] == '{' && close != std::string::npos) {
+        pos = close + 1;
+        continue;
+      } else {
+        cp = engine::utf8::Next(text, pos);
+      }
+      if (seen.find(cp) != std::u32string::npos) continue;
+      seen += cp;
+      engine::utf8::Append(out, cp);
+    }
+  }
   return out;
 }
 

@@ -46,6 +46,9 @@ class Texts {
   }
   // The keys of a language's table, sorted (tests and the shipped-table check).
   static std::vector<std::string> Keys(Language language);
+  // Every character the language's texts show, once each in first-use order (UTF-8), without
+  // their "{0}" fields and markup: the glyphs worth drawing before the screens need them.
+  static std::string Characters(Language language);
 
  private:
   static void FormatFault(std::string_view key, const std::string& text);

@@ -1,5 +1,7 @@
 #pragma once
-// The title screen: waits for a tap on its start button, then fades out.
+// The title screen: waits for a tap on its start button, then fades out. A press that begins
+// before the screen first shows (during the opening fade) counts as that tap as soon as it shows,
+// as does a finger already down: the player need not wait for the fade to tap.
 #include "engine/core/Event.h"
 #include "engine/ui/Button.h"
 #include "ui/UICanvasBase.h"
@@ -14,12 +16,20 @@ class UITitle : public UICanvasBase {
 
   bool IsClicked() const { return isClicked_; }
   void OnClick();
+  // A press now would start the race: before the screen first shows (it is remembered), or on
+  // its button while that takes taps.
+  bool TakesPresses() const;
 
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
+ protected:
+  void DoShow() override;
+
  private:
   bool isClicked_ = false;
+  bool shown_ = false;
+  bool pressedEarly_ = false;
   engine::EventHandle clickHandle_ = 0;
 };

@@ -151,6 +151,67 @@ TEST_F(GameManagerTest, TheTitleWaitsForTheFadeInToUncoverTheScreen) {
   EXPECT_LE(fadeWaitFrames, 17);
 }
 
+// A press that begins while the opening fade still covers the title is kept: the title counts
+// it as its tap as soon as it shows, so the race starts one title fade-out later. The order of
+// the screens stays as it is: the title only shows once the cover has gone.
+TEST_F(GameManagerTest, APressDuringTheOpeningFadeIsTheTitlesTap) {
+  enum class Press { None, TapDuringFade, MouseClickDuringFade, HeldFromTheStart };
+  struct Case {
+    const char* name;
+    Press press;
+  };
+  for (const Case& c :
+       {Case{"no press", Press::None}, Case{"a tap during the fade", Press::TapDuringFade},
+        Case{"a mouse click during the fade", Press::MouseClickDuringFade},
+        Case{"a finger already down", Press::HeldFromTheStart}}) {
+    SCOPED_TRACE(c.name);
+    autoplay::RunnerOptions options;
+    options.autoplay = false;
+    Game game(options);
+    engine::ScriptedInputSource* finger = game.world.GetService<engine::InputService>()->Scripted();
+    if (c.press == Press::HeldFromTheStart) finger->PressAt({270, 480});
+    game.runner->Boot();
+    std::vector<GameState> runs;
+    int fadeFrames = 0, titleFrame = -1, raceFrame = -1;
+    for (int frame = 0; frame < 60 * 10 && raceFrame < 0; ++frame) {
+      game.runner->Step();
+      GameManager* flow = game.runner->Game();
+      if (!flow) continue;
+      const GameState state = flow->CurrentState();
+      if (runs.empty() || runs.back() != state) runs.push_back(state);
+      if (state == GameState::FadeInWait && ++fadeFrames == 5) {
+        if (c.press == Press::TapDuringFade) {
+          finger->PressAt({270, 480});
+          finger->Release();
+        } else if (c.press == Press::MouseClickDuringFade) {
+          finger->MousePressAt({270, 480});
+          finger->MouseRelease();
+        }
+      }
+      if (state == GameState::TitleWait && titleFrame < 0) {
+        titleFrame = frame;
+        // Shown at full alpha, and already on its way out when a press was kept.
+        EXPECT_EQ(flow->m_UiTitle->IsClicked(), c.press != Press::None);
+      }
+      if (state == GameState::Game) raceFrame = frame;
+    }
+    ASSERT_GE(titleFrame, 0);
+    if (c.press == Press::None) {
+      EXPECT_LT(raceFrame, 0) << "the race started without a tap";
+      continue;
+    }
+    ASSERT_GE(raceFrame, 0);
+    // The title's one-second fade-out, then the race.
+    EXPECT_GE(raceFrame - titleFrame, 59);
+    EXPECT_LE(raceFrame - titleFrame, 62);
+    const std::vector<GameState> order{GameState::FadeIn, GameState::FadeInWait, GameState::Title,
+                                       GameState::TitleWait, GameState::Game};
+    ASSERT_GE(runs.size(), order.size());
+    EXPECT_EQ(std::vector<GameState>(runs.end() - static_cast<long>(order.size()), runs.end()),
+              order);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -109,6 +109,14 @@ TEST_F(TextsTest, FieldsAreFilledAndAMismatchShowsTheText) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"bad\""));
 }
 
+// The characters drawn ahead are those the texts show: once each, without fields or markup.
+TEST_F(TextsTest, CharactersAreWhatTheTextsShow) {
+  UseTables(R"({"a": "Lv.{0}", "b": "<b>{1:02}</b> {{x}} aa", "c": "\u30ec\u30fc\u30b9"})",
+            R"({"a": "\u30ec\u30fc\u30b9 Lv.{0}"})");
+  EXPECT_EQ(Texts::Characters(Language::English), "Lv. {x}a\u30ec\u30fc\u30b9");
+  EXPECT_EQ(Texts::Characters(Language::Japanese), "\u30ec\u30fc\u30b9 Lv.");
+}
+
 TEST(TextsLanguageTest, OptionFirstThenTheLocaleInPosixOrder) {
   struct Case {
     const char* lcAll;

@@ -5,6 +5,11 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
@@ -27,8 +32,26 @@ bool& DefaultTried() {
   static bool tried = false;
   return tried;
 }
+// The default font being loaded by PrepareDefault.
+std::future<std::shared_ptr<Font>>& PendingDefault() {
+  static std::future<std::shared_ptr<Font>> pending;
+  return pending;
+}
+
+// Characters drawn without ink: they keep their advance only.
+bool IsBlank(char32_t cp) {
+  return cp == '\n' || cp == '\r' || cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0;
+}
 
 }  // namespace
+
+// A glyph's distance field as FreeType drew it, rows top first and tightly packed.
+struct Font::Field {
+  bool drawn = false;
+  int width = 0, height = 0;
+  float left = 0, top = 0;
+  std::vector<uint8_t> pixels;
+};
 
 struct Font::Faces {
   FT_Library library = nullptr;
@@ -36,6 +59,59 @@ struct Font::Faces {
   ~Faces() {
     for (FT_Face f : faces) FT_Done_Face(f);
     if (library) FT_Done_FreeType(library);
+  }
+};
+
+// Characters being drawn ahead by workers. Each slot is pending, taken (a worker or the main
+// thread draws it) or done; only its taker writes its field, and only before marking it done.
+struct Font::Preparation {
+  enum : int { kPending = 0, kTaken = 1, kDone = 2 };
+  std::vector<char32_t> chars;
+  std::unordered_map<char32_t, size_t> index;
+  std::vector<Field> fields;
+  std::unique_ptr<std::atomic<int>[]> state;
+  std::atomic<size_t> next{0};
+  std::atomic<int> done{0};
+  std::atomic<bool> stop{false};
+  size_t placedUpTo = 0;  // main thread: AddPreparedGlyphs has looked at the slots before this
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::vector<std::thread> workers;
+
+  ~Preparation() {
+    stop = true;
+    for (std::thread& t : workers) t.join();
+  }
+  bool Take(size_t i) {
+    int expected = kPending;
+    return state[i].compare_exchange_strong(expected, kTaken, std::memory_order_acq_rel);
+  }
+  void Finish(size_t i) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      state[i].store(kDone, std::memory_order_release);
+      done.fetch_add(1, std::memory_order_relaxed);
+    }
+    finished.notify_all();
+  }
+  void Work(const std::vector<FontFile>& files, const FontAtlasSettings& settings) {
+    // FreeType objects are not shared between threads: each worker opens the faces anew.
+    Faces own;
+    if (FT_Init_FreeType(&own.library) != 0) return;
+    FT_Int spread = settings.spread;
+    FT_Property_Set(own.library, "sdf", "spread", &spread);
+    for (const FontFile& file : files) {
+      FT_Face face = nullptr;
+      if (FT_New_Face(own.library, file.path.c_str(), file.faceIndex, &face) != 0) return;
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(settings.sampleSize));
+      own.faces.push_back(face);
+    }
+    // A worker that cannot open a face leaves its slots pending: the main thread draws them.
+    for (size_t i = next++; i < chars.size() && !stop; i = next++) {
+      if (!Take(i)) continue;
+      DrawField(own, chars[i], fields[i]);
+      Finish(i);
+    }
   }
 };
 
@@ -56,6 +132,44 @@ bool CanDrawGlyphs(FT_Face face) {
   return true;
 }
 }  // namespace
+
+// The first face that has `cp` draws it (the first face's missing-glyph box when none has it);
+// a glyph one face cannot draw may be drawn by a later face that has it.
+void Font::DrawField(const Faces& own, char32_t cp, Field& out) {
+  const std::vector<FT_Face>& faces = own.faces;
+  out = {};
+  FT_Face f = nullptr;
+  bool drawn = false;
+  for (size_t i = 0; i < faces.size() && !f; ++i)
+    if (const FT_UInt index = FT_Get_Char_Index(faces[i], cp); index != 0) {
+      f = faces[i];
+      drawn = FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 &&
+              FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+      for (size_t next = i + 1; !drawn && next < faces.size(); ++next) {
+        const FT_UInt other = FT_Get_Char_Index(faces[next], cp);
+        if (other == 0) continue;
+        f = faces[next];
+        drawn = FT_Load_Glyph(f, other, FT_LOAD_DEFAULT) == 0 &&
+                FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+      }
+    }
+  if (!f && !faces.empty()) {
+    f = faces[0];
+    drawn = FT_Load_Glyph(f, 0, FT_LOAD_DEFAULT) == 0 &&
+            FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+  }
+  if (!drawn) return;
+  const FT_Bitmap& bitmap = f->glyph->bitmap;
+  out.drawn = true;
+  out.width = static_cast<int>(bitmap.width);
+  out.height = static_cast<int>(bitmap.rows);
+  out.left = static_cast<float>(f->glyph->bitmap_left);
+  out.top = static_cast<float>(f->glyph->bitmap_top);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (int row = 0; row < out.height; ++row)
+    std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, out.width,
+                out.pixels.data() + static_cast<size_t>(row) * out.width);
+}
 
 std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
                                  const FontAtlasSettings& atlas) {
@@ -81,9 +195,10 @@ std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font->settings_.sampleSize));
     // A face whose header reads but whose outlines are broken would blank every text silently.
     if (!CanDrawGlyphs(face)) {
-      log::Warning("Font: \"{0}\" (face {1}) opens but its glyphs cannot be drawn; using the next "
-                   "face",
-                   file.path, file.faceIndex);
+      log::Warning(
+          "Font: \"{0}\" (face {1}) opens but its glyphs cannot be drawn; using the next "
+          "face",
+          file.path, file.faceIndex);
       FT_Done_Face(face);
       continue;
     }
@@ -93,6 +208,7 @@ std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
       font->name_ = face->family_name ? face->family_name : file.path;
     }
     font->faces_->faces.push_back(face);
+    font->files_.push_back(file);
   }
   if (font->faces_->faces.empty()) {
     log::Error("Font: none of {0} font files could be opened", files.size());
@@ -103,19 +219,38 @@ std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
   return font;
 }
 
+namespace {
+std::shared_ptr<Font> LoadDefault(const FontSettings& settings) {
+  const auto files = FontLocator::FindAll(settings);
+  if (files.empty()) {
+    log::Error("Font: no font found; text will not be drawn");
+    return nullptr;
+  }
+  return Font::Load(files);
+}
+}  // namespace
+
 std::shared_ptr<Font> Font::Default() {
   if (!DefaultTried()) {
     DefaultTried() = true;
-    const auto files = FontLocator::FindAll(DefaultSettings());
-    if (files.empty())
-      log::Error("Font: no font found; text will not be drawn");
-    else
-      DefaultFont() = Load(files);
+    auto& pending = PendingDefault();
+    DefaultFont() = pending.valid() ? pending.get() : LoadDefault(DefaultSettings());
   }
   return DefaultFont();
 }
 
+void Font::PrepareDefault(std::string_view utf8) {
+  if (DefaultTried() || PendingDefault().valid()) return;
+  PendingDefault() =
+      std::async(std::launch::async, [settings = DefaultSettings(), chars = std::string(utf8)] {
+        std::shared_ptr<Font> font = LoadDefault(settings);
+        if (font) font->Prepare(chars);
+        return font;
+      });
+}
+
 void Font::SetDefaultSettings(const FontSettings& settings) {
+  if (PendingDefault().valid()) PendingDefault().get();
   DefaultSettings() = settings;
   DefaultFont().reset();
   DefaultTried() = false;
@@ -175,54 +310,110 @@ bool Font::Reserve(int w, int h, int& x, int& y) {
   return true;
 }
 
+void Font::Prepare(std::string_view utf8, int threads) {
+  auto prep = std::make_unique<Preparation>();
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t cp = utf8::Next(utf8, pos);
+    if (IsBlank(cp) || glyphs_.contains(cp) || prep->index.contains(cp)) continue;
+    prep->index.emplace(cp, prep->chars.size());
+    prep->chars.push_back(cp);
+  }
+  if (prep->chars.empty()) return;
+  prep->fields.resize(prep->chars.size());
+  prep->state = std::make_unique<std::atomic<int>[]>(prep->chars.size());
+  if (threads <= 0) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    threads = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+  }
+  threads = std::min(threads, static_cast<int>(prep->chars.size()));
+  Preparation* p = prep.get();
+  for (int i = 0; i < threads; ++i)
+    p->workers.emplace_back(
+        [p, files = files_, settings = settings_] { p->Work(files, settings); });
+  preparations_.push_back(std::move(prep));
+}
+
+const Font::Field* Font::PreparedField(char32_t cp) {
+  for (const auto& prep : preparations_) {
+    const auto it = prep->index.find(cp);
+    if (it == prep->index.end()) continue;
+    const size_t i = it->second;
+    if (prep->Take(i)) {
+      // No worker has got this far yet: drawing it here is quicker than waiting.
+      DrawField(*faces_, cp, prep->fields[i]);
+      prep->Finish(i);
+    } else if (prep->state[i].load(std::memory_order_acquire) != Preparation::kDone) {
+      std::unique_lock<std::mutex> lock(prep->mutex);
+      prep->finished.wait(lock, [&] {
+        return prep->state[i].load(std::memory_order_acquire) == Preparation::kDone;
+      });
+    }
+    return &prep->fields[i];
+  }
+  return nullptr;
+}
+
+int Font::AddPreparedGlyphs() {
+  int added = 0;
+  for (const auto& prep : preparations_) {
+    for (size_t& i = prep->placedUpTo; i < prep->chars.size(); ++i) {
+      if (prep->state[i].load(std::memory_order_acquire) != Preparation::kDone) return added;
+      const char32_t cp = prep->chars[i];
+      if (glyphs_.contains(cp)) continue;
+      AtlasGlyph glyph;
+      glyph.advance = Advance(cp, static_cast<float>(settings_.sampleSize));
+      // Room is left for what is asked for later; that one may fill the atlas.
+      if (!Place(cp, glyph, prep->fields[i])) return added;
+      ++added;
+    }
+  }
+  return added;
+}
+
+int Font::PreparedReady() const {
+  int ready = 0;
+  for (const auto& prep : preparations_) ready += prep->done.load(std::memory_order_relaxed);
+  return ready;
+}
+
+bool Font::Place(char32_t cp, AtlasGlyph glyph, const Field& field) {
+  if (field.drawn && field.width > 0 && field.height > 0) {
+    int x = 0, y = 0;
+    if (!Reserve(field.width, field.height, x, y)) return false;
+    for (int row = 0; row < field.height; ++row)
+      std::copy_n(field.pixels.data() + static_cast<size_t>(row) * field.width, field.width,
+                  pixels_.data() + static_cast<size_t>(y + row) * settings_.atlasWidth + x);
+    glyph.x = x;
+    glyph.y = y;
+    glyph.width = field.width;
+    glyph.height = field.height;
+    glyph.left = field.left;
+    glyph.top = field.top;
+    ++version_;
+  }
+  // Nothing drawn (a blank glyph): the advance only.
+  glyphs_.emplace(cp, glyph);
+  return true;
+}
+
 bool Font::TryAddCharacter(char32_t cp) {
   if (glyphs_.contains(cp)) return true;
   AtlasGlyph glyph;
   glyph.advance = Advance(cp, static_cast<float>(settings_.sampleSize));
-  if (cp == '\n' || cp == '\r' || cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0) {
+  if (IsBlank(cp)) {
     glyphs_.emplace(cp, glyph);
     return true;
   }
-  unsigned index = 0;
-  int face = FaceFor(cp, index);
-  if (face < 0) face = 0;  // the first face's missing-glyph box
-  FT_Face f = faces_->faces[face];
-  bool drawn = FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 &&
-               FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
-  // A glyph one face cannot draw may be drawn by a later face that has it.
-  for (size_t next = static_cast<size_t>(face) + 1; !drawn && next < faces_->faces.size(); ++next) {
-    const FT_UInt other = FT_Get_Char_Index(faces_->faces[next], cp);
-    if (other == 0) continue;
-    f = faces_->faces[next];
-    drawn = FT_Load_Glyph(f, other, FT_LOAD_DEFAULT) == 0 &&
-            FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+  const Field* field = PreparedField(cp);
+  Field drawnHere;
+  if (!field) {
+    DrawField(*faces_, cp, drawnHere);
+    field = &drawnHere;
   }
-  if (!drawn) {
-    // Nothing to draw (blank glyphs): keep the advance only.
-    glyphs_.emplace(cp, glyph);
-    return true;
+  if (!Place(cp, glyph, *field)) {
+    atlasFull_ = true;
+    return false;
   }
-  const FT_Bitmap& bitmap = f->glyph->bitmap;
-  const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-  if (w > 0 && h > 0) {
-    int x = 0, y = 0;
-    if (!Reserve(w, h, x, y)) {
-      atlasFull_ = true;
-      return false;
-    }
-    for (int row = 0; row < h; ++row) {
-      const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-      std::copy_n(src, w, pixels_.data() + static_cast<size_t>(y + row) * settings_.atlasWidth + x);
-    }
-    glyph.x = x;
-    glyph.y = y;
-    glyph.width = w;
-    glyph.height = h;
-    glyph.left = static_cast<float>(f->glyph->bitmap_left);
-    glyph.top = static_cast<float>(f->glyph->bitmap_top);
-    ++version_;
-  }
-  glyphs_.emplace(cp, glyph);
   return true;
 }
 

@@ -4,6 +4,9 @@
 // demand; when the atlas has no room left, adding fails and reports the characters that did not
 // fit, and the owner decides when to clear it. One SDF glyph serves every size; outline width
 // and colour are applied by the text shader.
+//
+// Drawing a distance field is slow (milliseconds a glyph), so the characters a game will show
+// can be prepared on worker threads while it starts (Prepare, PrepareDefault).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +48,10 @@ class Font : public IGlyphMetrics {
   static std::shared_ptr<Font> Default();
   // Replaces the faces Default() looks for; the next Default() reloads.
   static void SetDefaultSettings(const FontSettings& settings);
+  // Finds and loads the default font on a thread of its own, then prepares `utf8`'s characters
+  // (see Prepare), so that neither holds up the caller. Default() waits for the load. Does
+  // nothing once Default() has run.
+  static void PrepareDefault(std::string_view utf8);
 
   float Advance(char32_t cp, float fontSize) const override;
   float Ascent(float fontSize) const override;
@@ -60,6 +67,18 @@ class Font : public IGlyphMetrics {
   const AtlasGlyph* FindGlyph(char32_t cp) const;
   // Drops every glyph and keeps the atlas size.
   void ClearAtlas();
+
+  // Draws the distance fields of `utf8`'s characters on up to `threads` workers (0: a few, by
+  // the machine's cores), each with faces of its own. Adding a prepared character then copies
+  // its field; one a worker is drawing right now is waited for, one no worker has reached yet
+  // is drawn by the caller. The fields are the same as those drawn on demand.
+  void Prepare(std::string_view utf8, int threads = 0);
+  // Puts the prepared glyphs that are ready into the atlas, in the order they were asked for,
+  // while they fit (a glyph left out does not make the atlas full). Glyphs placed ahead this way
+  // are there before their text first shows, so that frame uploads nothing. Returns how many.
+  int AddPreparedGlyphs();
+  // Prepared characters whose fields are drawn.
+  int PreparedReady() const;
   // The last add ran out of room.
   bool AtlasFull() const { return atlasFull_; }
   int GlyphCount() const { return static_cast<int>(glyphs_.size()); }
@@ -78,11 +97,21 @@ class Font : public IGlyphMetrics {
  private:
   Font() = default;
   struct Faces;
+  struct Field;
+  struct Preparation;
   // Index into faces_ of the first face that has `cp`; -1 when none has it.
   int FaceFor(char32_t cp, unsigned& glyphIndex) const;
   bool Reserve(int w, int h, int& x, int& y);
+  // The prepared field of `cp`, waited for or drawn here when need be; null when `cp` was not
+  // prepared.
+  const Field* PreparedField(char32_t cp);
+  static void DrawField(const Faces& faces, char32_t cp, Field& out);
+  // Puts a drawn field into the atlas as `cp`'s glyph; false when it does not fit.
+  bool Place(char32_t cp, AtlasGlyph glyph, const Field& field);
 
   std::unique_ptr<Faces> faces_;
+  std::vector<FontFile> files_;  // the faces in use, for the workers' own copies
+  std::vector<std::unique_ptr<Preparation>> preparations_;
   FontAtlasSettings settings_;
   std::string name_;
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;

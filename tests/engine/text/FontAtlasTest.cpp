@@ -7,10 +7,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLocator.h"
+#include "engine/text/Utf8.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -105,6 +108,69 @@ TEST(FontAtlasTest, FullAtlasReportsWhatDidNotFitAndClearingMakesRoom) {
   EXPECT_TRUE(font->TryAddCharacters("XYZ", &none));
   EXPECT_TRUE(none.empty());
   EXPECT_LT(font->GlyphCount(), kept);
+}
+
+// The pixels of one glyph's rectangle in the atlas.
+std::vector<uint8_t> GlyphPixels(const Font& font, char32_t cp) {
+  std::vector<uint8_t> out;
+  const engine::AtlasGlyph* g = font.FindGlyph(cp);
+  if (!g) return out;
+  for (int y = 0; y < g->height; ++y)
+    for (int x = 0; x < g->width; ++x)
+      out.push_back(
+          font.AtlasPixels()[static_cast<size_t>(g->y + y) * font.AtlasWidth() + g->x + x]);
+  return out;
+}
+
+// Glyphs drawn ahead on workers are the glyphs drawn on demand, whether a worker or the caller
+// got to them first (an empty code point box included), and placing them ahead never fills the
+// atlas: what is asked for later still finds room or reports itself.
+TEST(FontAtlasTest, PreparedGlyphsAreTheGlyphsDrawnOnDemand) {
+  const std::string text = "Lv.9 あ\u4e00ABC\U0010FFFD";
+  auto onDemand = LoadGameFont();
+  if (!onDemand) GTEST_SKIP() << "no font found";
+  ASSERT_TRUE(onDemand->TryAddCharacters(text));
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    auto prepared = LoadGameFont();
+    prepared->Prepare(text, threads);
+    // Asked for at once: some are still pending and drawn here, some waited for.
+    ASSERT_TRUE(prepared->TryAddCharacters(text));
+    for (size_t pos = 0; pos < text.size();) {
+      const char32_t cp = engine::utf8::Next(text, pos);
+      const engine::AtlasGlyph* a = onDemand->FindGlyph(cp);
+      const engine::AtlasGlyph* b = prepared->FindGlyph(cp);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(a->width, b->width);
+      EXPECT_EQ(a->height, b->height);
+      EXPECT_EQ(a->left, b->left);
+      EXPECT_EQ(a->top, b->top);
+      EXPECT_EQ(a->advance, b->advance);
+      EXPECT_EQ(GlyphPixels(*onDemand, cp), GlyphPixels(*prepared, cp));
+    }
+  }
+
+  FontAtlasSettings small;
+  small.atlasWidth = small.atlasHeight = 96;
+  auto font = LoadGameFont(small);
+  font->Prepare("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  while (font->PreparedReady() < 26) std::this_thread::yield();
+  const int placed = font->AddPreparedGlyphs();
+  EXPECT_GT(placed, 0);
+  EXPECT_LT(placed, 26);
+  EXPECT_FALSE(font->AtlasFull());
+  EXPECT_TRUE(font->HasCharacter(U'A'));
+  EXPECT_FALSE(font->HasCharacter(U'Z'));
+  EXPECT_FALSE(font->TryAddCharacter(U'Z'));
+  EXPECT_TRUE(font->AtlasFull());
+}
+
+// A font dropped while its workers still draw stops them and lets them go.
+TEST(FontAtlasTest, AFontWithWorkersAtWorkCanBeDropped) {
+  auto font = LoadGameFont();
+  if (!font) GTEST_SKIP() << "no font found";
+  font->Prepare("あいうえおかきくけこさしすせそたちつてとなにぬねの", 2);
+  font.reset();
 }
 
 TEST(FontAtlasTest, CharacterNoFaceHasDoesNotFailTheAdd) {

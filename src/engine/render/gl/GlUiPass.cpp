@@ -216,6 +216,8 @@ void GlUiPass::Collect(GlTextures& textures, SdfTextGeometryProvider* text) {
 
 void GlUiPass::Draw(const World& world, GlTextures& textures, SdfTextGeometryProvider* text,
                     GlFrameStats& stats) {
+  // Glyphs drawn ahead go into the atlas now, before the text that needs them first shows.
+  if (Font* font = text ? text->GetFont().get() : nullptr) font->AddPreparedGlyphs();
   Canvas::CollectRootCanvases(world, canvases_);
   Collect(textures, text);
   ++draws_;
