@@ -78,6 +78,8 @@ std::unique_ptr<Game> StartRace(int raceFrames) {
   engine::log::SetConsoleEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   auto game = std::make_unique<Game>();
+  // As the game does: the texts' glyphs are drawn on workers while the window opens.
+  content::PrepareGlyphs();
   engine::WindowSettings settings;
   settings.hidden = true;
   game->window = engine::GameWindow::Open(settings);

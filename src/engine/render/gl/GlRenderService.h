@@ -53,6 +53,7 @@ class GlRenderService : public RenderService {
   std::vector<Camera*> cameras_;
   GlFrameStats frame_;
   GlFrameStats last_;
+  int drawnFrames_ = 0;
 };
 
 }  // namespace engine::gl

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -579,6 +581,40 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   billboards_.clear();
   billboards_.insert(billboards_.end(), shadows_.begin(), shadows_.end());
   billboards_.insert(billboards_.end(), particles_.begin(), particles_.end());
+}
+
+void GlScenePass::Warm(GlTextures& textures) {
+  // Drawn over the middle of the screen with alpha 0, after the frame: the blended kinds reach
+  // the rasteriser (some drivers build parts of their shaders only there) yet change no pixel.
+  // Opaque meshes would show, so theirs has a zero matrix: every vertex on one point.
+  const Mat4 small =
+      glm::translate(Mat4(1.0f), Vec3(0, 0, 0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.05f));
+  const ColorF clear{1, 1, 1, 0};
+  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, {}});
+  instances_.push_back(Instance{small, clear, 1.0f, {}});
+  meshDraws_.clear();
+  meshDraws_.push_back({0, 0, 1, false});
+  meshDraws_.push_back({0, 1, 1, true});
+  // Room for a busy frame's bursts too: the buffer then need not grow in the race.
+  constexpr size_t kWarmParticles = 1024;
+  const Billboard dot{Vec3(0, 0, 0.5f), 0.05f, clear};
+  shadows_.assign(1, dot);
+  particles_.assign(kWarmParticles, dot);
+  billboards_.assign(kWarmParticles + 1, dot);
+  spriteOrder_.assign(1, SpriteQuad{nullptr, 0, 0.0f, 0, 0});
+  spriteVertices_.clear();
+  for (const Vec2 corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 1), Vec2(1, 0)})
+    spriteVertices_.push_back({Vec3(corner * 0.05f, 0.5f), corner, clear});
+  viewProj_ = Mat4(1.0f);
+  right_ = {1, 0, 0};
+  up_ = {0, 1, 0};
+  GlFrameStats ignored;
+  Submit(LightSettings{}, textures, ignored);
+  for (auto* list : {&shadows_, &particles_, &billboards_}) list->clear();
+  instances_.clear();
+  meshDraws_.clear();
+  spriteOrder_.clear();
+  spriteVertices_.clear();
 }
 
 void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {

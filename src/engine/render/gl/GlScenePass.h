@@ -41,6 +41,10 @@ class GlScenePass {
   // Gathers and sorts what `camera` sees (no GL calls), then issues the draws.
   void Prepare(const World& world, const Camera& camera);
   void Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats);
+  // Issues every kind of draw Submit makes once, with nothing to show (zero-sized meshes,
+  // billboards and sprites), so that the driver builds its shaders for them now rather than in
+  // the frame that first needs them. Leaves nothing prepared.
+  void Warm(GlTextures& textures);
 
  private:
   static constexpr int kShapeCount = 7;
