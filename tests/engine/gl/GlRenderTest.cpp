@@ -155,6 +155,19 @@ TEST_F(GlRenderTest, BoxAppearsWhereTheCameraProjectsIt) {
   EXPECT_EQ(render_->DrawCallsLastFrame(), 1);
 }
 
+// The third frame also draws each kind of draw once to have the driver build its shaders early;
+// those draws change no pixel and count in no frame's figures.
+TEST_F(GlRenderTest, TheShaderWarmUpFrameLooksLikeAnyOther) {
+  AddMesh(engine::PrimitiveShape::Box, Vec3(0, 0, 6), kRed);
+  Frame();
+  Frame();
+  const std::vector<uint8_t> before = pixels_;
+  const int draws = render_->DrawCallsLastFrame();
+  Frame();
+  EXPECT_EQ(pixels_, before);
+  EXPECT_EQ(render_->DrawCallsLastFrame(), draws);
+}
+
 TEST_F(GlRenderTest, MeshesOutsideTheViewAreNotDrawn) {
   AddMesh(engine::PrimitiveShape::Sphere, Vec3(0, 0, -5), kRed);    // behind the camera
   AddMesh(engine::PrimitiveShape::Sphere, Vec3(60, 0, 5), kRed);    // far to the right

@@ -69,10 +69,10 @@ void GlRenderService::Render(World& world) {
   ui_.Draw(world, textures_, text_.get(), frame_);
   const auto ui = Clock::now() - u0;
   submit += ui;
-  // The first frame shows as soon as it can; the next one, still under the opening cover in a
-  // game, has the driver build the shaders of every kind of draw, so that the first particle
-  // or see-through mesh of a race does not stall its frame.
-  if (++drawnFrames_ == 2) scene_.Warm(textures_);
+  // The first frames show, and read input, as soon as they can; the third, still under the
+  // opening cover in a game, has the driver build the shaders of every kind of draw, so that the
+  // first particle or see-through mesh of a race does not stall its frame.
+  if (++drawnFrames_ == 3) scene_.Warm(textures_);
   frame_.cpuUiMs = std::chrono::duration<float, std::milli>(ui).count();
   frame_.cpuPrepareMs = std::chrono::duration<float, std::milli>(prepare).count();
   frame_.cpuSubmitMs = std::chrono::duration<float, std::milli>(submit).count();
