@@ -70,6 +70,8 @@ class Collider : public Behaviour {
   // so that a pooled pick-up coming back costs no allocation.
   PhysicsWorld* parkedIn_ = nullptr;
   int parkedIndex_ = -1;
+  // Place in the list of static pieces that join the broadphase at the next step; -1 if none.
+  int waitingIndex_ = -1;
   // Ignore entries naming this collider, so that most colliders skip the list altogether.
   int ignoreEntries_ = 0;
 };

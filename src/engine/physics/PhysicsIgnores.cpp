@@ -59,9 +59,12 @@ void PhysicsWorld::SetIgnoreApplied(IgnoreEntry& e, bool applied) {
       b->setIgnoreCollisionCheck(a, true);
       WakeTouching(a);
       WakeTouching(b);
-      // Drop contacts the pair already has, or they would linger.
-      btBroadphasePair* pair = backend_->broadphase.getOverlappingPairCache()->findPair(
-          a->getBroadphaseHandle(), b->getBroadphaseHandle());
+      // Drop contacts the pair already has, or they would linger. A piece still waiting to join
+      // has none.
+      btBroadphasePair* pair = nullptr;
+      if (a->getBroadphaseHandle() && b->getBroadphaseHandle())
+        pair = backend_->broadphase.getOverlappingPairCache()->findPair(a->getBroadphaseHandle(),
+                                                                        b->getBroadphaseHandle());
       if (pair)
         backend_->broadphase.getOverlappingPairCache()->cleanOverlappingPair(*pair,
                                                                              &backend_->dispatcher);

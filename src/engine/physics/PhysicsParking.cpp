@@ -1,5 +1,6 @@
-// Disabled static colliders keep their collision objects, out of play, so that a pooled piece
-// comes back with a move instead of a new object.
+// Static colliders out of play: new or returning pieces waiting to join the broadphase, and
+// disabled ones that keep their collision objects so that a pooled piece comes back without a
+// new object.
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
@@ -19,14 +20,79 @@ constexpr float kParkedGap = 1.0f;
 constexpr float kParkedRowLength = 100000.0f;
 }  // namespace
 
-// Out of play: no pairs, no ray hits, far below the course, but still in the broadphase, so that
-// coming back is a move rather than a new object. Each waits on a spot of its own: piled on one
-// point, every new arrival would be tested against all that wait there already.
+// A static piece enters the broadphase at the next step or query, once, where it stands by then:
+// a stage build places and sizes hundreds of pieces after making them, and each move of one
+// already in the broadphase is a search for pairs, each resize a removal that scans every pair.
+void PhysicsWorld::Wait(Collider& c) {
+  if (c.waitingIndex_ >= 0) return;
+  c.waitingIndex_ = static_cast<int>(waiting_.size());
+  waiting_.push_back(&c);
+}
+
+void PhysicsWorld::StopWaiting(Collider& c) {
+  if (c.waitingIndex_ < 0) return;
+  waiting_[c.waitingIndex_] = nullptr;
+  c.waitingIndex_ = -1;
+}
+
+void PhysicsWorld::JoinWaiting() {
+  // Joining may send a piece to a body, or back to the end of the list; indices stay valid.
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    Collider* c = waiting_[i];
+    if (!c) continue;
+    waiting_[i] = nullptr;
+    c->waitingIndex_ = -1;
+    Join(*c);
+  }
+  waiting_.clear();
+}
+
+void PhysicsWorld::Join(Collider& c) {
+  Transform& t = c.GetTransform();
+  btCollisionObject& o = *c.object_;
+  if (t.Version() != c.syncedVersion_) {
+    c.syncedVersion_ = t.Version();
+    if (FindBodyFor(c)) {
+      Reattach(c);
+      return;
+    }
+    const Vec3 scale = glm::abs(t.LossyScale());
+    if (scale != c.builtScale_) {
+      // Nothing but this object uses the shape yet, so it is swapped in place.
+      std::unique_ptr<btCollisionShape> shape = c.CreateShape(scale);
+      shape->setUserPointer(&c);
+      o.setCollisionShape(shape.get());
+      c.shape_ = std::move(shape);
+      c.builtScale_ = scale;
+    }
+  }
+  o.setWorldTransform(WorldPlacement(c));
+  const int group = c.isTrigger_ ? kGroupStaticTrigger : kGroupStatic;
+  const int mask = kGroupAll ^ kGroupStatic ^ kGroupStaticTrigger;
+  if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+    // Back from its parking spot.
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    backend_->world.updateSingleAabb(&o);
+  } else {
+    backend_->world.addCollisionObject(&o, group, mask);
+  }
+}
+
+// Out of play: no pairs, no ray hits. A piece that never joined stays out of the broadphase; one
+// that did stays in it far below the course, so that coming back is a move rather than a new
+// proxy. Each waits on a spot of its own: piled on one point, every new arrival would be tested
+// against all that wait there already.
 void PhysicsWorld::Park(Collider& c) {
   UnapplyIgnores(c);
+  StopWaiting(c);
+  c.parkedIn_ = this;
+  c.parkedIndex_ = static_cast<int>(parked_.size());
+  parked_.push_back(&c);
   btCollisionObject& o = *c.object_;
-  if (o.hasContactResponse()) WakeTouching(&o);
   btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  if (o.hasContactResponse()) WakeTouching(&o);
   backend_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &backend_->dispatcher);
   proxy->m_collisionFilterGroup = 0;
   proxy->m_collisionFilterMask = 0;
@@ -39,13 +105,10 @@ void PhysicsWorld::Park(Collider& c) {
   parkCursor_ += reach + kParkedGap;
   o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(x, kParkedDepth, 0)));
   backend_->world.updateSingleAabb(&o);
-  c.parkedIn_ = this;
-  c.parkedIndex_ = static_cast<int>(parked_.size());
-  parked_.push_back(&c);
 }
 
-// Brings a parked collider back where it now stands, when it is still a static piece of the
-// same size; false when it needs a new object.
+// Brings a parked collider back, to join where it stands at the next step, when it is still a
+// static piece of the same size; false when it needs a new object.
 bool PhysicsWorld::TryResume(Collider& c) {
   Transform& t = c.GetTransform();
   const bool fits = glm::abs(t.LossyScale()) == c.builtScale_ && !FindBodyFor(c);
@@ -58,12 +121,7 @@ bool PhysicsWorld::TryResume(Collider& c) {
   btCollisionObject& o = *c.object_;
   o.setFriction(c.friction_);
   o.setRestitution(c.bounciness_);
-  o.setWorldTransform(WorldPlacement(c));
-  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-  proxy->m_collisionFilterGroup = c.isTrigger_ ? kGroupStaticTrigger : kGroupStatic;
-  proxy->m_collisionFilterMask = kGroupAll ^ kGroupStatic ^ kGroupStaticTrigger;
-  // The jump back makes the broadphase look for pairs at once, as for a new object.
-  backend_->world.updateSingleAabb(&o);
+  Wait(c);
   ApplyIgnores(c);
   return true;
 }
@@ -71,7 +129,7 @@ bool PhysicsWorld::TryResume(Collider& c) {
 void PhysicsWorld::DropParked(Collider& c) {
   if (c.parkedIn_ != this) return;
   ForgetParked(c);
-  backend_->world.removeCollisionObject(c.object_.get());
+  if (c.object_->getBroadphaseHandle()) backend_->world.removeCollisionObject(c.object_.get());
   c.object_.reset();
   c.shape_.reset();
 }

@@ -11,6 +11,8 @@ namespace engine {
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            RaycastHit& hit, bool hitTriggers) const {
   hit = RaycastHit{};
+  // Pieces made since the last step are hit too. The service itself is never a const object.
+  const_cast<PhysicsWorld*>(this)->JoinWaiting();
   const float len = glm::length(direction);
   if (len <= 0 || maxDistance <= 0) return false;
   const Vec3 dir = direction / len;

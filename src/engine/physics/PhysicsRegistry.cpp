@@ -105,9 +105,6 @@ void PhysicsWorld::Attach(Collider& c) {
     rb->colliders_.insert(rb->colliders_.begin(), &c);
     RefreshBody(*rb);
   } else {
-    // Pieces made and moved since the last step go to their places first: a stage build makes
-    // hundreds at one spot, and each would be tested against all that still wait there.
-    if (!moved_.empty()) SyncMovedColliders(/*withRiders=*/false);
     c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
     o.setCollisionShape(c.shape_.get());
@@ -115,25 +112,20 @@ void PhysicsWorld::Attach(Collider& c) {
     o.setUserIndex(kOwnerCollider);
     o.setFriction(c.friction_);
     o.setRestitution(c.bounciness_);
-    int group, mask;
     if (rb) {
       o.setWorldTransform(Shifted(rb->body_->getWorldTransform(), -rb->shapeShift_) *
                           ToBt(c.offsetPosition_, c.offsetRotation_));
       o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                           btCollisionObject::CF_KINEMATIC_OBJECT);
       o.forceActivationState(DISABLE_DEACTIVATION);
-      group = kGroupBodyTrigger;
-      mask = kGroupAll;
       rb->colliders_.push_back(&c);
+      world.addCollisionObject(&o, kGroupBodyTrigger, kGroupAll);
     } else {
-      o.setWorldTransform(WorldPlacement(c));
       int flags = btCollisionObject::CF_STATIC_OBJECT;
       if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       o.setCollisionFlags(flags);
-      group = c.isTrigger_ ? kGroupStaticTrigger : kGroupStatic;
-      mask = kGroupAll ^ kGroupStatic ^ kGroupStaticTrigger;
+      Wait(c);
     }
-    world.addCollisionObject(&o, group, mask);
   }
   ApplyIgnores(c);
 }
@@ -144,9 +136,12 @@ void PhysicsWorld::Detach(Collider& c) {
   Rigidbody* rb = c.body_;
   if (rb) std::erase(rb->colliders_, &c);
   if (c.object_) {
-    // Bodies resting on a piece that goes away must not stay asleep in the air.
-    if (c.object_->hasContactResponse()) WakeTouching(c.object_.get());
-    backend_->world.removeCollisionObject(c.object_.get());
+    StopWaiting(c);
+    if (c.object_->getBroadphaseHandle()) {
+      // Bodies resting on a piece that goes away must not stay asleep in the air.
+      if (c.object_->hasContactResponse()) WakeTouching(c.object_.get());
+      backend_->world.removeCollisionObject(c.object_.get());
+    }
     c.object_.reset();
   } else if (rb) {
     rb->compound_->removeChildShape(c.shape_.get());

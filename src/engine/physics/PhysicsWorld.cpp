@@ -100,6 +100,7 @@ PhysicsWorld::PhysicsWorld() {
   // Moving statics are refreshed by hand; only awake bodies need new bounds every step.
   backend_->world.setForceUpdateAllAabbs(false);
   parked_.reserve(256);
+  waiting_.reserve(1024);
   moved_.reserve(1024);
   movedColliders_.reserve(1024);
   triggerPairs_.reserve(256);
@@ -219,12 +220,12 @@ void PhysicsWorld::PreStep() {
   }
   for (Rigidbody* rb : bodies_)
     if (rb->ccdRadius_ > 0) rb->ccdFrom_ = FromBt(rb->body_->getWorldTransform().getOrigin());
-  SyncMovedColliders(/*withRiders=*/true);
+  SyncMovedColliders();
+  // Last, so that pieces the sync rebuilt join too.
+  JoinWaiting();
 }
 
-void PhysicsWorld::SyncMovedColliders(bool withRiders) {
-  if (syncingMoved_) return;
-  syncingMoved_ = true;
+void PhysicsWorld::SyncMovedColliders() {
   btDiscreteDynamicsWorld& world = backend_->world;
   // Only colliders whose transforms changed and triggers riding on bodies, in registration
   // order as a walk of every collider would take them.
@@ -234,17 +235,17 @@ void PhysicsWorld::SyncMovedColliders(bool withRiders) {
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
         movedColliders_.push_back(c);
   moved_.clear();
-  if (withRiders)
-    for (Rigidbody* rb : bodies_)
-      for (Collider* c : rb->colliders_)
-        if (c->object_) movedColliders_.push_back(c);
+  for (Rigidbody* rb : bodies_)
+    for (Collider* c : rb->colliders_)
+      if (c->object_) movedColliders_.push_back(c);
   std::sort(movedColliders_.begin(), movedColliders_.end(),
             [](const Collider* a, const Collider* b) { return a->index_ < b->index_; });
   movedColliders_.erase(std::unique(movedColliders_.begin(), movedColliders_.end()),
                         movedColliders_.end());
   for (Collider* each : movedColliders_) {
     Collider& c = *each;
-    if (!c.shape_ || c.physics_ != this) continue;
+    // A waiting piece joins where it stands anyway.
+    if (!c.shape_ || c.physics_ != this || c.waitingIndex_ >= 0) continue;
     Transform& t = c.GetTransform();
     if (t.Version() != c.syncedVersion_) {
       c.syncedVersion_ = t.Version();
@@ -259,14 +260,13 @@ void PhysicsWorld::SyncMovedColliders(bool withRiders) {
       }
     }
     // Triggers riding on a body follow it every step.
-    if (withRiders && c.body_ && c.object_) {
+    if (c.body_ && c.object_) {
       c.object_->setWorldTransform(
           Shifted(c.body_->body_->getWorldTransform(), -c.body_->shapeShift_) *
           ToBt(c.offsetPosition_, c.offsetRotation_));
       world.updateSingleAabb(c.object_.get());
     }
   }
-  syncingMoved_ = false;
 }
 
 void PhysicsWorld::PostStep() {

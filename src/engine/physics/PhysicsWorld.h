@@ -82,6 +82,11 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c, bool keepForReuse = false);
   void Park(Collider& c);
+  void Wait(Collider& c);
+  void StopWaiting(Collider& c);
+  // Puts the waiting static pieces into the broadphase where they stand now.
+  void JoinWaiting();
+  void Join(Collider& c);
   bool TryResume(Collider& c);
   void DropParked(Collider& c);
   void ForgetParked(Collider& c);
@@ -109,7 +114,7 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   void SweepFastBodies();
   void PreStep();
   // Brings the simulation up to the transforms that changed since the last step.
-  void SyncMovedColliders(bool withRiders);
+  void SyncMovedColliders();
   void PostStep();
   void CollectContacts();
   void Deliver();
@@ -121,9 +126,10 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   std::vector<Collider*> colliders_;
   std::vector<Transform*> moved_;  // transforms of colliders that changed since the last step
   std::vector<Collider*> movedColliders_;
-  bool syncingMoved_ = false;
   std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
-  float parkCursor_ = 0;           // where the row of parked objects ends
+  // Static pieces made or brought back since the last step, in that order (null: left again).
+  std::vector<Collider*> waiting_;
+  float parkCursor_ = 0;  // where the row of parked objects ends
   std::vector<TriggerPair> triggerPairs_, previousTriggerPairs_;
   std::vector<SolidPair> solidPairs_, previousSolidPairs_;
   std::vector<PendingCall> calls_;

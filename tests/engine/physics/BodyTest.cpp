@@ -361,5 +361,75 @@ TEST(PhysicsStatic, MovedPiecesAreWhereTheyNowStand) {
   }
 }
 
+// A piece made and then placed, sized, parked or dropped before any step (as a stage build
+// and a pool do) is found as it ends up: by a ray at once, and by the step's contacts.
+TEST(PhysicsStatic, PiecesMadeThisFrameStandAsTheyEndUp) {
+  enum class Then { Move, Grow, ParkThenMove, Destroy, UnderABody };
+  for (Then then : {Then::Move, Then::Grow, Then::ParkThenMove, Then::Destroy, Then::UnderABody}) {
+    PhysicsContext ctx;
+    SceneObject* carrier = then == Then::UnderABody
+                               ? ctx.Box("Carrier", Vec3(0, 30, 0), Vec3(0.5f), {.body = true})
+                               : nullptr;
+    SceneObject* piece = ctx.Box("Piece", Vec3(0, 0, 0), Vec3(1));
+    Transform& t = piece->GetTransform();
+    auto* box = piece->GetComponent<BoxCollider>();
+    switch (then) {
+      case Then::Move:
+        t.SetPosition(Vec3(6, 0, 0));
+        break;
+      case Then::Grow:
+        t.SetLocalScale(Vec3(14, 1, 1));
+        break;
+      case Then::ParkThenMove:
+        box->SetEnabled(false);
+        t.SetPosition(Vec3(6, 0, 0));
+        box->SetEnabled(true);
+        break;
+      case Then::Destroy:
+        ctx.world.Destroy(piece);
+        break;
+      case Then::UnderABody:
+        t.SetParent(&carrier->GetTransform());
+        break;
+    }
+    RaycastHit hit;
+    const auto hitAt = [&](float x) {
+      return ctx.physics->Raycast(Vec3(x, 10, 0), Vec3(0, -1, 0), 20, hit) &&
+             &hit.collider->Owner() == piece;
+    };
+    if (then == Then::Destroy) {
+      ctx.Steps(1);
+      EXPECT_EQ(ctx.physics->ColliderCount(), 0u);
+      EXPECT_FALSE(hitAt(0));
+      continue;
+    }
+    EXPECT_EQ(hitAt(6), then != Then::UnderABody) << static_cast<int>(then);
+    // A piece taken under a body stays where it stood, now carried by the body.
+    EXPECT_EQ(hitAt(0), then == Then::Grow || then == Then::UnderABody) << static_cast<int>(then);
+    ctx.Steps(1);
+    if (then == Then::UnderABody) {
+      EXPECT_EQ(box->AttachedRigidbody(), carrier->GetComponent<Rigidbody>());
+    }
+  }
+}
+
+// Pick-ups made where a body stands and moved away in the same frame leave no pairs behind: each
+// would make every later removal in that frame scan it.
+TEST(PhysicsStatic, PiecesMovedAwayBeforeTheStepLeaveNoPairs) {
+  PhysicsContext ctx;
+  ctx.Floor();
+  ctx.Sphere("Top", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  ctx.Steps(1);
+  const size_t touching = ctx.physics->PairCount();
+  for (int i = 0; i < 50; ++i) {
+    SceneObject* pickup = ctx.Sphere("Pickup", Vec3(0, 0.5f, 0), 0.5f, {.trigger = true});
+    pickup->GetTransform().SetPosition(Vec3(3.0f * static_cast<float>(i % 10) - 14, 0.5f,
+                                            5.0f + 3.0f * static_cast<float>(i / 10)));
+  }
+  EXPECT_EQ(ctx.physics->PairCount(), touching);
+  ctx.Steps(1);
+  EXPECT_EQ(ctx.physics->PairCount(), touching);
+}
+
 }  // namespace
 }  // namespace physics_test
