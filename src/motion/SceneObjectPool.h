@@ -4,6 +4,7 @@
 // activates, moves or parents them; the owning manager does that around GetInstance/Release.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -47,9 +48,9 @@ class SceneObjectPool {
   T* GetInstance() {
     DropDestroyed();
     Data* chosen = nullptr;
-    for (Data& d : _dataList) {
-      if (!d.IsActive) {
-        chosen = &d;
+    for (; _firstFree < _dataList.size(); ++_firstFree) {
+      if (!_dataList[_firstFree].IsActive) {
+        chosen = &_dataList[_firstFree++];
         break;
       }
     }
@@ -58,6 +59,7 @@ class SceneObjectPool {
       T* made = Create();
       if (!made) return nullptr;
       chosen = &Append(made);
+      _firstFree = _dataList.size();
     }
     T* element = chosen->Address;
     EraseFirst(_inactiveList, element);
@@ -78,12 +80,14 @@ class SceneObjectPool {
   void Release(T* element) {
     if (!element) return;
     DropDestroyed();
-    for (Data& d : _dataList) {
+    for (size_t i = 0; i < _dataList.size(); ++i) {
+      Data& d = _dataList[i];
       if (d.Address != element) continue;
       if (d.IsActive) {
         d.IsActive = false;
         _inactiveList.push_back(element);
         EraseFirst(_activeList, element);
+        _firstFree = std::min(_firstFree, i);
       }
       return;
     }
@@ -97,6 +101,7 @@ class SceneObjectPool {
     for (Data& d : _dataList)
       if (T* t = d.Element.Get()) t->GetWorld().Destroy(&t->Owner());
     _dataList.clear();
+    _firstFree = 0;
   }
   void Dispose() { ClearInstances(); }
 
@@ -148,18 +153,30 @@ class SceneObjectPool {
     return _dataList.back();
   }
 
+  // One pass over the instances, and only after something somewhere was destroyed: a stage
+  // build reads the pool for each of thousands of hand-outs.
   void DropDestroyed() {
-    for (size_t i = 0; i < _dataList.size();) {
-      if (_dataList[i].Element) {
-        ++i;
-        continue;
-      }
-      T* gone = _dataList[i].Address;
-      std::erase(_list, gone);
-      std::erase(_activeList, gone);
-      std::erase(_inactiveList, gone);
-      _dataList.erase(_dataList.begin() + static_cast<std::ptrdiff_t>(i));
+    const uint64_t departures = engine::detail::DepartureCount();
+    if (departures == _seenDepartures) return;
+    _seenDepartures = departures;
+    _gone.clear();
+    size_t kept = 0;
+    for (Data& d : _dataList) {
+      if (d.Element)
+        _dataList[kept++] = d;
+      else
+        _gone.push_back(d.Address);
     }
+    if (_gone.empty()) return;
+    _dataList.resize(kept);
+    _firstFree = 0;
+    std::sort(_gone.begin(), _gone.end(), std::less<T*>());
+    const auto isGone = [this](T* t) {
+      return std::binary_search(_gone.begin(), _gone.end(), t, std::less<T*>());
+    };
+    std::erase_if(_list, isGone);
+    std::erase_if(_activeList, isGone);
+    std::erase_if(_inactiveList, isGone);
   }
 
   static void EraseFirst(std::vector<T*>& list, T* element) {
@@ -174,4 +191,8 @@ class SceneObjectPool {
   std::vector<T*> _list;
   std::vector<T*> _activeList;
   std::vector<T*> _inactiveList;
+  // Every instance before this index is handed out.
+  size_t _firstFree = 0;
+  uint64_t _seenDepartures = 0;
+  std::vector<T*> _gone;
 };

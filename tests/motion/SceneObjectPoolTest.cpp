@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -108,6 +109,20 @@ TEST(SceneObjectPool, InstancesDestroyedElsewhereAreDropped) {
   EXPECT_EQ(PoolFixture::Names(f.pool.List()), "B");
   EXPECT_EQ(PoolFixture::Names(f.pool.ActiveList()), "");
   EXPECT_EQ(f.pool.GetInstance()->Owner().Name(), "B");
+}
+
+// A pool kept past its world's end lists nothing of it, however little was destroyed before.
+TEST(SceneObjectPool, InstancesOfAnEndedWorldAreDropped) {
+  auto world = std::make_unique<engine::World>();
+  SceneObjectPool<PoolItem> pool(
+      [&] { return world->CreateObject("A")->AddComponent<PoolItem>(); });
+  pool.GetInstance();
+  pool.Preparation();
+  EXPECT_EQ(pool.List().size(), 2u);
+  world.reset();
+  EXPECT_TRUE(pool.List().empty());
+  EXPECT_TRUE(pool.ActiveList().empty());
+  EXPECT_TRUE(pool.DataList().empty());
 }
 
 TEST(SceneObjectPool, ClearDestroysEveryInstance) {

@@ -7,7 +7,12 @@ std::vector<uint32_t>& FreeWorldIndices() {
   return free;
 }
 uint64_t g_nextWorldSerial = 1;
+uint64_t g_departures = 0;
 }  // namespace
+
+uint64_t DepartureCount() {
+  return g_departures;
+}
 
 std::vector<WorldEntry>& WorldEntries() {
   static std::vector<WorldEntry> worlds(1);
@@ -36,6 +41,7 @@ ObjectTable::~ObjectTable() {
   entry.table = nullptr;
   entry.world = nullptr;
   ++entry.generation;
+  ++g_departures;
   FreeWorldIndices().push_back(worldIndex_);
 }
 
@@ -55,6 +61,7 @@ void ObjectTable::Remove(uint32_t slot) {
   ObjectSlot& s = slots_[slot];
   s.object = nullptr;
   ++s.generation;
+  ++g_departures;
   free_.push_back(slot);
 }
 

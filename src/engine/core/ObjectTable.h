@@ -60,6 +60,10 @@ struct WorldEntry {
 // Index 0 is never a world, so a null handle fails at the first check.
 std::vector<WorldEntry>& WorldEntries();
 
+// Objects that have left any world, worlds that ended counted too: a holder of many handles that
+// saw the same count before knows without looking that all of them still live.
+uint64_t DepartureCount();
+
 inline bool SlotAlive(uint32_t world, uint32_t worldGeneration, uint32_t slot,
                       uint32_t generation) {
   if (world == 0) return false;
