@@ -9,7 +9,7 @@ namespace engine {
 
 void Transform::MarkDirty() {
   ++version_;
-  if (moveListener_) moveListener_->TransformMoved(*this);
+  if (moveListener_ && movedMark_ < 0) moveListener_->TransformMoved(*this);
   if (dirty_) {
     // Children of a dirty node are dirty already, but their versions must still move.
     for (Transform* c : children_) c->MarkDirty();

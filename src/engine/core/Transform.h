@@ -73,8 +73,9 @@ class Transform {
   // Bumped by every change to this transform or an ancestor's; lets physics spot code moves.
   uint64_t Version() const { return version_; }
 
-  // Hears of every change to a transform or an ancestor's, as it happens: the physics service
-  // follows the few static colliders that move instead of looking at all of them every step.
+  // Hears of the first change to a transform or an ancestor's since it marked it: the physics
+  // service follows the few static colliders that move instead of looking at all of them every
+  // step.
   class MoveListener {
    public:
     virtual void TransformMoved(Transform& t) = 0;
@@ -92,6 +93,10 @@ class Transform {
     if (followers_ > 0 && --followers_ == 0) moveListener_ = nullptr;
     return followers_ == 0;
   }
+  // The listener's own mark: while it is 0 or more (the listener's place for this transform),
+  // further changes are not reported again.
+  int MovedMark() const { return movedMark_; }
+  void SetMovedMark(int mark) { movedMark_ = mark; }
 
  private:
   friend class SceneObject;
@@ -111,6 +116,7 @@ class Transform {
   uint64_t version_ = 0;
   MoveListener* moveListener_ = nullptr;
   int followers_ = 0;
+  int movedMark_ = -1;
 };
 
 }  // namespace engine

@@ -54,7 +54,9 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool keepForReuse) {
 
 void PhysicsWorld::Unfollow(Collider& c) {
   Transform& t = c.GetTransform();
-  if (t.Unfollow()) std::erase(moved_, &t);
+  if (!t.Unfollow() || t.MovedMark() < 0) return;
+  moved_[t.MovedMark()] = nullptr;
+  t.SetMovedMark(-1);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {

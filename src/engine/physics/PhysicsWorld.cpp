@@ -230,10 +230,13 @@ void PhysicsWorld::SyncMovedColliders() {
   // Only colliders whose transforms changed and triggers riding on bodies, in registration
   // order as a walk of every collider would take them.
   movedColliders_.clear();
-  for (Transform* t : moved_)
+  for (Transform* t : moved_) {
+    if (!t) continue;
+    t->SetMovedMark(-1);
     for (const auto& comp : t->Object().Components())
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
         movedColliders_.push_back(c);
+  }
   moved_.clear();
   for (Rigidbody* rb : bodies_)
     for (Collider* c : rb->colliders_)

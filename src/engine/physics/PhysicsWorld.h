@@ -7,6 +7,7 @@
 // dropped without a callback. Containers are reused so that a steady step allocates nothing.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
@@ -86,6 +87,7 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   void StopWaiting(Collider& c);
   // Puts the waiting static pieces into the broadphase where they stand now.
   void JoinWaiting();
+  void OrderWaiting();
   void Join(Collider& c);
   bool TryResume(Collider& c);
   void DropParked(Collider& c);
@@ -107,7 +109,10 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   void UnapplyIgnores(Collider& c);
   void SetIgnoreApplied(IgnoreEntry& e, bool applied);
 
-  void TransformMoved(Transform& t) override { moved_.push_back(&t); }
+  void TransformMoved(Transform& t) override {
+    t.SetMovedMark(static_cast<int>(moved_.size()));
+    moved_.push_back(&t);
+  }
   // Stops following the collider's transform once no other collider of its object is here.
   void Unfollow(Collider& c);
   void WakeTouching(const void* object);
@@ -124,11 +129,15 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   float sleepTime_ = 0.25f;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  std::vector<Transform*> moved_;  // transforms of colliders that changed since the last step
+  // Transforms of colliders that changed since the last step, each once (null: unfollowed since).
+  std::vector<Transform*> moved_;
   std::vector<Collider*> movedColliders_;
   std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
   // Static pieces made or brought back since the last step, in that order (null: left again).
   std::vector<Collider*> waiting_;
+  std::vector<std::pair<float, size_t>> joinKeys_;  // scratch of OrderWaiting
+  std::vector<std::pair<size_t, size_t>> joinParts_;
+  std::vector<Collider*> joinOrder_;
   float parkCursor_ = 0;  // where the row of parked objects ends
   std::vector<TriggerPair> triggerPairs_, previousTriggerPairs_;
   std::vector<SolidPair> solidPairs_, previousSolidPairs_;
