@@ -2,6 +2,8 @@
 // disabled ones that keep their collision objects so that a pooled piece comes back without a
 // new object.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr float kParkedDepth = -10000.0f;
 constexpr float kParkedGap = 1.0f;
 constexpr float kParkedRowLength = 100000.0f;
+// Fewer waiting pieces than this join in the order they came.
+constexpr size_t kOrderedJoin = 64;
 }  // namespace
 
 // A static piece enters the broadphase at the next step or query, once, where it stands by then:
@@ -36,6 +40,7 @@ void PhysicsWorld::StopWaiting(Collider& c) {
 }
 
 void PhysicsWorld::JoinWaiting() {
+  if (waiting_.size() >= kOrderedJoin) OrderWaiting();
   // Joining may send a piece to a body, or back to the end of the list; indices stay valid.
   for (size_t i = 0; i < waiting_.size(); ++i) {
     Collider* c = waiting_[i];
@@ -45,6 +50,41 @@ void PhysicsWorld::JoinWaiting() {
     Join(*c);
   }
   waiting_.clear();
+}
+
+// Pieces joining in a row along the course would grow the broadphase's tree into a chain, each
+// insertion and pair search walking all the pieces before it. Middles first keep it shallow: the
+// pieces sorted along the axis they spread most on, then the middle of every part, part by part.
+void PhysicsWorld::OrderWaiting() {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (Collider* c : waiting_) {
+    if (!c) continue;
+    const Vec3 p = c->GetTransform().Position();
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const Vec3 spread = hi - lo;
+  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+  joinKeys_.clear();
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    if (!waiting_[i]) continue;
+    const float key = waiting_[i]->GetTransform().Position()[axis];
+    joinKeys_.emplace_back(std::isfinite(key) ? key : 0.0f, i);
+  }
+  std::sort(joinKeys_.begin(), joinKeys_.end());
+  joinOrder_.clear();
+  joinParts_.clear();
+  joinParts_.emplace_back(0, joinKeys_.size());
+  for (size_t part = 0; part < joinParts_.size(); ++part) {
+    const auto [from, to] = joinParts_[part];
+    if (from >= to) continue;
+    const size_t middle = from + (to - from) / 2;
+    joinOrder_.push_back(waiting_[joinKeys_[middle].second]);
+    joinParts_.emplace_back(from, middle);
+    joinParts_.emplace_back(middle + 1, to);
+  }
+  waiting_.assign(joinOrder_.begin(), joinOrder_.end());
+  for (size_t i = 0; i < waiting_.size(); ++i) waiting_[i]->waitingIndex_ = static_cast<int>(i);
 }
 
 void PhysicsWorld::Join(Collider& c) {
