@@ -46,8 +46,19 @@ Mat4 Camera::ProjectionMatrix() const {
   return glm::perspectiveLH_NO(fieldOfView_ * kDeg2Rad, Aspect(), near_, far_);
 }
 
+const Camera::Projection& Camera::CurrentProjection() const {
+  Projection& p = projection_;
+  const uint64_t version = GetTransform().Version();
+  const float width = PixelWidth(), height = PixelHeight();
+  if (p.version != version || p.fieldOfView != fieldOfView_ || p.near != near_ || p.far != far_ ||
+      p.width != width || p.height != height) {
+    p = {version, fieldOfView_, near_, far_, width, height, ViewProjection()};
+  }
+  return p;
+}
+
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  const Vec4 clip = ViewProjection() * Vec4(world, 1.0f);
+  const Vec4 clip = CurrentProjection().viewProjection * Vec4(world, 1.0f);
   const Transform& t = GetTransform();
   const float depth = glm::dot(world - t.Position(), t.Forward());
   // w is the view depth; keep its sign so points behind mirror instead of blowing up.
@@ -58,7 +69,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   const Vec3 v = WorldToViewportPoint(world);
-  return {v.x * PixelWidth(), v.y * PixelHeight(), v.z};
+  return {v.x * projection_.width, v.y * projection_.height, v.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

@@ -1,6 +1,8 @@
 #pragma once
 // A perspective camera on its object's transform. Left-handed view and projection: +x shows to
 // the right, +y up, the camera looks along its transform's +z.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
@@ -59,6 +61,15 @@ class Camera : public Behaviour {
   float depth_ = 0.0f;
   ColorF background_{0.19f, 0.30f, 0.47f, 1.0f};
   bool isMain_ = true;
+  // The last view-projection and what it was made from: every label and marker projects
+  // through the camera each frame, and it moves once a frame at most.
+  struct Projection {
+    uint64_t version = ~uint64_t{0};
+    float fieldOfView = 0, near = 0, far = 0, width = 0, height = 0;
+    Mat4 viewProjection{1};
+  };
+  mutable Projection projection_;
+  const Projection& CurrentProjection() const;
 };
 
 }  // namespace engine
