@@ -84,6 +84,40 @@ TEST_F(CameraTest, ViewportSizeComesFromScreen) {
   engine::Screen::SetSize(540, 960);
 }
 
+// Projections are reused between changes: each change after one is seen by the next.
+TEST_F(CameraTest, ProjectionFollowsEveryChangeAtOnce) {
+  auto* rig = world.CreateObject("Rig");
+  camera->GetTransform().SetParent(&rig->GetTransform());
+  struct Case {
+    const char* name;
+    void (*change)(engine::Camera&, engine::Transform& rig);
+  };
+  const Case cases[] = {
+      {"moved",
+       [](engine::Camera& c, engine::Transform&) {
+         c.GetTransform().SetPosition({1, 0, 0});
+       }},
+      {"parent turned",
+       [](engine::Camera&, engine::Transform& r) {
+         r.SetEulerAngles({0, 10, 0});
+       }},
+      {"field of view", [](engine::Camera& c, engine::Transform&) { c.SetFieldOfView(40); }},
+      {"screen", [](engine::Camera&, engine::Transform&) { engine::Screen::SetSize(1080, 960); }},
+  };
+  const Vec3 p{0.5f, 0.7f, 12};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 before = camera->WorldToScreenPoint(p);
+    c.change(*camera, rig->GetTransform());
+    const engine::Vec4 clip = camera->ViewProjection() * engine::Vec4(p, 1);
+    const Vec3 after = camera->WorldToScreenPoint(p);
+    EXPECT_NEAR(after.x, (clip.x / clip.w * 0.5f + 0.5f) * engine::Screen::Width(), 1e-3);
+    EXPECT_NEAR(after.y, (clip.y / clip.w * 0.5f + 0.5f) * engine::Screen::Height(), 1e-3);
+    EXPECT_NE(after.x, before.x);
+  }
+  engine::Screen::SetSize(540, 960);
+}
+
 TEST_F(CameraTest, MainPrefersMarkedThenFirstEnabled) {
   EXPECT_EQ(engine::Camera::Main(), camera);
   camera->SetIsMain(false);
