@@ -53,32 +53,43 @@ void PhysicsWorld::JoinWaiting() {
 }
 
 // Pieces joining in a row along the course would grow the broadphase's tree into a chain, each
-// insertion and pair search walking all the pieces before it. Middles first keep it shallow: the
-// pieces sorted along the axis they spread most on, then the middle of every part, part by part.
+// insertion and pair search walking all the pieces before it. Middles first keep it shallow:
+// the middle piece along the widest side of the whole set, then of each half, and so on.
 void PhysicsWorld::OrderWaiting() {
-  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (Collider* c : waiting_) {
-    if (!c) continue;
-    const Vec3 p = c->GetTransform().Position();
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  const Vec3 spread = hi - lo;
-  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
   joinKeys_.clear();
   for (size_t i = 0; i < waiting_.size(); ++i) {
-    if (!waiting_[i]) continue;
-    const float key = waiting_[i]->GetTransform().Position()[axis];
-    joinKeys_.emplace_back(std::isfinite(key) ? key : 0.0f, i);
+    const Collider* c = waiting_[i];
+    if (!c) continue;
+    // A parked piece joins on its parking spot.
+    Vec3 p = c->parkedIn_ == this ? FromBt(c->object_->getWorldTransform().getOrigin())
+                                  : c->GetTransform().Position();
+    for (int k = 0; k < 3; ++k)
+      if (!std::isfinite(p[k])) p[k] = 0;
+    joinKeys_.emplace_back(p, i);
   }
-  std::sort(joinKeys_.begin(), joinKeys_.end());
   joinOrder_.clear();
   joinParts_.clear();
   joinParts_.emplace_back(0, joinKeys_.size());
   for (size_t part = 0; part < joinParts_.size(); ++part) {
     const auto [from, to] = joinParts_[part];
     if (from >= to) continue;
+    Vec3 lo = joinKeys_[from].first, hi = lo;
+    for (size_t i = from + 1; i < to; ++i) {
+      lo = glm::min(lo, joinKeys_[i].first);
+      hi = glm::max(hi, joinKeys_[i].first);
+    }
+    const Vec3 spread = hi - lo;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0
+                     : spread.y >= spread.z                       ? 1
+                                                                  : 2;
     const size_t middle = from + (to - from) / 2;
+    const auto first = joinKeys_.begin();
+    std::nth_element(first + static_cast<std::ptrdiff_t>(from),
+                     first + static_cast<std::ptrdiff_t>(middle),
+                     first + static_cast<std::ptrdiff_t>(to), [axis](const auto& x, const auto& y) {
+                       return x.first[axis] < y.first[axis] ||
+                              (x.first[axis] == y.first[axis] && x.second < y.second);
+                     });
     joinOrder_.push_back(waiting_[joinKeys_[middle].second]);
     joinParts_.emplace_back(from, middle);
     joinParts_.emplace_back(middle + 1, to);
@@ -90,6 +101,12 @@ void PhysicsWorld::OrderWaiting() {
 void PhysicsWorld::Join(Collider& c) {
   Transform& t = c.GetTransform();
   btCollisionObject& o = *c.object_;
+  if (c.parkedIn_ == this) {
+    // Out of play on its parking spot, so that a pooled piece handed out in a race is moved, not
+    // given a new proxy.
+    backend_->world.addCollisionObject(&o, 0, 0);
+    return;
+  }
   if (t.Version() != c.syncedVersion_) {
     c.syncedVersion_ = t.Version();
     if (FindBodyFor(c)) {
@@ -119,10 +136,10 @@ void PhysicsWorld::Join(Collider& c) {
   }
 }
 
-// Out of play: no pairs, no ray hits. A piece that never joined stays out of the broadphase; one
-// that did stays in it far below the course, so that coming back is a move rather than a new
-// proxy. Each waits on a spot of its own: piled on one point, every new arrival would be tested
-// against all that wait there already.
+// Out of play: no pairs, no ray hits, far below the course, but in the broadphase (a piece that
+// never joined joins there), so that coming back is a move rather than a new proxy. Each waits
+// on a spot of its own: piled on one point, every new arrival would be tested against all that
+// wait there already.
 void PhysicsWorld::Park(Collider& c) {
   UnapplyIgnores(c);
   StopWaiting(c);
@@ -131,11 +148,13 @@ void PhysicsWorld::Park(Collider& c) {
   parked_.push_back(&c);
   btCollisionObject& o = *c.object_;
   btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-  if (!proxy) return;
-  if (o.hasContactResponse()) WakeTouching(&o);
-  backend_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &backend_->dispatcher);
-  proxy->m_collisionFilterGroup = 0;
-  proxy->m_collisionFilterMask = 0;
+  if (proxy) {
+    if (o.hasContactResponse()) WakeTouching(&o);
+    backend_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                        &backend_->dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+  }
   btVector3 low, high;
   o.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
   const btScalar reach = std::max({high.x() - low.x(), high.y() - low.y(), high.z() - low.z()});
@@ -144,7 +163,10 @@ void PhysicsWorld::Park(Collider& c) {
   const btScalar x = parkCursor_ + reach * 0.5f;
   parkCursor_ += reach + kParkedGap;
   o.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(x, kParkedDepth, 0)));
-  backend_->world.updateSingleAabb(&o);
+  if (proxy)
+    backend_->world.updateSingleAabb(&o);
+  else
+    Wait(c);
 }
 
 // Brings a parked collider back, to join where it stands at the next step, when it is still a
@@ -169,6 +191,7 @@ bool PhysicsWorld::TryResume(Collider& c) {
 void PhysicsWorld::DropParked(Collider& c) {
   if (c.parkedIn_ != this) return;
   ForgetParked(c);
+  StopWaiting(c);
   if (c.object_->getBroadphaseHandle()) backend_->world.removeCollisionObject(c.object_.get());
   c.object_.reset();
   c.shape_.reset();

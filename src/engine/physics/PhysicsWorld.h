@@ -135,7 +135,7 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   std::vector<Collider*> parked_;  // disabled colliders that keep their collision objects
   // Static pieces made or brought back since the last step, in that order (null: left again).
   std::vector<Collider*> waiting_;
-  std::vector<std::pair<float, size_t>> joinKeys_;  // scratch of OrderWaiting
+  std::vector<std::pair<Vec3, size_t>> joinKeys_;  // scratch of OrderWaiting
   std::vector<std::pair<size_t, size_t>> joinParts_;
   std::vector<Collider*> joinOrder_;
   float parkCursor_ = 0;  // where the row of parked objects ends

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "PhysicsTestContext.h"
 
@@ -108,6 +109,35 @@ TEST(PhysicsTrigger, PooledPickupIsGoneWhileOffAndBackAtOnceWithoutAllocating) {
   ctx.world.Destroy(pickup);
   ctx.Steps(2);
   EXPECT_NE(topHitFromAbove(5), gone);  // the floor
+}
+
+// A pool prepares its pick-ups switched off in the frame they are made; handed out later in a
+// race, each still comes back without the simulation library allocating. (More of them than
+// the library's freed blocks that are kept for reuse.)
+TEST(PhysicsTrigger, PreparedPickupsComeOutLaterWithoutAllocating) {
+  PhysicsContext ctx;
+  ctx.Floor();
+  ctx.Sphere("Top", Vec3(0, 0.5f, 0), 0.5f, {.body = true});
+  std::vector<SceneObject*> pool;
+  for (int i = 0; i < 600; ++i) {
+    pool.push_back(ctx.Sphere("Pickup", Vec3(0), 0.5f, {.trigger = true}));
+    pool.back()->SetActive(false);
+  }
+  const auto handOut = [&](size_t i) {
+    pool[i]->GetTransform().SetPosition(Vec3(static_cast<float>(i % 20), 0.5f, 5.0f + i / 20));
+    pool[i]->SetActive(true);
+    if (i % 50 == 0) ctx.Steps(1);
+  };
+  // The broadphase makes its own working arrays on its first steps and first moves.
+  ctx.Steps(3);
+  handOut(0);
+  const uint64_t before = PhysicsWorld::BackendAllocationCount();
+  for (size_t i = 1; i < pool.size(); ++i) handOut(i);
+  ctx.Steps(1);
+  EXPECT_EQ(PhysicsWorld::BackendAllocationCount() - before, 0u);
+  RaycastHit hit;
+  ASSERT_TRUE(ctx.physics->Raycast(Vec3(19, 10, 34), Vec3(0, -1, 0), 20, hit, true));
+  EXPECT_EQ(&hit.collider->Owner(), pool.back());
 }
 
 TEST(PhysicsTrigger, TouchingWithoutOverlapIsNotAnEnter) {
