@@ -61,10 +61,24 @@ class BodyBoundsWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// Room for this many overlapping pairs from the start (a power of two, as the cache's hashing
+// needs): the pair list otherwise grows the first time a race has more overlaps at once than
+// ever before.
+class PairReservingCache : public btHashedOverlappingPairCache {
+ public:
+  explicit PairReservingCache(int pairs) {
+    getOverlappingPairArray().reserve(pairs);
+    m_hashTable.resize(pairs);
+    m_next.resize(pairs);
+    for (int i = 0; i < pairs; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+  }
+};
+
 struct PhysicsWorld::Backend {
   btDefaultCollisionConfiguration config;
   ManifoldReservingDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  PairReservingCache pairs{4096};
+  btDbvtBroadphase broadphase{&pairs};
   ContactReservingSolver solver;
   BodyBoundsWorld world{&dispatcher, &broadphase, &solver, &config};
 

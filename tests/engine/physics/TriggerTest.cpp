@@ -135,6 +135,11 @@ TEST(PhysicsTrigger, PreparedPickupsComeOutLaterWithoutAllocating) {
   for (size_t i = 1; i < pool.size(); ++i) handOut(i);
   ctx.Steps(1);
   EXPECT_EQ(PhysicsWorld::BackendAllocationCount() - before, 0u);
+  // A burst of them all over the top at once: more overlapping pairs than ever before.
+  for (size_t i = 0; i < 100; ++i) pool[i]->GetTransform().SetPosition(Vec3(0, 0.5f, 0));
+  ctx.Steps(1);
+  EXPECT_EQ(PhysicsWorld::BackendAllocationCount() - before, 0u);
+  for (size_t i = 0; i < 100; ++i) handOut(i);
   RaycastHit hit;
   ASSERT_TRUE(ctx.physics->Raycast(Vec3(19, 10, 34), Vec3(0, -1, 0), 20, hit, true));
   EXPECT_EQ(&hit.collider->Owner(), pool.back());
