@@ -104,7 +104,7 @@ void PhysicsWorld::Join(Collider& c) {
   if (c.parkedIn_ == this) {
     // Out of play on its parking spot, so that a pooled piece handed out in a race is moved, not
     // given a new proxy.
-    backend_->world.addCollisionObject(&o, 0, 0);
+    AddStatic(o, 0, 0);
     return;
   }
   if (t.Version() != c.syncedVersion_) {
@@ -132,8 +132,26 @@ void PhysicsWorld::Join(Collider& c) {
     proxy->m_collisionFilterMask = mask;
     backend_->world.updateSingleAabb(&o);
   } else {
-    backend_->world.addCollisionObject(&o, group, mask);
+    AddStatic(o, group, mask);
   }
+}
+
+// Static pieces stand in the broadphase only, not in the simulation's list of objects: the
+// simulation walks that list several times a step, and a long course has thousands of pieces
+// that never move.
+void PhysicsWorld::AddStatic(btCollisionObject& o, int group, int mask) {
+  btVector3 low, high;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+  o.setBroadphaseHandle(backend_->broadphase.createProxy(
+      low, high, o.getCollisionShape()->getShapeType(), &o, group, mask, &backend_->dispatcher));
+}
+
+void PhysicsWorld::RemoveStatic(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  backend_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &backend_->dispatcher);
+  backend_->broadphase.destroyProxy(proxy, &backend_->dispatcher);
+  o.setBroadphaseHandle(nullptr);
 }
 
 // Out of play: no pairs, no ray hits, far below the course, but in the broadphase (a piece that
@@ -192,7 +210,7 @@ void PhysicsWorld::DropParked(Collider& c) {
   if (c.parkedIn_ != this) return;
   ForgetParked(c);
   StopWaiting(c);
-  if (c.object_->getBroadphaseHandle()) backend_->world.removeCollisionObject(c.object_.get());
+  RemoveStatic(*c.object_);
   c.object_.reset();
   c.shape_.reset();
 }

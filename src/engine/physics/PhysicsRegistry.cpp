@@ -142,7 +142,10 @@ void PhysicsWorld::Detach(Collider& c) {
     if (c.object_->getBroadphaseHandle()) {
       // Bodies resting on a piece that goes away must not stay asleep in the air.
       if (c.object_->hasContactResponse()) WakeTouching(c.object_.get());
-      backend_->world.removeCollisionObject(c.object_.get());
+      if (rb)
+        backend_->world.removeCollisionObject(c.object_.get());
+      else
+        RemoveStatic(*c.object_);
     }
     c.object_.reset();
   } else if (rb) {

@@ -15,6 +15,8 @@
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 
+class btCollisionObject;
+
 namespace engine {
 
 class Collider;
@@ -89,6 +91,8 @@ class PhysicsWorld : public Service, private Transform::MoveListener {
   void JoinWaiting();
   void OrderWaiting();
   void Join(Collider& c);
+  void AddStatic(btCollisionObject& o, int group, int mask);
+  void RemoveStatic(btCollisionObject& o);
   bool TryResume(Collider& c);
   void DropParked(Collider& c);
   void ForgetParked(Collider& c);
