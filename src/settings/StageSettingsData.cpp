@@ -72,24 +72,20 @@ std::optional<StageSettingsData> StageSettingsData::Parse(std::string_view text,
     if (com.ExpectObject()) {
       com.Read("ComTemplate", stage.m_Com1Data.m_ComTemplate);
       com.Read("InstancePosOffset", stage.m_Com1Data.m_InstancePosOffset, -kMaxOffset, kMaxOffset);
-      float& scale = stage.m_Com1Data.m_MoveSpeedScale;
-      com.Read("MoveSpeedScale", scale);
-      if (!(scale >= ComData::kMinMoveSpeedScale && scale <= ComData::kMaxMoveSpeedScale))
-        com.Child("MoveSpeedScale")
-            .Fault(fmt::format("speed scale {} is outside {} to {}", scale,
-                               ComData::kMinMoveSpeedScale, ComData::kMaxMoveSpeedScale));
-      float& strength = stage.m_Com1Data.m_CatchUpStrength;
-      com.Read("CatchUpStrength", strength);
-      if (!(strength >= 0.0f && strength <= ComData::kMaxCatchUpStrength))
-        com.Child("CatchUpStrength")
-            .Fault(fmt::format("catch-up strength {} is outside 0 to {}", strength,
-                               ComData::kMaxCatchUpStrength));
-      float& range = stage.m_Com1Data.m_CatchUpRange;
-      com.Read("CatchUpRange", range);
-      if (!(range >= ComData::kMinCatchUpRange && range <= ComData::kMaxCatchUpRange))
-        com.Child("CatchUpRange")
-            .Fault(fmt::format("catch-up range {} is outside {} to {}", range,
-                               ComData::kMinCatchUpRange, ComData::kMaxCatchUpRange));
+      // The rival's pace fields; each fault names what the number scales.
+      const auto readScale = [&com](const char* key, const char* what, float& out, float lo,
+                                    float hi) {
+        com.Read(key, out);
+        if (!(out >= lo && out <= hi))
+          com.Child(key).Fault(fmt::format("{} {} is outside {} to {}", what, out, lo, hi));
+      };
+      ComData& data = stage.m_Com1Data;
+      readScale("MoveSpeedScale", "speed scale", data.m_MoveSpeedScale, ComData::kMinMoveSpeedScale,
+                ComData::kMaxMoveSpeedScale);
+      readScale("CatchUpStrength", "catch-up strength", data.m_CatchUpStrength, 0.0f,
+                ComData::kMaxCatchUpStrength);
+      readScale("CatchUpRange", "catch-up range", data.m_CatchUpRange, ComData::kMinCatchUpRange,
+                ComData::kMaxCatchUpRange);
     }
   }
   if (!faults.Empty()) return std::nullopt;
