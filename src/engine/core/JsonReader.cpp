@@ -115,32 +115,29 @@ std::string Number(double v) {
 std::string OutsideFault(double v, double lo, double hi) {
   return Number(v) + " is outside " + Number(lo) + " to " + Number(hi);
 }
+
+// A read that failed leaves `out` alone; so does one outside [lo, hi], with its fault.
+template <typename T>
+void KeepInRange(const JsonReader& v, std::optional<T> read, T& out, T lo, T hi) {
+  if (!read) return;
+  if (!(*read >= lo && *read <= hi)) {
+    v.Fault(OutsideFault(*read, lo, hi));
+    return;
+  }
+  out = *read;
+}
 }  // namespace
 
 void JsonReader::Read(std::string_view key, int32_t& out, int32_t lo, int32_t hi) const {
   if (!Has(key)) return;
-  int32_t value = out;
-  const size_t before = faults_.Total();
-  Read(key, value);
-  if (faults_.Total() != before) return;
-  if (value < lo || value > hi) {
-    Child(key).Fault(OutsideFault(value, lo, hi));
-    return;
-  }
-  out = value;
+  const JsonReader v = Child(key);
+  KeepInRange(v, v.AsInt(), out, lo, hi);
 }
 
 void JsonReader::Read(std::string_view key, float& out, float lo, float hi) const {
   if (!Has(key)) return;
-  float value = out;
-  const size_t before = faults_.Total();
-  Read(key, value);
-  if (faults_.Total() != before) return;
-  if (!(value >= lo && value <= hi)) {
-    Child(key).Fault(OutsideFault(value, lo, hi));
-    return;
-  }
-  out = value;
+  const JsonReader v = Child(key);
+  KeepInRange(v, v.AsFloat(), out, lo, hi);
 }
 
 void JsonReader::Read(std::string_view key, Vec3& out, float lo, float hi) const {
