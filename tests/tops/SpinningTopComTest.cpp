@@ -47,13 +47,7 @@ class ComTopTest : public race_test::RaceFixture {
       if (b->BridgeData().BridgePasser() == BridgePasser::Com1) return b->ObjectList().front();
     return nullptr;
   }
-  void Feed(int n) {
-    StageCommonMaterial* m = nullptr;
-    ASSERT_TRUE(Scene().materials->TryGetCommonMaterial(m));
-    m->GetTransform().SetPosition({0, -50, 0});
-    for (int i = 0; i < n; ++i) com->OnStageCommonMaterialAcquisition(*m);
-    Scene().materials->CommonRelease(*m);
-  }
+  void Feed(int n) { RaceFixture::Feed(*com, n); }
   // Runs until the computer is in `state` (true) or the time is up (false).
   bool RunUntil(State state, float seconds) {
     for (int i = 0; i < seconds / race_test::RaceScene::kFrame; ++i) {

@@ -51,14 +51,6 @@ class TopFeedbackTest : public race_test::RaceFixture {
     Vibrator::SetEnabled(true);
     RaceFixture::TearDown();
   }
-  template <typename Top>
-  void Feed(Top& top, int n) {
-    StageCommonMaterial* m = nullptr;
-    ASSERT_TRUE(Scene().materials->TryGetCommonMaterial(m));
-    m->GetTransform().SetPosition({0, -50, 0});
-    for (int i = 0; i < n; ++i) top.OnStageCommonMaterialAcquisition(*m);
-    Scene().materials->CommonRelease(*m);
-  }
   Wall* PlayersFirstWall() {
     for (StageBridge* bridge : Scene().stage->StageSectionList().front()->BridgeList())
       if (bridge->BridgeData().BridgePasser() == BridgePasser::Player)

@@ -56,15 +56,6 @@ class TopFightTest : public race_test::RaceFixture {
     auto it = lists.find(passer);
     return it == lists.end() ? 0 : static_cast<int>(it->second.size());
   }
-  // Grows a top by handing it `n` common materials of value 1.
-  template <typename Top>
-  void Feed(Top& top, int n) {
-    StageCommonMaterial* m = nullptr;
-    ASSERT_TRUE(Scene().materials->TryGetCommonMaterial(m));
-    m->GetTransform().SetPosition({0, -50, 0});
-    for (int i = 0; i < n; ++i) top.OnStageCommonMaterialAcquisition(*m);
-    Scene().materials->CommonRelease(*m);
-  }
   // Drags the player into the computer until the fight has happened.
   bool Collide() {
     auto* finger = Scene().finger;
