@@ -27,14 +27,8 @@
 
 namespace {
 
-class GameFrameTest : public ::testing::Test {
+class GameFrameTest : public testsupport::OffscreenWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testsupport::OffscreenWindow::Open(); }
-  static void TearDownTestSuite() {
-    testsupport::OffscreenWindow::Close();
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no offscreen GL context";
     dataDir_ = folder_.Path() / "data";
@@ -93,7 +87,6 @@ class GameFrameTest : public ::testing::Test {
     return f;
   }
 
-  static inline engine::GameWindow* window_ = nullptr;
   testsupport::TempFolder folder_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::World> world_;

@@ -49,14 +49,8 @@ struct Rgb {
   int r, g, b;
 };
 
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public testsupport::OffscreenWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testsupport::OffscreenWindow::Open(); }
-  static void TearDownTestSuite() {
-    testsupport::OffscreenWindow::Close();
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no offscreen GL context";
     world_ = std::make_unique<engine::World>();
@@ -113,7 +107,6 @@ class GlRenderTest : public ::testing::Test {
 
   static constexpr ColorF kBackground{0.0f, 0.0f, 1.0f, 1.0f};
   static constexpr ColorF kRed{1.0f, 0.0f, 0.0f, 1.0f};
-  static inline engine::GameWindow* window_ = nullptr;
   std::unique_ptr<engine::World> world_;
   engine::gl::GlRenderService* render_ = nullptr;
   engine::Camera* camera_ = nullptr;
