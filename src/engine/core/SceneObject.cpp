@@ -23,6 +23,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  ForgetLookups();
   world_->RegisterComponent(raw);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A node of the scene: a name, an active flag, a layer, a transform and its components.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +14,12 @@
 namespace engine {
 
 class World;
+
+namespace detail {
+// One address per component kind: the key of the lookup cache.
+template <typename T>
+inline constexpr char kLookupKey = 0;
+}  // namespace detail
 
 class SceneObject : public Object {
  public:
@@ -38,12 +47,16 @@ class SceneObject : public Object {
   }
   template <typename T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    return static_cast<T*>(static_cast<std::remove_cv_t<T>*>(Lookup<std::remove_cv_t<T>>().found));
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
+    const LookupEntry& e = Lookup<std::remove_cv_t<T>>();
+    if (!e.found) return;
+    if (e.more == 0) {
+      out.push_back(static_cast<std::remove_cv_t<T>*>(e.found));
+      return;
+    }
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
@@ -78,6 +91,41 @@ class SceneObject : public Object {
   void RefreshActiveInHierarchy();
   int RootIndex() const;
   void SetRootIndex(int index);
+  void ForgetLookups() const {
+    lookups_ = {};
+    nextLookup_ = 0;
+  }
+
+  // The answer found for each of the last few kinds asked: the first component of the kind
+  // (pointing at the kind's own subobject; void so that one slot fits every kind), and whether
+  // more than one has it.
+  struct LookupEntry {
+    const void* key = nullptr;
+    void* found = nullptr;
+    uint32_t more = 0;
+  };
+  static constexpr int kLookupSlots = 6;
+  // Per-frame code asks the same few objects for the same few kinds: the answer (a miss too)
+  // is kept until the component list changes, so the type test runs once per kind.
+  template <typename T>
+  const LookupEntry& Lookup() const {
+    const void* key = &detail::kLookupKey<T>;
+    for (const LookupEntry& e : lookups_)
+      if (e.key == key) return e;
+    LookupEntry& slot = lookups_[nextLookup_];
+    nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % kLookupSlots);
+    slot = {key, nullptr, 0};
+    for (const auto& c : components_) {
+      T* t = dynamic_cast<T*>(c.get());
+      if (!t) continue;
+      if (slot.found) {
+        slot.more = 1;
+        break;
+      }
+      slot.found = t;
+    }
+    return slot;
+  }
 
   World* world_;
   Transform transform_;
@@ -86,6 +134,8 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = true;
   int layer_ = 0;
   int sceneId_ = 0;
+  mutable std::array<LookupEntry, kLookupSlots> lookups_{};
+  mutable uint8_t nextLookup_ = 0;
 };
 
 template <typename T>

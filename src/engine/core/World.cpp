@@ -254,7 +254,8 @@ void World::CompactLists() {
   // Detach dying subtrees from living parents, and dying roots from the root list.
   for (auto& o : objects_) {
     if (!o->tornDown_) {
-      std::erase_if(o->components_, [](const auto& c) { return c->tornDown_; });
+      if (std::erase_if(o->components_, [](const auto& c) { return c->tornDown_; }) > 0)
+        o->ForgetLookups();
       continue;
     }
     Transform* parent = o->transform_.Parent();

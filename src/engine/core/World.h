@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ObjectTable.h"
@@ -154,13 +155,22 @@ class World {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = s.get();
     services_.push_back(std::move(s));
+    serviceLookups_.clear();
     return raw;
   }
+  // Components ask for their service every frame; each kind's answer is kept until a service
+  // is added (none is ever removed).
   template <typename T>
   T* GetService() const {
+    using Kind = std::remove_cv_t<T>;
+    const void* key = &detail::kLookupKey<Kind>;
+    for (const auto& [kept, service] : serviceLookups_)
+      if (kept == key) return static_cast<Kind*>(service);
+    Kind* found = nullptr;
     for (const auto& s : services_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<Kind*>(s.get()))) break;
+    serviceLookups_.emplace_back(key, found);
+    return found;
   }
 
   // Runs one frame of `realDelta` seconds (capped at the maximum delta, then scaled).
@@ -250,6 +260,7 @@ class World {
   std::vector<Object*> destroyQueue_;
   std::vector<RoutineEntry> routines_;
   std::vector<std::unique_ptr<Service>> services_;
+  mutable std::vector<std::pair<const void*, void*>> serviceLookups_;
   std::map<std::string, SceneBuilder> scenes_;
   std::string activeSceneName_;
   std::string pendingScene_;

@@ -233,9 +233,12 @@ void PhysicsWorld::SyncMovedColliders() {
   for (Transform* t : moved_) {
     if (!t) continue;
     t->SetMovedMark(-1);
-    for (const auto& comp : t->Object().Components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
-        movedColliders_.push_back(c);
+    const size_t first = movedColliders_.size();
+    t->Object().GetComponents(movedColliders_);
+    movedColliders_.erase(std::remove_if(movedColliders_.begin() + static_cast<ptrdiff_t>(first),
+                                         movedColliders_.end(),
+                                         [this](const Collider* c) { return c->physics_ != this; }),
+                          movedColliders_.end());
   }
   moved_.clear();
   for (Rigidbody* rb : bodies_)
