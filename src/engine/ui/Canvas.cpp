@@ -21,7 +21,15 @@ std::vector<Canvas*>& EnabledCanvases(World& world) {
 uint64_t nextSerial = 1;
 }  // namespace
 
+// Starts above every kept answer's zero.
+uint64_t Canvas::generation_ = 1;
+
+Canvas::Canvas() {
+  ++generation_;
+}
+
 Canvas::~Canvas() {
+  ++generation_;
   std::erase(EnabledCanvases(GetWorld()), this);
 }
 
@@ -46,9 +54,14 @@ RectTransform* Canvas::Rect() const {
 }
 
 bool Canvas::IsRootCanvas() const {
-  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-    if (t->Object().GetComponent<Canvas>()) return false;
-  return true;
+  const uint64_t version = GetTransform().Version();
+  if (rootGeneration_ == generation_ && rootVersion_ == version) return root_;
+  root_ = true;
+  for (Transform* t = GetTransform().Parent(); t && root_; t = t->Parent())
+    if (t->Object().GetComponent<Canvas>()) root_ = false;
+  rootGeneration_ = generation_;
+  rootVersion_ = version;
+  return root_;
 }
 
 void Canvas::RefreshScreenSize() {
@@ -66,6 +79,19 @@ void Canvas::RefreshScreenSize() {
       rect->StretchToParent();
   }
   rect->ApplyLayout(true);
+}
+
+void Canvas::RefreshRootCanvases(const World& world) {
+  const CanvasList* list = world.FindLocal<CanvasList>();
+  if (!list) return;
+  const int width = Screen::Width(), height = Screen::Height();
+  // Looked at every frame; a resize is rare, so the common case is one compare per canvas.
+  for (size_t i = 0; i < list->canvases.size(); ++i) {
+    Canvas* c = list->canvases[i];
+    if (c->laidOutWidth_ == width && c->laidOutHeight_ == height) continue;
+    if (!c->IsActiveAndEnabled() || c->IsDestroyRequested() || !c->IsRootCanvas()) continue;
+    c->RefreshScreenSize();
+  }
 }
 
 void Canvas::Collect(const Transform& t, std::vector<Graphic*>& out) {

@@ -10,6 +10,9 @@ namespace {
 template <typename Visit>
 void ForEachGroup(const SceneObject& object, Visit&& visit) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    // Asked per graphic under a touch and per drawn graphic; most objects on the way have no
+    // group, which the object's kept lookup tells without a look at each component.
+    if (!t->Object().GetComponent<CanvasGroup>()) continue;
     bool stop = false;
     for (const auto& c : t->Object().Components()) {
       auto* group = dynamic_cast<const CanvasGroup*>(c.get());

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+// Starts above every kept rectangle's zero, so that nothing counts as worked out before it is.
+uint64_t RectTransform::rectEpoch_ = 1;
+
+RectTransform::RectTransform() {
+  ForgetRects();
+}
+RectTransform::~RectTransform() {
+  ForgetRects();
+}
+
 RectTransform* RectTransform::Create(World& world, std::string name, RectTransform* parent) {
   SceneObject* obj =
       world.CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
@@ -32,8 +42,16 @@ Vec2 RectTransform::Size() const {
 }
 
 UiRect RectTransform::Rect() const {
+  // Asked many times a frame (layout, raycasts, drawing), each walking to the root otherwise.
+  const uint64_t version = GetTransform().Version();
+  const int width = Screen::Width(), height = Screen::Height();
+  if (kept_.epoch == rectEpoch_ && kept_.version == version && kept_.screenWidth == width &&
+      kept_.screenHeight == height)
+    return kept_.rect;
   const Vec2 size = Size();
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  kept_ = {rectEpoch_, version, width, height,
+           UiRect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y}};
+  return kept_.rect;
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -84,6 +102,7 @@ void RectTransform::SetAnchorMax(const Vec2& v) {
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
   SyncFromTransform();
+  if (anchorMin_ != min || anchorMax_ != max) ForgetRects();
   anchorMin_ = min;
   anchorMax_ = max;
   ApplyLayout(true);
@@ -91,18 +110,21 @@ void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
 
 void RectTransform::SetPivot(const Vec2& v) {
   SyncFromTransform();
+  if (pivot_ != v) ForgetRects();
   pivot_ = v;
   ApplyLayout(true);
 }
 
 void RectTransform::SetSizeDelta(const Vec2& v) {
   SyncFromTransform();
+  if (sizeDelta_ != v) ForgetRects();
   sizeDelta_ = v;
   ApplyLayout(true);
 }
 
 void RectTransform::StretchToParent() {
   SyncFromTransform();
+  ForgetRects();
   anchorMin_ = {0.0f, 0.0f};
   anchorMax_ = {1.0f, 1.0f};
   sizeDelta_ = {0.0f, 0.0f};

@@ -7,6 +7,7 @@
 // the anchored position. The Transform's local position carries the pivot's placement, so code
 // may also move an element through its Transform (follow-up labels do); the anchored position
 // is then read back from it.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,9 @@ namespace engine {
 
 class RectTransform : public Component {
  public:
+  RectTransform();
+  ~RectTransform() override;
+
   // A new scene object with a rect transform, placed under `parent` (or at the root) with its
   // local placement kept.
   static RectTransform* Create(World& world, std::string name, RectTransform* parent = nullptr);
@@ -58,6 +62,21 @@ class RectTransform : public Component {
  private:
   Vec2 AnchorReference() const;
   void SyncFromTransform() const;
+  // A size, pivot or anchor changed somewhere, or a rect transform came or went: every kept
+  // rectangle may be stale.
+  static void ForgetRects() { ++rectEpoch_; }
+
+  static uint64_t rectEpoch_;
+  // Rect() as last worked out, with what it was worked out from: the epoch, this transform's
+  // version (a move or new parent up the chain bumps it) and the screen size.
+  struct KeptRect {
+    uint64_t epoch = 0;
+    uint64_t version = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    UiRect rect;
+  };
+  mutable KeptRect kept_;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

@@ -53,12 +53,24 @@ class ScreenSafeArea {
   // 0 = unknown; other values are the platform's.
   static int Orientation() { return Current().orientation; }
   static void SetOrientation(int orientation) { Current().orientation = orientation; }
+  // For a platform without an orientation sensor (a desktop window, a browser page): called
+  // after the screen size or the safe area changed. The value reported is the screen's shape
+  // plus a count of such changes, so that rectangles fitted to the safe area refit once per
+  // change instead of every frame, as they must while the orientation is unknown.
+  static void ReportScreenChange() {
+    State& state = Current();
+    const unsigned shape = Screen::Width() > Screen::Height() ? kLandscape : kPortrait;
+    state.changes = (state.changes + 1) & 0xFFFFFFu;
+    state.orientation = static_cast<int>((state.changes << 2) | shape);
+  }
+  static constexpr unsigned kPortrait = 1, kLandscape = 2;
 
  private:
   struct State {
     std::optional<UiRect> area;
     std::optional<Insets> insets;
     int orientation = 0;
+    unsigned changes = 0;
   };
   static State& Current() { return CurrentLocal<State>(); }
 };

@@ -55,13 +55,6 @@ bool DrawsAfter(const Graphic& a, const Graphic& b) {
   const auto& siblings = pa[i - 1]->Children();
   return IndexIn(siblings, pa[i]) > IndexIn(siblings, pb[i]);
 }
-// The root canvas above (or on) `g`: the topmost object with a canvas.
-const Canvas* RootCanvasOf(const Graphic& g) {
-  const Canvas* root = nullptr;
-  for (const Transform* t = &g.GetTransform(); t; t = t->Parent())
-    if (const auto* c = t->Object().GetComponent<Canvas>()) root = c;
-  return root;
-}
 }  // namespace
 
 Graphic* UiEventSystem::Raycast(const Vec2& screen) {
@@ -71,7 +64,7 @@ Graphic* UiEventSystem::Raycast(const Vec2& screen) {
   size_t topCanvas = 0;
   for (Graphic* g : world_->Registered<Graphic>()) {
     if (!g->RaycastTarget() || !g->IsActiveAndEnabled() || !g->Raycast(screen)) continue;
-    const size_t canvas = IndexIn(canvases_, RootCanvasOf(*g));
+    const size_t canvas = IndexIn(canvases_, g->RootCanvas());
     if (canvas == canvases_.size() || !CanvasGroup::AllowsRaycasts(g->Owner())) continue;
     if (!ViewportMask::Shows(g->Owner(), screen)) continue;
     if (!top || canvas > topCanvas || (canvas == topCanvas && DrawsAfter(*g, *top))) {
@@ -250,8 +243,7 @@ void UiEventSystem::Submit() {
 }
 
 void UiEventSystem::Process() {
-  Canvas::CollectRootCanvases(*world_, canvases_);
-  for (Canvas* c : canvases_) c->RefreshScreenSize();
+  Canvas::RefreshRootCanvases(*world_);
   if (source_) source_->Feed(*this);
 }
 

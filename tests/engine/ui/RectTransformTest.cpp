@@ -100,6 +100,40 @@ TEST_F(RectTransformTest, ScreenResizeReLaysCanvasesOnTheNextFrame) {
   EXPECT_EQ(topRight->WorldRect(), (UiRect{1030, 1870, 50, 50}));
 }
 
+// Rects, root canvases and the canvas that draws a graphic are kept between asks; each of these
+// changes must show at once, without a frame in between.
+TEST_F(RectTransformTest, KeptRectsAndCanvasesFollowNewParentsAndTheScreen) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  engine::RectTransform* narrow = MakeElement("Narrow", canvas->Rect(), {0, 0}, {200, 100});
+  engine::RectTransform* wide = MakeElement("Wide", canvas->Rect(), {0, 200}, {400, 100});
+  auto* child = engine::RectTransform::Create(world, "Child", narrow);
+  child->StretchToParent();
+  auto* image = child->Owner().AddComponent<engine::Image>();
+  EXPECT_EQ(child->WorldRect(), (UiRect{0, 0, 200, 100}));
+  EXPECT_EQ(image->RootCanvas(), canvas);
+
+  child->GetTransform().SetParent(&wide->GetTransform(), false);
+  child->ApplyLayout();
+  EXPECT_EQ(child->WorldRect(), (UiRect{0, 200, 400, 100}));
+
+  // A rect transform with no parent measures the screen.
+  auto* loose = engine::RectTransform::Create(world, "Loose");
+  loose->StretchToParent();
+  EXPECT_EQ(loose->Rect().Size(), Vec2(540, 960));
+  engine::Screen::SetSize(1080, 1920);
+  EXPECT_EQ(loose->Rect().Size(), Vec2(1080, 1920));
+
+  // A canvas moved under another draws as part of it.
+  engine::Canvas* outer = MakeCanvas("Outer");
+  EXPECT_TRUE(canvas->IsRootCanvas());
+  canvas->GetTransform().SetParent(&outer->GetTransform(), false);
+  EXPECT_FALSE(canvas->IsRootCanvas());
+  EXPECT_EQ(image->RootCanvas(), outer);
+  canvas->GetTransform().SetParent(nullptr, false);
+  EXPECT_TRUE(canvas->IsRootCanvas());
+  EXPECT_EQ(image->RootCanvas(), canvas);
+}
+
 TEST_F(RectTransformTest, ContainsScreenPointFollowsRotationAndScale) {
   engine::Canvas* canvas = MakeCanvas("Canvas");
   auto* rect = engine::RectTransform::Create(world, "Bar", canvas->Rect());
