@@ -188,6 +188,7 @@ extern "C" {
 // CSS pixels times the device pixel ratio: the same pixels as the drawable.
 EMSCRIPTEN_KEEPALIVE void spinrace_set_safe_area(float top, float bottom, float left, float right) {
   engine::ScreenSafeArea::SetInsets({top, bottom, left, right});
+  engine::ScreenSafeArea::ReportScreenChange();
 }
 
 // What the browser test reads: the flow's state, the tops on screen and in the world, the buttons

@@ -19,6 +19,7 @@
 #include "content/Content.h"
 #include "content/DebugContent.h"
 #include "content/Runtime.h"
+#include "content/SoundContent.h"
 #include "content/StageValidator.h"
 #include "content/TuningCheck.h"
 #include "engine/core/Log.h"
@@ -410,6 +411,8 @@ int main(int argc, char** argv) {
     }
     engine::Screen::SetSize(options.window->width, options.window->height);
   }
+  // A window reports its own shape when it opens; a headless run's screen is settled here.
+  engine::ScreenSafeArea::ReportScreenChange();
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);
   if (validate->count() > 0) {
@@ -423,7 +426,10 @@ int main(int argc, char** argv) {
   }
   // The font and the texts' glyphs are slow to make: worker threads make them while the window
   // opens and the first scene is built.
-  if (!options.headless) content::PrepareGlyphs();
+  if (!options.headless) {
+    content::PrepareGlyphs();
+    content::PrepareSounds();
+  }
   std::string dataDir =
       options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
   if (dataDir.empty()) {

@@ -208,6 +208,34 @@ TEST_F(SafeAreaTest, FitsTheSafeAreaAndRefitsOncePerTurn) {
   EXPECT_EQ(rect->AnchorMax(), Vec2(0.95f, 1));
 }
 
+// A desktop window or a browser page has no orientation sensor: its platform layer reports each
+// change of the screen or its safe area, and the rectangle refits once per report.
+TEST_F(SafeAreaTest, AReportedScreenChangeRefitsOnce) {
+  engine::ScreenSafeArea::ReportScreenChange();
+  const int first = engine::ScreenSafeArea::Orientation();
+  engine::RectTransform* rect = MakePadding();
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(rect->WorldRect(), (engine::UiRect{0, 0, 1000, 2000}));
+
+  // Insets that come after the first fit (a page reads them late) wait for their report.
+  engine::ScreenSafeArea::SetInsets({100, 100, 0, 0});
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(rect->WorldRect(), (engine::UiRect{0, 0, 1000, 2000}));
+  engine::ScreenSafeArea::ReportScreenChange();
+  EXPECT_NE(engine::ScreenSafeArea::Orientation(), first);
+  EXPECT_NE(engine::ScreenSafeArea::Orientation(), 0);
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(rect->WorldRect(), (engine::UiRect{0, 100, 1000, 1800}));
+
+  // Turned to landscape: the new shape and its insets.
+  engine::Screen::SetSize(2000, 1000);
+  engine::ScreenSafeArea::SetInsets({0, 0, 100, 100});
+  engine::ScreenSafeArea::ReportScreenChange();
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(rect->AnchorMin(), Vec2(0.05f, 0));
+  EXPECT_EQ(rect->AnchorMax(), Vec2(0.95f, 1));
+}
+
 TEST_F(SafeAreaTest, UnknownOrientationRefitsEveryFrameAndDefaultsToTheWholeScreen) {
   engine::RectTransform* rect = MakePadding();
   world.RunFrame(1.0f / 60);

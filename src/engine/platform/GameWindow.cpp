@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PngFile.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/ScreenSafeArea.h"
 
 namespace engine {
 
@@ -115,6 +116,7 @@ void GameWindow::RefreshDrawableSize() {
   SDL_GetWindowSize(native_->window, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(native_->window, &drawableWidth_, &drawableHeight_);
   Screen::SetSize(drawableWidth_, drawableHeight_);
+  ScreenSafeArea::ReportScreenChange();
 }
 
 bool GameWindow::PumpEvents() {
