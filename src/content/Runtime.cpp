@@ -39,8 +39,10 @@ void InstallServices(engine::World& world, const RuntimeOptions& options) {
 }
 
 void PrepareGlyphs() {
-  std::string chars = ui::Texts::Characters(ui::Texts::Current());
-  chars += "0123456789";
+  // Digits first: the title's stage number sprites are made from them in the first scene build,
+  // which otherwise draws them itself while the workers are busy with the texts.
+  std::string chars = "0123456789";
+  chars += ui::Texts::Characters(ui::Texts::Current());
   if (DebugMenuEnabled())
     for (char c = '!'; c <= '~'; ++c) chars += c;
   engine::Font::PrepareDefault(chars);

@@ -70,8 +70,7 @@ engine::SceneObject* BuildStartup(engine::World& world) {
   AddPersistent<PlayerSettings>(*root);
   // Kept across races, so the music runs on through the reloads.
   auto* music = root->AddComponent<Common::AudioManagment::BackgroundMusic>();
-  static const engine::AudioClipPtr musicClip = engine::LoadSoundRecipe(kMusicAsset);
-  music->m_Clip = musicClip;
+  music->m_Clip = MusicClip();
 
   engine::Canvas* cover = ui::MakeCanvas(world, "FadeCanvas", 100);
   cover->GetTransform().SetParent(&root->GetTransform(), false);
