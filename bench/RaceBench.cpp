@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "content/DebugContent.h"
 #include "course/Enemy.h"
 #include "course/Stage.h"
 #include "course/Wall.h"
@@ -95,6 +97,27 @@ struct RaceFigures {
   int64_t quietAllocs = 0;
 };
 
+// Frames of a screen before or after the race: stepped while the flow's state is in
+// [first, last] (at most `maxFrames`), each timed, with their allocations.
+struct ScreenFigures {
+  std::vector<double> frameUs;
+  uint64_t allocs = 0;
+};
+ScreenFigures TimeScreen(bench::RaceFlow& flow, GameState first, GameState last, int maxFrames) {
+  ScreenFigures f;
+  f.frameUs.reserve(static_cast<size_t>(maxFrames));
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    const GameState now = flow.State();
+    if (now < first || now > last) break;
+    const uint64_t allocs = bench::AllocationCount();
+    const double start = ThreadMicros();
+    flow.runner.Step();
+    f.frameUs.push_back(ThreadMicros() - start);
+    f.allocs += bench::AllocationCount() - allocs;
+  }
+  return f;
+}
+
 // Races from the start signal until the goal is decided (or `maxFrames` race frames).
 RaceFigures Race(bench::RaceFlow& flow, int warmFrames, int maxFrames) {
   RaceFigures f;
@@ -153,29 +176,65 @@ void Report(benchmark::State& state, const RaceFigures& f) {
       f.quietFrames ? double(f.quietAllocs) / f.quietFrames : 0;
 }
 
+void Report(benchmark::State& state, const char* name, const ScreenFigures& f) {
+  const std::string prefix(name);
+  state.counters[prefix + "_frames"] = static_cast<double>(f.frameUs.size());
+  state.counters[prefix + "_p50_us"] = Percentile(f.frameUs, 0.50);
+  state.counters[prefix + "_p99_us"] = Percentile(f.frameUs, 0.99);
+  state.counters[prefix + "_allocs"] = static_cast<double>(f.allocs);
+}
+
+// Whether the race was played out: the flow got past the race to its result.
+bool Finished(bench::RaceFlow& flow) {
+  return flow.State() >= GameState::ResultStaging;
+}
+
 // Frames counted for allocations only after this many race frames: the pools of each effect,
 // sound and label reach their working size on first use.
 constexpr int kWarmFrames = 600;
 
-// One whole race on the largest shipped stage.
+// One whole race on the largest shipped stage, with the title frames before it and the result
+// frames after it. With debug_menu 1 the dev build's menu is there, closed, as a developer
+// plays; its cost over the player build is what the difference shows.
 void BM_Race(benchmark::State& state) {
   engine::log::SetConsoleEnabled(false);
   bench::BenchDataDir data("spinrace_race_bench");
+  const bool menu = state.range(0) != 0;
+  const bool menuBefore = content::DebugMenuEnabled();
+  content::SetDebugMenuEnabled(menu);
   for (auto _ : state) {
     bench::RaceFlow flow(bench::LargestShippedStage());
-    if (!flow.ToMainScene() || !flow.StepUntil(GameState::Game)) {
+    if (!flow.ToMainScene() || !flow.StepUntil(GameState::Title)) {
+      state.SkipWithError("the title never showed");
+      break;
+    }
+    const ScreenFigures title = TimeScreen(flow, GameState::Title, GameState::TitleWait, 60 * 60);
+    if (!flow.StepUntil(GameState::Game)) {
       state.SkipWithError("the race never started");
-      return;
+      break;
     }
     const RaceFigures f = Race(flow, kWarmFrames, 60 * 600);
+    const bool finished = Finished(flow);
+    const ScreenFigures result =
+        TimeScreen(flow, GameState::ResultStaging, GameState::ResultWait, 60 * 30);
     Report(state, f);
+    Report(state, "title", title);
+    Report(state, "result", result);
+    state.counters["finished"] = finished;
     state.counters["stage"] = bench::LargestShippedStage();
   }
+  content::SetDebugMenuEnabled(menuBefore);
 }
-BENCHMARK(BM_Race)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Race)
+    ->ArgName("debug_menu")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The same race on the largest shipped stage with its sections played 1, 2, 4 and 8 times over:
-// the frame cost must grow far slower than the course. The first minute of racing is measured.
+// the frame cost must grow far slower than the course. Each race runs to its end, so that the
+// far sections (and the crowd at the goal) are measured too.
 void BM_RaceByStageSize(benchmark::State& state) {
   engine::log::SetConsoleEnabled(false);
   bench::BenchDataDir data("spinrace_race_size_bench");
@@ -192,8 +251,9 @@ void BM_RaceByStageSize(benchmark::State& state) {
       state.SkipWithError("the race never started");
       return;
     }
-    const RaceFigures f = Race(flow, kWarmFrames, 60 * 60);
+    const RaceFigures f = Race(flow, kWarmFrames, 60 * 600 * times);
     Report(state, f);
+    state.counters["finished"] = Finished(flow);
     state.counters["sections"] =
         static_cast<double>(flow.runner.Game()->m_Stage->StageSectionList().size());
   }
