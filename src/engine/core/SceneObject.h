@@ -51,14 +51,19 @@ class SceneObject : public Object {
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
+    ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
+  }
+  // fn(T&) for each component of kind T, in order; without a type test when there is one.
+  template <typename T, typename Fn>
+  void ForEachComponent(Fn&& fn) const {
     const LookupEntry& e = Lookup<std::remove_cv_t<T>>();
     if (!e.found) return;
     if (e.more == 0) {
-      out.push_back(static_cast<std::remove_cv_t<T>*>(e.found));
+      fn(*static_cast<std::remove_cv_t<T>*>(e.found));
       return;
     }
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) {

@@ -9,18 +9,19 @@ namespace {
 // or when the visitor returns false.
 template <typename Visit>
 void ForEachGroup(const SceneObject& object, Visit&& visit) {
+  // Asked per graphic under a touch and per drawn graphic: the objects' kept lookups answer
+  // without a type test of each component.
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    // Asked per graphic under a touch and per drawn graphic; most objects on the way have no
-    // group, which the object's kept lookup tells without a look at each component.
-    if (!t->Object().GetComponent<CanvasGroup>()) continue;
-    bool stop = false;
-    for (const auto& c : t->Object().Components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!group || !group->Enabled()) continue;
-      if (!visit(*group)) return;
-      stop = stop || group->IgnoreParentGroups();
-    }
-    if (stop) return;
+    bool stop = false, done = false;
+    t->Object().ForEachComponent<const CanvasGroup>([&](const CanvasGroup& group) {
+      if (done || !group.Enabled()) return;
+      if (!visit(group)) {
+        done = true;
+        return;
+      }
+      stop = stop || group.IgnoreParentGroups();
+    });
+    if (done || stop) return;
   }
 }
 }  // namespace
