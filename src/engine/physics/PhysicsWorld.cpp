@@ -99,7 +99,8 @@ PhysicsWorld::PhysicsWorld() {
   backend_->world.setGravity(ToBt(gravity_));
   // Moving statics are refreshed by hand; only awake bodies need new bounds every step.
   backend_->world.setForceUpdateAllAabbs(false);
-  parked_.reserve(256);
+  // Room for the materials taken on a course several stages long, parked as they are taken.
+  parked_.reserve(1024);
   waiting_.reserve(1024);
   moved_.reserve(1024);
   movedColliders_.reserve(1024);
