@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/TextureStore.h"
@@ -63,8 +64,18 @@ SpriteListPtr Build() {
     const float digitAdvance = font->Advance(static_cast<char32_t>('0' + d), sample);
     const float originX = (static_cast<float>(cellW) - digitAdvance) * 0.5f + g->left;
     const float originY = baseline - g->top;
-    for (int y = 0; y < outH; ++y) {
-      for (int x = 0; x < outW; ++x) {
+    // Only the glyph's box (and a pixel around it) can have ink: the field is 0 further out.
+    const auto span = [](float origin, int size, int out) {
+      const float k = static_cast<float>(kUpscale);
+      const int lo = static_cast<int>(std::floor((origin - 0.5f) * k - 0.5f)) - 1;
+      const int hi =
+          static_cast<int>(std::ceil((origin + static_cast<float>(size) + 0.5f) * k)) + 1;
+      return std::pair<int, int>{std::clamp(lo, 0, out), std::clamp(hi, 0, out)};
+    };
+    const auto [x0, x1] = span(originX, g->width, outW);
+    const auto [y0, y1] = span(originY, g->height, outH);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
         const float sx = (x + 0.5f) / kUpscale - originX - 0.5f;
         const float sy = (y + 0.5f) / kUpscale - originY - 0.5f;
         const float f = Field(*font, *g, sx, sy);
