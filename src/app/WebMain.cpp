@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,6 +83,9 @@ struct WebGame {
   double clockOffset = 0;  // page time spent hidden, kept off the game's real-time clock
   double hiddenSince = 0;
   double lastFrame = 0;
+  // The game's own time of each frame (ms) since the last spinrace_frame_stats reset; full, it
+  // keeps the first ones.
+  std::vector<float> frameMs;
 };
 
 WebGame* g_game = nullptr;
@@ -174,6 +178,8 @@ void Frame(void* arg) {
     const double dt = std::min(now - game.lastFrame, 0.1);
     game.world->RunFrame(static_cast<float>(dt));
   }
+  if (game.frameMs.size() < game.frameMs.capacity())
+    game.frameMs.push_back(static_cast<float>((NowSeconds() - now) * 1000.0));
   game.lastFrame = now;
   if (game.syncWanted) {
     game.syncWanted = false;
@@ -189,6 +195,22 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void spinrace_set_safe_area(float top, float bottom, float left, float right) {
   engine::ScreenSafeArea::SetInsets({top, bottom, left, right});
   engine::ScreenSafeArea::ReportScreenChange();
+}
+
+// The frames since the last reset: how many, and the median and 95th percentile of the game's own
+// time per frame in ms, as JSON; a non-zero `reset` starts a new count after reading.
+EMSCRIPTEN_KEEPALIVE const char* spinrace_frame_stats(int reset) {
+  static std::string text;
+  std::vector<float> ms = g_game ? g_game->frameMs : std::vector<float>{};
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&ms](double p) {
+    return ms.empty() ? 0.0f
+                      : ms[static_cast<size_t>(p * static_cast<double>(ms.size() - 1) + 0.5)];
+  };
+  text =
+      fmt::format("{{\"frames\":{},\"p50\":{:.3f},\"p95\":{:.3f}}}", ms.size(), at(0.5), at(0.95));
+  if (reset && g_game) g_game->frameMs.clear();
+  return text.c_str();
 }
 
 // What the browser test reads: the flow's state, the tops on screen and in the world, the buttons
@@ -251,6 +273,7 @@ EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
 int main(int argc, char** argv) {
   auto* game = new WebGame();  // never freed: the page keeps running after main returns
   g_game = game;
+  game->frameMs.reserve(1 << 16);
   game->options = ParseOptions(argc, argv);
   engine::Resources::SetAssetsDir("/assets");
   engine::FontSettings fonts;

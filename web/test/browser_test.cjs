@@ -253,6 +253,27 @@ test('an autoplay race reaches its result and the save survives a reload', async
   await page.close();
 });
 
+// The game's own time per frame during a race on a phone with the processor slowed four times:
+// a figure for the notes, not a check, so it runs only when SPINRACE_WEB_FRAMETIME is set.
+if (process.env.SPINRACE_WEB_FRAMETIME) {
+  test('race frame time on a phone with the processor slowed 4x', async (browser) => {
+    const errors = [];
+    const page = await openPage(browser, '?autoplay=1&seed=3&stage=7', PHONE, errors);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const stats = (reset) => page.evaluate(
+      (r) => JSON.parse(UTF8ToString(Module._spinrace_frame_stats(r))), reset);
+    await waitFor(page, 'the race', (p) => p.state === GAME, 300);
+    await stats(1);
+    await waitFor(page, 'the end of the race', (p) => p.state > GAME_WAIT, 900);
+    const race = await stats(0);
+    console.log(`     ${race.frames} race frames: p50 ${race.p50} ms, p95 ${race.p95} ms`);
+    if (!race.frames) throw new Error('no race frame was timed');
+    if (errors.length) throw new Error(errors.join('; '));
+    await page.close();
+  });
+}
+
 test('on a phone with a notch every button stays inside the safe area', async (browser) => {
   const errors = [];
   const viewport = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
