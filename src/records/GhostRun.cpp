@@ -139,7 +139,7 @@ std::optional<GhostRun> GhostRun::Decode(std::string_view bytes, int stage, std:
         fmt::format("{} bytes do not hold {} samples (1 to {})", bytes.size(), count, kMaxSamples);
     return std::nullopt;
   }
-  run.samples_.reserve(kMaxSamples);
+  run.samples_.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     GhostSample s;
     s.position.x = in.F32();

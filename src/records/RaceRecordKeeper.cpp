@@ -125,7 +125,8 @@ void RaceRecordKeeper::Update() {
   const GameManager* game = GameManager::Instance();
   if (!game) return;
   const State state = game->CurrentState();
-  if (!prepared_ && BeforeResult(state)) Prepare();
+  // Not in the frame that builds the stage: that one is long enough already.
+  if (!prepared_ && BeforeResult(state) && state != State::FadeIn) Prepare();
   if (!prepared_) return;
   if (BeforeResult(state)) {
     if (!ghost_) return;
