@@ -17,27 +17,27 @@
 namespace content {
 namespace {
 using engine::RectTransform;
+using engine::Vec2;
 using ui::Rgb;
 
-// Denser than the other panels: the player's level label may pass behind it.
-constexpr engine::ColorF kRecordBacking{0.03f, 0.04f, 0.09f, 0.88f};
+constexpr engine::ColorF kRecordBacking{0.03f, 0.04f, 0.09f, 0.7f};
 constexpr engine::ColorF kGold = {1.0f, 0.84f, 0.25f, 1};
 
-// Between the subtitle and the player's top in the lower third.
+// Under the player's top, above the button: the top's level label hangs over the space above it.
 UIResultRecords* AddResultRecords(engine::World& world, engine::Component* screen) {
   auto* root = screen ? screen->Owner().GetComponent<RectTransform>() : nullptr;
   if (!root) return nullptr;
-  RectTransform* panel = ui::MakeRect(world, "Records", root, {0.5f, 0.47f}, {440, 130});
+  RectTransform* panel = ui::MakeRect(world, "Records", root, {0.5f, 0.243f}, {460, 88});
   ui::AddPanel(*panel, kRecordBacking, false);
   auto* records = panel->Owner().AddComponent<UIResultRecords>();
-  RectTransform* newBest = ui::MakeRect(world, "NewBest", panel, {0.5f, 1}, {420, 56}, {0, 4});
-  records->m_NewBestText = ui::AddText(*newBest, "", 44, Rgb(255, 96, 72), 0.3f);
-  RectTransform* best = ui::MakeRect(world, "Best", panel, {0.5f, 0.6f}, {420, 44});
-  records->m_BestText = ui::AddText(*best, "", 32, kGold, 0.25f);
-  RectTransform* level = ui::MakeRect(world, "Level", panel, {0.27f, 0.24f}, {200, 40});
-  records->m_LevelText = ui::AddText(*level, "", 28, Rgb(255, 255, 255), 0.2f);
-  RectTransform* gap = ui::MakeRect(world, "Gap", panel, {0.72f, 0.24f}, {230, 40});
-  records->m_GapText = ui::AddText(*gap, "", 26, Rgb(220, 230, 255), 0.2f);
+  const auto text = [&](const char* name, Vec2 anchor, float width, float size, engine::ColorF c) {
+    RectTransform* rect = ui::MakeRect(world, name, panel, anchor, {width, 40});
+    return ui::AddText(*rect, "", size, c, 0.25f);
+  };
+  records->m_BestText = text("Best", {0.3f, 0.74f}, 240, 30, kGold);
+  records->m_NewBestText = text("NewBest", {0.76f, 0.74f}, 200, 30, Rgb(255, 96, 72));
+  records->m_LevelText = text("Level", {0.3f, 0.27f}, 240, 26, Rgb(255, 255, 255));
+  records->m_GapText = text("Gap", {0.76f, 0.27f}, 200, 26, Rgb(220, 230, 255));
   return records;
 }
 }  // namespace
