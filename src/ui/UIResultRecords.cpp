@@ -14,11 +14,6 @@ void SetShown(engine::RichTextLabel* label, bool shown) {
 }
 }  // namespace
 
-void UIResultRecords::Awake() {
-  for (auto* label : {m_BestText.Get(), m_NewBestText.Get(), m_LevelText.Get(), m_GapText.Get()})
-    SetShown(label, false);
-}
-
 void UIResultRecords::Show(const ResultFigures& figures) {
   figures_ = figures;
   shown_ = true;
@@ -57,7 +52,8 @@ void UIResultRecords::Refresh(float fraction) {
   // Eased out, so the numbers slow as they reach their value.
   const float eased = 1.0f - (1.0f - fraction) * (1.0f - fraction);
   if (engine::RichTextLabel* level = m_LevelText.Get()) {
-    const int value = std::max(1, static_cast<int>(std::lround(eased * figures_.level)));
+    const int value =
+        std::max(1, static_cast<int>(std::lround(eased * static_cast<float>(figures_.level))));
     if (value != shownLevel_) {
       shownLevel_ = value;
       ::ui::SetPlayerText(*level, ::ui::Texts::Format("result.level", value));

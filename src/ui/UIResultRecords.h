@@ -1,7 +1,8 @@
 #pragma once
 // The figures under a result screen's title: the stage's best time (and "NEW BEST!" when this
 // race set it), the level the player's top reached and the gap to the rival at the finish. The
-// level and the gap count up when shown; the new best pops in after them.
+// level and the gap count up when shown; the new best pops in after them. The labels stay empty
+// until then.
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -31,7 +32,6 @@ class UIResultRecords : public engine::Behaviour {
   // The count-up and the pop have ended.
   bool Settled() const { return shown_ && elapsed_ >= m_CountUpSeconds + m_PopSeconds; }
 
-  void Awake() override;
   void Update() override;
 
  private:
