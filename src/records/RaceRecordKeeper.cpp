@@ -49,11 +49,11 @@ std::optional<float> RaceRecordKeeper::FinishGap(float raceSeconds, float loserP
 void RaceRecordKeeper::Prepare() {
   prepared_ = true;
   RecordStore& store = GetWorld().Local<RecordStore>();
-  store.LoadOnce();
-  // The save's lock covers the whole data folder: a second game writes none of its files.
+  // The save's lock covers the whole data folder: a second game touches none of its files.
   if (const auto* saves = Common::SaveManagment::SaveDataManager::Instance();
       saves && !saves->NotSavingReason().empty())
     store.StopWriting(saves->NotSavingReason());
+  store.LoadOnce();
   const GameParam* param = GameParam::Instance();
   stage_ = param ? param->CurrentStage() : 0;
   recording_.Begin(stage_, GetWorld().GetTime().FixedDeltaTime() *

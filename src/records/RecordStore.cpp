@@ -64,6 +64,12 @@ void RecordStore::LoadOnce() {
     return;
   }
   const std::string fault = read.text ? faults.Summary() : read.error;
+  if (!Writes()) {
+    // Moving it is writing too; the game that may write will.
+    engine::log::Warning("Records file {0} is not a records file ({1}); it is left as it is", path,
+                         fault);
+    return;
+  }
   const std::string aside = engine::BrokenFileAsideName(path);
   if (std::rename(path.c_str(), aside.c_str()) == 0) {
     engine::log::Warning(

@@ -21,7 +21,8 @@ class RecordStore {
   static std::string RecordsPath();
   static std::string GhostPath(int stage);
 
-  // Reads the file the first time only.
+  // Reads the file the first time only; a store that may not write leaves a broken one where it
+  // is.
   void LoadOnce();
   StageRecords& Records() { return records_; }
   const StageRecords& Records() const { return records_; }

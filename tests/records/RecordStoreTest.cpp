@@ -145,15 +145,18 @@ TEST_F(RecordStoreTest, AKilledWriteNeverTearsTheRecords) {
 }
 
 TEST_F(RecordStoreTest, AStoreThatMayNotWriteKeepsItsRecordsInMemory) {
+  std::ofstream(RecordStore::RecordsPath()) << "{broken";
   RecordStore store;
-  store.LoadOnce();
   store.StopWriting("another running game uses the data folder");
+  store.LoadOnce();
+  EXPECT_EQ(Read(RecordStore::RecordsPath()), "{broken");
+  EXPECT_EQ(CountNamed("records.json.broken-"), 0);
   store.Records().AddRace(1, true, 50);
   engine::LogCapture log;
   EXPECT_FALSE(store.Save());
   EXPECT_FALSE(store.SaveGhost(Ghost(1, 0)));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "another running game"));
-  EXPECT_FALSE(fs::exists(RecordStore::RecordsPath()));
+  EXPECT_EQ(Read(RecordStore::RecordsPath()), "{broken");
   EXPECT_FALSE(fs::exists(RecordStore::GhostPath(1)));
   EXPECT_EQ(store.Records().Find(1)->bestSeconds, 50);
 }
