@@ -246,7 +246,8 @@ test('an autoplay race reaches its result and the save and records survive a rel
   const saved = await readSave();
   if (!saved) throw new Error('no save file after the race');
   const records = await readFile('records.json');
-  if (!records || !records.includes('"races":1')) throw new Error(`records after the race: ${records}`);
+  // The page's storage may already hold races of the earlier cases.
+  if (!records || !/"1":\{[^}]*"races":[1-9]/.test(records)) throw new Error(`records after the race: ${records}`);
   const ghost = records.includes('best_time') ? await readFile('ghost_1.bin') : '';
   if (ghost === null) throw new Error('a best time without its ghost');
   if (saved.trim().includes('\n')) throw new Error(`the save is not one line: ${saved}`);
