@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "flow/GameManager.h"
+#include "records/GhostRun.h"
+#include "records/RaceRecordKeeper.h"
 #include "settings/StageSettingsDataList.h"
 #include "support/CountingAllocator.h"
 
@@ -71,10 +74,24 @@ int LargestStage() {
 
 double ThreadMs();
 double g_stageCreateMs = 0, g_bootMs = 0;  // of the latest StartRace
+double g_ghostLoadMs = 0;                  // the frame that read the stage's ghost, if one was read
+
+// A 90 s ghost of `stage` in the data folder, as a long best run leaves it.
+void PlantGhost(const std::filesystem::path& dir, int stage) {
+  GhostRun run;
+  run.Begin(stage, 0.04f);
+  for (int i = 0; i < 2250; ++i) {
+    const float t = static_cast<float>(i) * 0.04f;
+    run.Add({engine::Vec3(0, 0, 2 * t), engine::Quat(1, 0, 0, 0), 1, 1 + i / 400});
+  }
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / ("ghost_" + std::to_string(stage) + ".bin"), std::ios::binary)
+      << run.Encode();
+}
 
 // Null when no GL context can be made or the race never starts. With `raceFrames` below zero it
 // returns as the race starts.
-std::unique_ptr<Game> StartRace(int raceFrames) {
+std::unique_ptr<Game> StartRace(int raceFrames, bool withGhost = false) {
   engine::log::SetConsoleEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   auto game = std::make_unique<Game>();
@@ -88,6 +105,8 @@ std::unique_ptr<Game> StartRace(int raceFrames) {
                   ("spinrace_render_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(game->dataDir);
   engine::Paths::SetPersistentDataPath(game->dataDir.string());
+  game->stage = LargestStage();
+  if (withGhost) PlantGhost(game->dataDir, game->stage);
 
   game->world = std::make_unique<engine::World>();
   content::RegisterAll(*game->world);
@@ -96,22 +115,25 @@ std::unique_ptr<Game> StartRace(int raceFrames) {
   content::InstallServices(*game->world, options);
   game->render = game->world->AddService<engine::gl::GlRenderService>();
   if (!game->render->Ready()) return nullptr;
-  game->stage = LargestStage();
   autoplay::RunnerOptions runner;
   runner.seed = 5;
   runner.debugStage = game->stage;
   game->runner = std::make_unique<autoplay::RaceRunner>(*game->world, runner);
   game->runner->Boot();
-  g_stageCreateMs = g_bootMs = 0;
+  g_stageCreateMs = g_bootMs = g_ghostLoadMs = 0;
   for (int i = 0; i < 60 * 60; ++i) {
     GameManager* before = game->runner->Game();
     const bool creating = before && before->CurrentState() == GameManager::GameState::StageCreate;
+    const RaceRecordKeeper* keeper = RaceRecordKeeper::InstanceOrNull();
+    const bool hadGhost = keeper && keeper->Ghost();
     const double t0 = ThreadMs();
     game->runner->Step();
     game->render->WaitForGpu();
     const double ms = ThreadMs() - t0;
     g_bootMs += ms;
     if (creating) g_stageCreateMs = std::max(g_stageCreateMs, ms);
+    keeper = RaceRecordKeeper::InstanceOrNull();
+    if (!hadGhost && keeper && keeper->Ghost()) g_ghostLoadMs = ms;
     GameManager* flow = game->runner->Game();
     if (flow && flow->CurrentState() == GameManager::GameState::GameWait) {
       if (raceFrames < 0) return game;
@@ -207,9 +229,9 @@ double ThreadMs() {
 // timed in the main thread's processor time (the rasteriser waited for). Reports the frame that
 // builds the stage, the median race frame, the slowest race frame and how many race frames took
 // over twice the median: shaders, meshes and effects used for the first time show up there.
-void BM_FirstRaceFrames(benchmark::State& state) {
+void FirstRaceFrames(benchmark::State& state, bool withGhost) {
   for (auto _ : state) {
-    auto game = StartRace(-1);
+    auto game = StartRace(-1, withGhost);
     if (!game) {
       state.SkipWithError("no offscreen GL context, or the race did not start");
       return;
@@ -240,9 +262,19 @@ void BM_FirstRaceFrames(benchmark::State& state) {
     state.counters["max_ms"] = sorted.empty() ? 0 : sorted.back();
     state.counters["slowest_frame"] = slowest + 1;
     state.counters["frames_over_2x_median"] = over;
+    if (withGhost) state.counters["ghost_load_frame_ms"] = g_ghostLoadMs;
   }
 }
+void BM_FirstRaceFrames(benchmark::State& state) {
+  FirstRaceFrames(state, false);
+}
 BENCHMARK(BM_FirstRaceFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with a 90 s ghost of the stage on disk: the frame that reads it, beside the median.
+void BM_FirstRaceFramesWithGhost(benchmark::State& state) {
+  FirstRaceFrames(state, true);
+}
+BENCHMARK(BM_FirstRaceFramesWithGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

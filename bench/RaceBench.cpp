@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "course/Wall.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "records/RaceRecordKeeper.h"
+#include "records/RecordStore.h"
 #include "support/CountingAllocator.h"
 #include "support/RaceFlow.h"
 #include "tops/SpinningTopCom.h"
@@ -231,6 +234,40 @@ BENCHMARK(BM_Race)
     ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The same race with the ghost of an earlier win of the stage replaying beside it; every race
+// also records its own run.
+void BM_RaceWithGhost(benchmark::State& state) {
+  engine::log::SetConsoleEnabled(false);
+  bench::BenchDataDir data("spinrace_race_ghost_bench");
+  const int stage = bench::LargestShippedStage();
+  {
+    bench::RaceFlow earlier(stage, 5);
+    if (earlier.ToMainScene()) earlier.runner.RunRace();
+  }
+  if (!std::filesystem::exists(RecordStore::GhostPath(stage))) {
+    state.SkipWithError("the earlier race left no ghost");
+    return;
+  }
+  for (auto _ : state) {
+    bench::RaceFlow flow(stage);
+    if (!flow.ToMainScene() || !flow.StepUntil(GameState::Game)) {
+      state.SkipWithError("the race never started");
+      return;
+    }
+    const RaceRecordKeeper* keeper = RaceRecordKeeper::InstanceIn(flow.world);
+    if (!keeper || !keeper->Ghost()) {
+      state.SkipWithError("no ghost is replaying");
+      return;
+    }
+    const RaceFigures f = Race(flow, kWarmFrames, 60 * 600);
+    Report(state, f);
+    state.counters["stage"] = stage;
+    state.counters["ghost_samples"] = static_cast<double>(keeper->Ghost()->Size());
+    state.counters["recorded_samples"] = static_cast<double>(keeper->Recording().Size());
+  }
+}
+BENCHMARK(BM_RaceWithGhost)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same race on the largest shipped stage with its sections played 1, 2, 4 and 8 times over:
 // the frame cost must grow far slower than the course. Each race runs to its end, so that the

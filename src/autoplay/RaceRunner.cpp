@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
+#include "records/RecordStore.h"
 #include "tops/SpinningTopBase.h"
 #include "ui/UITitle.h"
 #include "util/EnumNames.h"
@@ -88,8 +89,11 @@ std::string RaceRecord::Line() const {
   if (!Finished())
     return fmt::format("race {}: stage {}, not finished ({}), {} frames, {:.3f} s", race, stage,
                        fault, frames, seconds);
-  return fmt::format("race {}: stage {}, winner {}, {} frames, {:.3f} s, player level {}", race,
-                     stage, PasserName(*winner), frames, seconds, playerLevel);
+  std::string line =
+      fmt::format("race {}: stage {}, winner {}, {} frames, {:.3f} s, player level {}", race, stage,
+                  PasserName(*winner), frames, seconds, playerLevel);
+  if (newBest) line += fmt::format(", new best {:.3f} s", *newBest);
+  return line;
 }
 
 RaceRunner::RaceRunner(engine::World& world, RunnerOptions options)
@@ -222,6 +226,7 @@ RaceRecord RaceRunner::RunRace() {
     }
   }
   record.seconds = m_World.GetTime().UnscaledTime() - startTime;
+  record.newBest = m_World.Local<RecordStore>().TakeNewBest();
   if (!record.fault.empty()) record.winner.reset();
   m_Records.push_back(record);
   return record;

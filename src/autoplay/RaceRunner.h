@@ -40,9 +40,11 @@ struct RaceRecord {
   std::string fault;      // why the race did not finish
   bool cutShort = false;  // the run's frame limit came first
   int putBacks = 0;       // times a top was put back on the course before the goal was decided
+  std::optional<double> newBest;  // the stage's best time, when this race set it
 
   bool Finished() const { return winner.has_value(); }
-  // "race 3: stage 2, winner Player, 2412 frames, 40.200 s, player level 5"
+  // "race 3: stage 2, winner Player, 2412 frames, 40.200 s, player level 5", and
+  // ", new best 38.517 s" when the race set the stage's best time
   std::string Line() const;
 };
 

@@ -66,6 +66,8 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   engine::RichTextLabel* vibrationCaption = nullptr;
   engine::Button* sound = MakeSwitch(world, "SoundSwitch", screen, 0.33f, soundCaption);
   engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", screen, 0.22f, vibrationCaption);
+  engine::RichTextLabel* ghostCaption = nullptr;
+  engine::Button* ghost = MakeSwitch(world, "GhostSwitch", screen, 0.11f, ghostCaption);
   ui->m_Screen.Reset(&screen->Owner());
   ui->m_ResumeButton.Reset(resume);
   ui->m_RetryButton.Reset(retry);
@@ -73,6 +75,8 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   ui->m_SoundLabel.Reset(soundCaption);
   ui->m_VibrationButton.Reset(vibration);
   ui->m_VibrationLabel.Reset(vibrationCaption);
+  ui->m_GhostButton.Reset(ghost);
+  ui->m_GhostLabel.Reset(ghostCaption);
   screen->Owner().SetActive(false);
   return pause;
 }

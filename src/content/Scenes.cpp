@@ -6,6 +6,7 @@
 #include "content/DebugContent.h"
 #include "content/EffectTemplates.h"
 #include "content/PauseContent.h"
+#include "content/RecordContent.h"
 #include "content/Runtime.h"
 #include "content/ScreenContent.h"
 #include "content/SoundContent.h"
@@ -155,6 +156,7 @@ void BuildMainStage(engine::World& world) {
   game->m_UiResult = screens.result;
   game->m_ResultStaging = staging;
   BuildPause(world, *game);
+  BuildRecords(world, screens);
   for (engine::Button* button :
        {screens.title->m_Button.Get(), screens.result->m_UiWin->m_Button.Get(),
         screens.result->m_UiLose->m_Button.Get()})

@@ -333,6 +333,7 @@ Screens BuildScreens(engine::World& world, engine::Transform& camera) {
   RectTransform* root = canvas->Rect();
   Screens screens;
   auto* hud = world.CreateObject("UIRaceHud")->AddComponent<UIRaceHud>();
+  screens.hud = hud;
   screens.title = BuildTitle(world, root, *hud);
   screens.game = BuildGame(world, root, *hud);
   auto* result = world.CreateObject("UIResult")->AddComponent<UIResult>();

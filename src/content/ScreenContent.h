@@ -7,6 +7,7 @@ class World;
 class UITitle;
 class UIGame;
 class UIResult;
+class UIRaceHud;
 
 namespace content {
 
@@ -14,6 +15,7 @@ struct Screens {
   UITitle* title = nullptr;
   UIGame* game = nullptr;
   UIResult* result = nullptr;
+  UIRaceHud* hud = nullptr;
 };
 
 // `camera` carries the win screen's celebration emitters, in front of the lens.

@@ -18,6 +18,7 @@
 #include "feedback/EffectParam.h"
 #include "motion/ObjectTilt.h"
 #include "motion/SimpleAnim.h"
+#include "records/GhostTop.h"
 #include "settings/BridgePasserData.h"
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopComParam.h"
@@ -106,18 +107,23 @@ constexpr float kCrownY = 1.2f, kCrownWidth = 1.85f, kCrownHeight = 0.22f;
 constexpr float kKnobWidth = 0.36f, kKnobHeight = 0.45f, kKnobBallWidth = 0.46f;
 // Few stripes: with many, a frame's turn would look like standing still.
 constexpr int kMarkCount = 3;
+// Clearly there, clearly not a racer.
+constexpr float kGhostAlpha = 0.4f;
 
 // The point and the body are round, so they need not turn: only the crown, rim and knob sit on
 // the spinning root, and the crown's stripes show the spin. The blob shadow is sized from a flat,
 // unseen footprint at the tip: it stays on the ground, grows with the level and keeps still while
 // the model leans and spins.
+// A see-through copy (the ghost of a best run) casts no shadow.
 void BuildLooks(engine::SceneObject& model, engine::SceneObject& tilt, TopParts& p,
                 const std::string& name, const TopTuning& t, const engine::ColorF& color,
-                const engine::ColorF& accent) {
+                const engine::ColorF& accent, float seeThroughAlpha = 1) {
   using engine::PrimitiveShape;
   const float r = t.BodyRadius;
-  const auto paint = [&](const char* part, const engine::ColorF& c) {
-    return parts::Paint(name + part, c);
+  const bool seeThrough = seeThroughAlpha < 1;
+  const auto paint = [&](const char* part, engine::ColorF c) {
+    c.a *= seeThroughAlpha;
+    return parts::Paint(name + part, c, seeThrough);
   };
   const auto bodyLook = paint("Body", color);
 
@@ -132,12 +138,14 @@ void BuildLooks(engine::SceneObject& model, engine::SceneObject& tilt, TopParts&
   parts::AddShape(*cone, PrimitiveShape::Cone, {kBodyWidth * r, kBodyHeight * r, kBodyWidth * r},
                   bodyLook);
 
-  engine::SceneObject* footprint = parts::Child(model, "Shadow");
-  auto unseen = parts::Paint(name + "Footprint", {0, 0, 0, 0}, true);
-  unseen->SetLit(false);
-  parts::AddShape(*footprint, PrimitiveShape::Disc, {kBodyWidth * r, 0.001f, kBodyWidth * r},
-                  unseen);
-  footprint->AddComponent<engine::ShadowCaster>()->SetStrength(t.ShadowStrength);
+  if (!seeThrough) {
+    engine::SceneObject* footprint = parts::Child(model, "Shadow");
+    auto unseen = parts::Paint(name + "Footprint", {0, 0, 0, 0}, true);
+    unseen->SetLit(false);
+    parts::AddShape(*footprint, PrimitiveShape::Disc, {kBodyWidth * r, 0.001f, kBodyWidth * r},
+                    unseen);
+    footprint->AddComponent<engine::ShadowCaster>()->SetStrength(t.ShadowStrength);
+  }
 
   engine::SceneObject* rot = parts::Child(tilt, "Spin");
   p.rotRoot = &rot->GetTransform();
@@ -249,6 +257,22 @@ void Wire(Top& top, const TopParts& p, BridgePasser passer) {
   p.root->AddComponent<engine::InterpolatedBody>()->AttachRenderers();
 }
 
+// Only the looks, lean and spin of the player's top: no body, no collider, no racer.
+engine::SceneObject* BuildGhostTop(engine::World& world, const TopTuning& t,
+                                   const engine::ColorF& color, const engine::ColorF& accent) {
+  engine::SceneObject* root = world.CreateObject("GhostTop");
+  engine::SceneObject* model = parts::Child(*root, "Model");
+  engine::SceneObject* tilt = parts::Child(*model, "Tilt");
+  TopParts p;
+  BuildLooks(*model, *tilt, p, "Ghost", t, color, accent, kGhostAlpha);
+  auto* ghost = root->AddComponent<GhostTop>();
+  ghost->m_Model = &model->GetTransform();
+  ghost->m_Tilt = &tilt->GetTransform();
+  ghost->m_Spin = p.rotRoot;
+  ghost->m_LabelPoint = &parts::Child(*model, "LabelPoint", {0, t.LabelHeight, 0})->GetTransform();
+  return root;
+}
+
 struct Colors {
   engine::ColorF base[2] = {{0.22f, 0.52f, 1, 1}, {0.93f, 0.28f, 0.24f, 1}};
   engine::ColorF accent[2] = {{0.67f, 0.83f, 1, 1}, {1, 0.75f, 0.66f, 1}};
@@ -295,6 +319,11 @@ void RegisterTopTemplates() {
         top->m_ComParam = comParam;
         AddRecovery(*top, tuning);
         return p.root;
+      });
+  engine::Templates::Register(
+      std::string(kGhostTopTemplate), [tuning, colors](engine::World& world) {
+        const int i = static_cast<int>(BridgePasser::Player);
+        return BuildGhostTop(world, tuning, colors.base[i], colors.accent[i]);
       });
 }
 

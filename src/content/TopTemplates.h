@@ -10,6 +10,8 @@ namespace content {
 inline constexpr std::string_view kTopTemplateTuning = "Tops/SpinningTop";
 inline constexpr std::string_view kPlayerParamAsset = "Tops/PlayerParam";
 inline constexpr std::string_view kComParamAsset = "Tops/ComParam";
+// The see-through copy of the player's top that replays a stage's best run.
+inline constexpr std::string_view kGhostTopTemplate = "Prefabs/GhostTop";
 
 void RegisterTopTemplates();
 

@@ -27,6 +27,7 @@ void PlayerSettings::Awake() {
 void PlayerSettings::Load() {
   m_SoundOn = true;
   m_VibrationOn = true;
+  m_GhostOn = true;
   const std::string path = SettingsPath();
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
@@ -38,14 +39,16 @@ void PlayerSettings::Load() {
       faults.Add("", std::strerror(errno));
     } else if (auto json = settings::ParseJson(text.str(), faults)) {
       const settings::JsonReader root(*json, faults);
-      bool sound = true, vibration = true;
+      bool sound = true, vibration = true, ghost = true;
       if (root.ExpectObject()) {
         root.Read("sound", sound);
         root.Read("vibration", vibration);
+        root.Read("ghost", ghost);
       }
       if (faults.Empty()) {
         m_SoundOn = sound;
         m_VibrationOn = vibration;
+        m_GhostOn = ghost;
       }
     }
     if (!faults.Empty())
@@ -60,6 +63,7 @@ bool PlayerSettings::Save() const {
   nlohmann::ordered_json json;
   json["sound"] = m_SoundOn;
   json["vibration"] = m_VibrationOn;
+  json["ghost"] = m_GhostOn;
   // Written beside and renamed over, so a crash mid-write never leaves half a file.
   const std::string temp = path + ".tmp";
   std::error_code ec;
@@ -97,5 +101,10 @@ void PlayerSettings::SetSoundOn(bool on) {
 void PlayerSettings::SetVibrationOn(bool on) {
   m_VibrationOn = on;
   Apply();
+  Save();
+}
+
+void PlayerSettings::SetGhostOn(bool on) {
+  m_GhostOn = on;
   Save();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The player's own switches (sound, vibration), kept across launches in a file of their own in
-// the data folder: the save file's format is fixed and holds progress only.
+// The player's own switches (sound, vibration, the best run's ghost), kept across launches in a
+// file of their own in the data folder: the save file's format is fixed and holds progress only.
 //
-// "playersettings.json": {"sound": true, "vibration": true}
+// "playersettings.json": {"sound": true, "vibration": true, "ghost": true}
 #include <string>
 
 #include "framework/SingletonComponent.h"
@@ -11,9 +11,11 @@ class PlayerSettings : public SingletonComponent<PlayerSettings> {
  public:
   bool SoundOn() const { return m_SoundOn; }
   bool VibrationOn() const { return m_VibrationOn; }
+  bool GhostOn() const { return m_GhostOn; }
   // Each switch takes effect at once and is written to the file.
   void SetSoundOn(bool on);
   void SetVibrationOn(bool on);
+  void SetGhostOn(bool on);
 
   // Reads the file; a missing one gives the defaults, a broken one the defaults and a warning
   // that names the file. The switches are applied either way.
@@ -31,4 +33,5 @@ class PlayerSettings : public SingletonComponent<PlayerSettings> {
  private:
   bool m_SoundOn = true;
   bool m_VibrationOn = true;
+  bool m_GhostOn = true;
 };

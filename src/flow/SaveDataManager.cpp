@@ -6,64 +6,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/TextFile.h"
 
 namespace Common::SaveManagment {
 namespace {
 std::string ErrnoText(int error) {
   return std::strerror(error);
-}
-
-// Writes the whole text to an open file and forces it to the disk. Empty on success, else the
-// reason. Closes the file.
-std::string WriteDurably(int fd, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return ErrnoText(error);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return ErrnoText(error);
-  }
-  if (::close(fd) != 0) return ErrnoText(errno);
-  return {};
-}
-
-// "<save>.broken-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken) beside the save.
-std::string AsideName(const std::string& path) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".broken-" + stamp;
-  std::string name = base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n)
-    name = base + "-" + std::to_string(n);
-  return name;
-}
-
-// Makes the rename itself durable; a failure here loses nothing already written.
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 }  // namespace
 
@@ -134,7 +87,7 @@ void SaveDataManager::LoadSaveData() {
       std::optional<::SaveData> kept;
       if (read.text) kept = ::SaveData::FromJsonKeepingGoodFields(*read.text, ignored);
       if (kept && *kept == ::SaveData{}) kept.reset();  // nothing readable was in it
-      const std::string aside = AsideName(path);
+      const std::string aside = engine::BrokenFileAsideName(path);
       if (::rename(path.c_str(), aside.c_str()) == 0) {
         engine::log::Warning("Save file {0} is not a save record ({1}); moved it to {2} and {3}",
                              path, fault, aside,
@@ -180,23 +133,10 @@ bool SaveDataManager::SaveCurrentProgress() {
   std::filesystem::create_directories(dir, ec);
   if (ec) return Fail("data folder " + dir.string() + ": " + ec.message());
 
-  // A name of its own, created exclusively: nothing planted at the name can be followed, and
-  // two writers never share a temporary file.
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail("temporary file " + temp + ": " + ErrnoText(errno));
-  if (const std::string reason = WriteDurably(fd, m_SaveData->ToJson()); !reason.empty()) {
-    ::unlink(temp.c_str());
-    return Fail("temporary file " + temp + ": " + reason);
-  }
-  if (s_BeforeReplaceForTesting) s_BeforeReplaceForTesting();
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return Fail(ErrnoText(error));
-  }
-  SyncDirectory(dir);
-  engine::Paths::Written();
+  if (const std::string reason =
+          engine::ReplaceFileSafely(path, m_SaveData->ToJson(), s_BeforeReplaceForTesting);
+      !reason.empty())
+    return Fail(reason);
   m_IsNewData = false;
   s_RunStatus.lastFailed = false;
   return true;

@@ -34,6 +34,7 @@ void UIPause::Start() {
   Subscribe(m_RetryButton, m_RetryHandle, &UIPause::OnRetry);
   Subscribe(m_SoundButton, m_SoundHandle, &UIPause::OnSound);
   Subscribe(m_VibrationButton, m_VibrationHandle, &UIPause::OnVibration);
+  Subscribe(m_GhostButton, m_GhostHandle, &UIPause::OnGhost);
   ShowPauseScreen(false);
 }
 
@@ -46,6 +47,7 @@ void UIPause::OnDestroy() {
   remove(m_RetryButton, m_RetryHandle);
   remove(m_SoundButton, m_SoundHandle);
   remove(m_VibrationButton, m_VibrationHandle);
+  remove(m_GhostButton, m_GhostHandle);
 }
 
 void UIPause::Update() {
@@ -67,6 +69,7 @@ void UIPause::RefreshSwitches() {
   const PlayerSettings* settings = PlayerSettings::InstanceOrNull();
   const int sound = settings && !settings->SoundOn() ? 0 : 1;
   const int vibration = settings && !settings->VibrationOn() ? 0 : 1;
+  const int ghost = settings && !settings->GhostOn() ? 0 : 1;
   if (sound != m_ShownSound) {
     m_ShownSound = sound;
     if (auto* label = m_SoundLabel.Get())
@@ -77,6 +80,11 @@ void UIPause::RefreshSwitches() {
     if (auto* label = m_VibrationLabel.Get())
       ui::SetPlayerText(
           *label, ui::Texts::Get(vibration ? "pause.vibration_on" : "pause.vibration_off"), true);
+  }
+  if (ghost != m_ShownGhost) {
+    m_ShownGhost = ghost;
+    if (auto* label = m_GhostLabel.Get())
+      ui::SetPlayerText(*label, ui::Texts::Get(ghost ? "pause.ghost_on" : "pause.ghost_off"), true);
   }
 }
 
@@ -101,5 +109,11 @@ void UIPause::OnSound() {
 void UIPause::OnVibration() {
   if (PlayerSettings* settings = PlayerSettings::Instance())
     settings->SetVibrationOn(!settings->VibrationOn());
+  RefreshSwitches();
+}
+
+void UIPause::OnGhost() {
+  if (PlayerSettings* settings = PlayerSettings::Instance())
+    settings->SetGhostOn(!settings->GhostOn());
   RefreshSwitches();
 }

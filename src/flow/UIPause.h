@@ -1,6 +1,6 @@
 #pragma once
 // The pause button shown during a race, and the pause screen over the frozen race: go on, start
-// the stage again, and the player's sound and vibration switches.
+// the stage again, and the player's sound, vibration and ghost switches.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -28,6 +28,8 @@ class UIPause : public engine::Behaviour {
   engine::Ref<engine::RichTextLabel> m_SoundLabel;
   engine::Ref<engine::Button> m_VibrationButton;
   engine::Ref<engine::RichTextLabel> m_VibrationLabel;
+  engine::Ref<engine::Button> m_GhostButton;
+  engine::Ref<engine::RichTextLabel> m_GhostLabel;
 
   bool IsScreenShown() const;
   bool IsPauseButtonShown() const;
@@ -45,12 +47,14 @@ class UIPause : public engine::Behaviour {
   void OnRetry();
   void OnSound();
   void OnVibration();
+  void OnGhost();
   void RefreshSwitches();
 
   engine::EventHandle m_PauseHandle = 0, m_ResumeHandle = 0, m_RetryHandle = 0, m_SoundHandle = 0,
-                      m_VibrationHandle = 0;
+                      m_VibrationHandle = 0, m_GhostHandle = 0;
   // What the switch labels show now: -1 before the first refresh.
   int m_ShownSound = -1;
   int m_ShownVibration = -1;
+  int m_ShownGhost = -1;
   int m_ShownButton = -1;
 };

@@ -13,7 +13,7 @@
 #include "flow/GameParam.h"
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopPlayer.h"
-#include "ui/Texts.h"
+#include "ui/RaceTimeText.h"
 
 float UIRaceHud::Progress(float startZ, float goalZ, float z) {
   const float length = goalZ - startZ;
@@ -23,13 +23,7 @@ float UIRaceHud::Progress(float startZ, float goalZ, float z) {
 }
 
 std::string UIRaceHud::FormatTime(float seconds) {
-  if (!(seconds > 0.0f)) seconds = 0.0f;
-  // Tenths, rounded once so that 59.96 s reads 1:00.0 rather than 60.0 s.
-  const long tenths = std::lround(seconds * 10.0f);
-  const long minutes = tenths / 600;
-  const long rest = tenths % 600;
-  if (minutes == 0) return ::ui::Texts::Format("hud.time_seconds", rest / 10, rest % 10);
-  return ::ui::Texts::Format("hud.time_minutes", minutes, rest / 10, rest % 10);
+  return ::ui::FormatRaceTime("hud.time_seconds", "hud.time_minutes", seconds);
 }
 
 void UIRaceHud::ShowStage(int stage) {

@@ -77,14 +77,16 @@ TEST_F(PlayerSettingsTest, SwitchesAreKeptAcrossLaunchesAndApplied) {
 
   first.SetSoundOn(false);
   first.SetVibrationOn(false);
+  first.SetGhostOn(false);
   EXPECT_TRUE(launch->audio->Muted());
   EXPECT_FALSE(Vibrator::IsEnabled());
-  EXPECT_EQ(Text(), R"({"sound":false,"vibration":false})");
+  EXPECT_EQ(Text(), R"({"sound":false,"vibration":false,"ghost":false})");
 
   Vibrator::SetEnabled(true);
   PlayerSettings& second = Relaunch();
   EXPECT_FALSE(second.SoundOn());
   EXPECT_FALSE(second.VibrationOn());
+  EXPECT_FALSE(second.GhostOn());
   EXPECT_TRUE(launch->audio->Muted());
   EXPECT_FALSE(Vibrator::IsEnabled());
 
@@ -112,7 +114,7 @@ TEST_F(PlayerSettingsTest, ADamagedFileGivesTheDefaultsAndAWarningNamingIt) {
   }
   // The next switch rewrites the file whole.
   launch->settings->SetVibrationOn(false);
-  EXPECT_EQ(Text(), R"({"sound":true,"vibration":false})");
+  EXPECT_EQ(Text(), R"({"sound":true,"vibration":false,"ghost":true})");
 }
 
 TEST_F(PlayerSettingsTest, KeysLeftOutKeepTheirDefaults) {

@@ -1,5 +1,6 @@
 // The web build in a real browser (headless chromium): loading, drawing, touch, a whole race,
-// the save across a reload and the safe area. Serves build/web itself on a free local port.
+// the save and the records across a reload and the safe area. Serves build/web itself on a free
+// local port.
 // Prints one line per case and "N passed, N failed" at the end; exits non-zero on a failure.
 'use strict';
 const http = require('node:http');
@@ -234,21 +235,30 @@ test('by touch: a tap starts the race, a drag steers, the race ends and a tap go
   await page.close();
 });
 
-test('an autoplay race reaches its result and the save survives a reload', async (browser) => {
+test('an autoplay race reaches its result and the save and records survive a reload', async (browser) => {
   const errors = [];
   const page = await openPage(browser, '?autoplay=1&seed=3', PHONE, errors);
   await waitFor(page, 'the result screen', (p) => p.state === RESULT_WAIT, 300);
-  const readSave = () => page.evaluate(() => {
-    try { return new TextDecoder().decode(FS.readFile('/data/savedata.json')); } catch (e) { return null; }
-  });
+  const readFile = (name) => page.evaluate((path) => {
+    try { return new TextDecoder().decode(FS.readFile(path)); } catch (e) { return null; }
+  }, `/data/${name}`);
+  const readSave = () => readFile('savedata.json');
   const saved = await readSave();
   if (!saved) throw new Error('no save file after the race');
+  const records = await readFile('records.json');
+  // The page's storage may already hold races of the earlier cases.
+  if (!records || !/"1":\{[^}]*"races":[1-9]/.test(records)) throw new Error(`records after the race: ${records}`);
+  const ghost = records.includes('best_time') ? await readFile('ghost_1.bin') : '';
+  if (ghost === null) throw new Error('a best time without its ghost');
   if (saved.trim().includes('\n')) throw new Error(`the save is not one line: ${saved}`);
   await sleep(1500);  // the copy to the browser's storage runs in the background
   await page.goto(`${browser.spinraceUrl}/?seed=3`);
   await waitFor(page, 'the title after the reload', (p) => p.state === TITLE_WAIT, 60);
   const reloaded = await readSave();
   if (reloaded !== saved) throw new Error(`after the reload the save is ${reloaded}, was ${saved}`);
+  const reloadedRecords = await readFile('records.json');
+  if (reloadedRecords !== records) throw new Error(`after the reload the records are ${reloadedRecords}, were ${records}`);
+  if (ghost && (await readFile('ghost_1.bin')) !== ghost) throw new Error('the ghost did not survive the reload');
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
 });
