@@ -156,6 +156,8 @@ void BuildMainStage(engine::World& world) {
   game->m_UiResult = screens.result;
   game->m_ResultStaging = staging;
   BuildPause(world, *game);
+  if (engine::Button* start = screens.title->m_Button.Get())
+    touch->SetSteeringSurface(&start->Owner());
   for (engine::Button* button :
        {screens.title->m_Button.Get(), screens.result->m_UiWin->m_Button.Get(),
         screens.result->m_UiLose->m_Button.Get()})
