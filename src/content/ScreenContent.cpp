@@ -317,6 +317,10 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
   RectTransform* caption = ui::MakeRect(world, "Caption", rect, {0.5f, 0.35f}, {200, 30});
   label->m_CaptionText = ui::AddText(*caption, "", 30, {1, 1, 1, 1}, 0.3f);
   caption->Owner().SetActive(false);
+  // Beside the texts while the label marks an anchor off the screen, pointing at it.
+  RectTransform* arrow = ui::MakeRect(world, "Arrow", rect, {0.5f, 0.5f}, {48, 48});
+  label->m_ArrowText = ui::AddText(*arrow, "▲", 40, {1, 0.84f, 0.25f, 1}, 0.3f);
+  arrow->Owner().SetActive(false);
   auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();
   depth->m_Label = label;
   depth->m_CanvasGroup = rect->Owner().AddComponent<engine::CanvasGroup>();

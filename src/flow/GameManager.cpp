@@ -60,6 +60,10 @@ void GameManager::SetCameraTarget(engine::Transform* target) {
   if (!vcam) return;
   vcam->SetFollow(target);
   vcam->SetLookAt(target);
+  // The labels just taken were placed through the camera's old view: place the camera on its
+  // target now and the labels with it, so neither flies in from elsewhere.
+  if (engine::CameraRig* rig = cameras->_cameraRig.Get()) rig->Settle();
+  if (auto* labels = UIFollowUpLabelManager::Instance()) labels->ActiveLabelsForceFollowUp();
 }
 
 bool GameManager::PlayerWon() const {
