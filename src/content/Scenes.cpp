@@ -10,6 +10,7 @@
 #include "content/ScreenContent.h"
 #include "content/SoundContent.h"
 #include "content/UiBuilder.h"
+#include "course/ObstacleLabelFocus.h"
 #include "course/Stage.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/camera/CameraRig.h"
@@ -112,6 +113,9 @@ void BuildMainStage(engine::World& world) {
   engine::SceneObject* cameraObject = world.CreateObject("Main Camera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetFarClipPlane(400);
+  // Taller phones see as wide as the 9:16 layout: both tops fit across at the start. Landscape
+  // keeps the height of the view and sees the whole course ahead.
+  camera->SetFitAspect(9.0f / 16.0f);
   auto* rig = cameraObject->AddComponent<engine::CameraRig>();
   rig->SetDefaultBlend({engine::CameraBlendStyle::EaseInOut, 0.8f});
   auto* cameras = world.CreateObject("CameraManager")->AddComponent<CameraManager>();
@@ -145,6 +149,7 @@ void BuildMainStage(engine::World& world) {
 
   // The course and the flow.
   Stage* stage = AddStage(*world.CreateObject("Stage"));
+  stage->Owner().AddComponent<ObstacleLabelFocus>()->m_Stage = stage;
   auto* staging = world.CreateObject("ResultStaging")->AddComponent<ResultStaging>();
   staging->m_Stage = stage;
   const Screens screens = BuildScreens(world, cameraObject->GetTransform());
