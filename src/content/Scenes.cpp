@@ -127,6 +127,9 @@ void BuildMainStage(engine::World& world) {
       // Close and low behind the player's top: the top sits in the lower third, big enough to
       // read on a phone, with the course ahead up to the horizon.
       MakeVirtualCamera(world, "BackCamera", {0, 8.5f, -9.5f}, {0, 0, 6}, 58));
+  cameras->_virtualCameraList.emplace_back(
+      // Ahead of the player's top at the goal, facing it: the goal arch stays behind the top.
+      MakeVirtualCamera(world, "GoalCamera", {0, 5.5f, 7.5f}, {0, 0.6f, 0}, 50));
 
   // Managers that live and die with the race.
   engine::SceneObject* managers = world.CreateObject("Managers");

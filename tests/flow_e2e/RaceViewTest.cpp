@@ -164,3 +164,31 @@ TEST_P(WholeRaceLabels, BothTopsShowAtTheStart) {
 }
 
 }  // namespace
+
+namespace {
+using namespace race_test;
+
+// When the player wins, the camera comes round in front of its top: the goal arch the top has
+// just passed stays behind it instead of standing between the camera and the top.
+TEST_F(FreshDataDir, TheWinCameraFramesTheWinnerFromTheFront) {
+  Game game(Winner());
+  game.runner->Boot();
+  bool result = false;
+  for (int frame = 0; frame < 60 * 180 && !result; ++frame) {
+    game.runner->Step();
+    GameManager* flow = game.runner->Game();
+    result = flow && flow->CurrentState() == GameManager::GameState::ResultWait;
+  }
+  ASSERT_TRUE(result);
+  const Stage* stage = game.runner->Game()->m_Stage.Get();
+  const engine::Camera* camera = UIFollowUpLabelManager::Instance()->Camera();
+  const engine::Vec3 top = stage->Player()->GetTransform().Position();
+  const engine::Vec3 eye = camera->GetTransform().Position();
+  EXPECT_GT(eye.z, top.z + 2) << "the camera stands behind the top, the arch between them";
+  const engine::Vec3 p = camera->WorldToScreenPoint(top);
+  EXPECT_NEAR(p.x / engine::Screen::Width(), 0.5f, 0.2f);
+  EXPECT_GT(p.y / engine::Screen::Height(), 0.2f);
+  EXPECT_LT(p.y / engine::Screen::Height(), 0.8f);
+}
+
+}  // namespace
