@@ -195,7 +195,8 @@ engine::SceneObject* BuildDebugMenu(engine::World& world, engine::SceneObject* p
 
   RectTransform* top = Root(world, "Top", {0, 0});
   top->GetTransform().SetParent(&root->GetTransform(), false);
-  top->SetAnchoredPosition({12, -12});
+  // Below the race screen's top row, so the button never covers the stage number.
+  top->SetAnchoredPosition({12, -88});
   auto* column = AddGroup<engine::VerticalLayoutGroup>(*top);
   column->SetSpacing(8);
 
