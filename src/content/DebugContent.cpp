@@ -105,6 +105,8 @@ engine::SceneObject* BuildSlider(engine::World& world, bool wholeNumbers) {
   RectTransform* box = Child(world, "InputField", rect, {1, 0}, {1, 0}, {88, 44}, {-54, 32});
   ui::AddPanel(*box, ui::Rgb(235, 238, 245), true);
   auto* field = box->Owner().AddComponent<engine::InputField>();
+  // Typing a number replaces the one shown.
+  field->SetReplaceOnFocus(true);
   field->SetContentType(wholeNumbers ? engine::InputField::ContentType::IntegerNumber
                                      : engine::InputField::ContentType::DecimalNumber);
   field->SetCharacterLimit(12);

@@ -157,8 +157,12 @@ void UIFollowUpLabelLayout::Collect(UIFollowUpLabelManager& manager, const engin
     m_Labels.push_back(label);
     m_Items.push_back(item);
   }
+  SortByAnchorHeight();
+}
+
+void UIFollowUpLabelLayout::SortByAnchorHeight() {
+  // With their labels alongside; Arrange's own stable sort then keeps the order.
   const size_t n = m_Items.size();
-  // Sorted here with their labels alongside; Arrange's own stable sort then keeps the order.
   for (size_t i = 1; i < n; ++i)
     for (size_t j = i; j > 0 && m_Items[j].anchor.y < m_Items[j - 1].anchor.y; --j) {
       std::swap(m_Items[j], m_Items[j - 1]);
@@ -172,11 +176,7 @@ void UIFollowUpLabelLayout::Separate(const engine::UiRect& screen) {
     const engine::Vec3 at = m_Labels[i]->GetTransform().Position();
     m_Items[i].anchor = {at.x, at.y};
   }
-  for (size_t i = 1; i < n; ++i)
-    for (size_t j = i; j > 0 && m_Items[j].anchor.y < m_Items[j - 1].anchor.y; --j) {
-      std::swap(m_Items[j], m_Items[j - 1]);
-      std::swap(m_Labels[j], m_Labels[j - 1]);
-    }
+  SortByAnchorHeight();
   Arrange(m_Items, screen, m_Spacing, m_Order);
   for (size_t i = 0; i < n; ++i) {
     const engine::Vec2 push = m_Items[i].offset;

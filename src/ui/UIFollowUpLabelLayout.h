@@ -54,6 +54,7 @@ class UIFollowUpLabelLayout : public engine::Behaviour {
   void Collect(UIFollowUpLabelManager& manager, const engine::UiRect& screen, float unit);
   // Moves the drawn labels apart and inside `screen` where they still meet this frame.
   void Separate(const engine::UiRect& screen);
+  void SortByAnchorHeight();
 
   std::vector<Item> m_Items;
   std::vector<UIFollowUpLabel*> m_Labels;

@@ -127,9 +127,9 @@ TEST_P(WholeRaceLabels, ShownLabelsNeverOverlapAndTheRivalsStaysWhole) {
 INSTANTIATE_TEST_SUITE_P(Screens, WholeRaceLabels,
                          ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 2400},
                                            ScreenCase{960, 540}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const auto& shape) {
+                           return std::to_string(shape.param.width) + "x" +
+                                  std::to_string(shape.param.height);
                          });
 
 }  // namespace
