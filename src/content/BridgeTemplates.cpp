@@ -55,6 +55,8 @@ struct WallTuning {
   Vec3 Size{2.8f, 2, 0.6f};
   // Depth of the break area in front of the wall.
   float BreakAreaDepth = 1.2f;
+  // The level label's anchor above the wall's top.
+  float LabelHeight = 0.6f;
 };
 
 struct EnemyTuning {
@@ -104,6 +106,7 @@ WallTuning LoadWall() {
   parts::ReadTuning("Templates/Wall", [&](const settings::JsonReader& in) {
     in.Read("Size", t.Size, 0.01f, 100.0f);
     in.Read("BreakAreaDepth", t.BreakAreaDepth, kMinFelt, kMaxLength);
+    in.Read("LabelHeight", t.LabelHeight, -kMaxLength, kMaxLength);
   });
   return t;
 }
@@ -229,6 +232,8 @@ engine::SceneObject* BuildWall(engine::World& world, const WallTuning& t,
       &parts::Child(*root, "EffectPoint", {0, t.Size.y * 0.5f, 0})->GetTransform();
   wall->m_WallBreakEffectPlayPoint =
       &parts::Child(*root, "WallBreakEffectPoint", {0, t.Size.y * 0.5f, 0})->GetTransform();
+  wall->m_LevelLabelPoint =
+      &parts::Child(*root, "LevelLabelPoint", {0, t.Size.y + t.LabelHeight, 0})->GetTransform();
   return root;
 }
 // A curve over the pop's time ratio 0..1.

@@ -105,6 +105,8 @@ engine::SceneObject* BuildSlider(engine::World& world, bool wholeNumbers) {
   RectTransform* box = Child(world, "InputField", rect, {1, 0}, {1, 0}, {88, 44}, {-54, 32});
   ui::AddPanel(*box, ui::Rgb(235, 238, 245), true);
   auto* field = box->Owner().AddComponent<engine::InputField>();
+  // Typing a number replaces the one shown.
+  field->SetReplaceOnFocus(true);
   field->SetContentType(wholeNumbers ? engine::InputField::ContentType::IntegerNumber
                                      : engine::InputField::ContentType::DecimalNumber);
   field->SetCharacterLimit(12);
@@ -195,7 +197,8 @@ engine::SceneObject* BuildDebugMenu(engine::World& world, engine::SceneObject* p
 
   RectTransform* top = Root(world, "Top", {0, 0});
   top->GetTransform().SetParent(&root->GetTransform(), false);
-  top->SetAnchoredPosition({12, -12});
+  // Below the race screen's top row, so the button never covers the stage number.
+  top->SetAnchoredPosition({12, -88});
   auto* column = AddGroup<engine::VerticalLayoutGroup>(*top);
   column->SetSpacing(8);
 

@@ -19,12 +19,24 @@ namespace {
 using engine::RectTransform;
 using ui::Rgb;
 
-// A wide switch on the pause screen whose caption the screen rewrites.
+// A wide switch on the pause screen whose caption the screen rewrites, with a knob in a track
+// at its right end that shows on or off.
 engine::Button* MakeSwitch(engine::World& world, const char* name, RectTransform* parent, float y,
-                           engine::RichTextLabel*& caption) {
+                           engine::RichTextLabel*& caption, RectTransform*& knob,
+                           engine::Image*& track) {
   engine::Button* button =
-      ui::MakeButton(world, name, parent, {0.5f, y}, {380, 84}, "", Rgb(70, 90, 140));
+      ui::MakeButton(world, name, parent, {0.5f, y}, {460, 84}, "", Rgb(70, 90, 140));
   caption = button->Owner().GetComponentInChildren<engine::RichTextLabel>();
+  auto* rect = button->Owner().GetComponent<RectTransform>();
+  // The caption keeps to the left of the switch.
+  if (auto* text = caption ? caption->Owner().GetComponent<RectTransform>() : nullptr) {
+    text->SetSizeDelta(text->SizeDelta() - engine::Vec2(96, 0));
+    text->SetAnchoredPosition(text->AnchoredPosition() - engine::Vec2(44, 0));
+  }
+  RectTransform* trackRect = ui::MakeRect(world, "Track", rect, {1, 0.5f}, {60, 32}, {-48, 0});
+  track = ui::AddPanel(*trackRect, Rgb(50, 56, 70), false);
+  knob = ui::MakeRect(world, "Knob", trackRect, {0.5f, 0.5f}, {26, 26});
+  ui::AddPanel(*knob, Rgb(245, 245, 250), false);
   AddButtonSound(*button);
   return button;
 }
@@ -64,10 +76,21 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   AddButtonSound(*retry);
   engine::RichTextLabel* soundCaption = nullptr;
   engine::RichTextLabel* vibrationCaption = nullptr;
-  engine::Button* sound = MakeSwitch(world, "SoundSwitch", screen, 0.33f, soundCaption);
-  engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", screen, 0.22f, vibrationCaption);
+  RectTransform *soundKnob = nullptr, *vibrationKnob = nullptr, *ghostKnob = nullptr;
+  engine::Image *soundTrack = nullptr, *vibrationTrack = nullptr, *ghostTrack = nullptr;
+  engine::Button* sound =
+      MakeSwitch(world, "SoundSwitch", screen, 0.33f, soundCaption, soundKnob, soundTrack);
+  engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", screen, 0.22f, vibrationCaption,
+                                         vibrationKnob, vibrationTrack);
   engine::RichTextLabel* ghostCaption = nullptr;
-  engine::Button* ghost = MakeSwitch(world, "GhostSwitch", screen, 0.11f, ghostCaption);
+  engine::Button* ghost =
+      MakeSwitch(world, "GhostSwitch", screen, 0.11f, ghostCaption, ghostKnob, ghostTrack);
+  ui->m_SoundKnob.Reset(soundKnob);
+  ui->m_SoundTrack.Reset(soundTrack);
+  ui->m_VibrationKnob.Reset(vibrationKnob);
+  ui->m_VibrationTrack.Reset(vibrationTrack);
+  ui->m_GhostKnob.Reset(ghostKnob);
+  ui->m_GhostTrack.Reset(ghostTrack);
   ui->m_Screen.Reset(&screen->Owner());
   ui->m_ResumeButton.Reset(resume);
   ui->m_RetryButton.Reset(retry);

@@ -11,6 +11,7 @@
 #include "content/ScreenContent.h"
 #include "content/SoundContent.h"
 #include "content/UiBuilder.h"
+#include "course/ObstacleLabelFocus.h"
 #include "course/Stage.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/camera/CameraRig.h"
@@ -112,6 +113,9 @@ void BuildMainStage(engine::World& world) {
   engine::SceneObject* cameraObject = world.CreateObject("Main Camera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetFarClipPlane(400);
+  // Taller phones see as wide as the 9:16 layout: both tops fit across at the start. Landscape
+  // keeps the height of the view and sees the whole course ahead.
+  camera->SetFitAspect(9.0f / 16.0f);
   auto* rig = cameraObject->AddComponent<engine::CameraRig>();
   rig->SetDefaultBlend({engine::CameraBlendStyle::EaseInOut, 0.8f});
   auto* cameras = world.CreateObject("CameraManager")->AddComponent<CameraManager>();
@@ -123,6 +127,9 @@ void BuildMainStage(engine::World& world) {
       // Close and low behind the player's top: the top sits in the lower third, big enough to
       // read on a phone, with the course ahead up to the horizon.
       MakeVirtualCamera(world, "BackCamera", {0, 8.5f, -9.5f}, {0, 0, 6}, 58));
+  cameras->_virtualCameraList.emplace_back(
+      // Ahead of the player's top at the goal, facing it: the goal arch stays behind the top.
+      MakeVirtualCamera(world, "GoalCamera", {0, 5.5f, 7.5f}, {0, 0.6f, 0}, 50));
 
   // Managers that live and die with the race.
   engine::SceneObject* managers = world.CreateObject("Managers");
@@ -145,6 +152,7 @@ void BuildMainStage(engine::World& world) {
 
   // The course and the flow.
   Stage* stage = AddStage(*world.CreateObject("Stage"));
+  stage->Owner().AddComponent<ObstacleLabelFocus>()->m_Stage = stage;
   auto* staging = world.CreateObject("ResultStaging")->AddComponent<ResultStaging>();
   staging->m_Stage = stage;
   const Screens screens = BuildScreens(world, cameraObject->GetTransform());
@@ -157,6 +165,8 @@ void BuildMainStage(engine::World& world) {
   game->m_ResultStaging = staging;
   BuildPause(world, *game);
   BuildRecords(world, screens);
+  if (engine::Button* start = screens.title->m_Button.Get())
+    touch->SetSteeringSurface(&start->Owner());
   for (engine::Button* button :
        {screens.title->m_Button.Get(), screens.result->m_UiWin->m_Button.Get(),
         screens.result->m_UiLose->m_Button.Get()})

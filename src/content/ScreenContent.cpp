@@ -21,6 +21,7 @@
 #include "motion/ImageNo.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
 #include "settings/BridgePasserData.h"
+#include "settings/StageSettingsDataList.h"
 #include "ui/ColorChangerSettingAsset.h"
 #include "ui/PaddingSafeArea.h"
 #include "ui/Texts.h"
@@ -103,11 +104,15 @@ ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, f
   const float span = cell.x * 0.72f;
   const float word = height * 2.75f;
   const float gap = height * 0.2f;
-  const float numberWidth = span * scale * 2;
+  // Room for as many digits as the highest stage has: with room for two, stages 1 to 9 sat
+  // half a digit left of centre.
+  int places = 1;
+  const auto stages = StageSettings::StageSettingsDataList::Shipped();
+  for (int n = stages ? stages->StageMax() : 1; n >= 10; n /= 10) ++places;
+  const float numberWidth = span * scale * static_cast<float>(places);
   RectTransform* rect = ui::MakeRect(world, "StageNo", parent, anchor,
                                      {word + gap + numberWidth + height * 0.5f, height * 1.15f});
   if (backing) ui::AddPanel(*rect, kBacking, false);
-  // The row is centred for two digits; one digit leaves a little room on the right.
   const float left = -rect->SizeDelta().x * 0.5f + height * 0.25f;
   RectTransform* label =
       ui::MakeRect(world, "Word", rect, {0.5f, 0.5f}, {word, height}, {left + word * 0.5f, 0});
@@ -204,7 +209,7 @@ void AddProgressBar(engine::World& world, RectTransform* root, UIRaceHud& hud) {
       marker("Player", RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)));
 }
 
-void AddRuleHints(engine::World& world, RectTransform* root) {
+UIRuleHints* AddRuleHints(engine::World& world, RectTransform* root) {
   RectTransform* rect = ui::MakeRect(world, "RuleHint", root, {0.5f, 0.2f}, {520, 64});
   ui::AddPanel(*rect, kBacking, false);
   auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
@@ -220,6 +225,7 @@ void AddRuleHints(engine::World& world, RectTransform* root) {
   RectTransform* swatch = ui::MakeRect(world, "Swatch", rect, {0, 0.5f}, {26, 26}, {26, 0});
   ui::AddPanel(*swatch, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)), false);
   hints->m_Swatch = &swatch->Owner();
+  return hints;
 }
 
 UIGame* BuildGame(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
@@ -238,7 +244,7 @@ UIGame* BuildGame(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   stageNo->GetComponent<RectTransform>()->ParentRectTransform()->SetAnchoredPosition({-172, -32});
   hud.m_StageNoList.emplace_back(stageNo);
   AddProgressBar(world, root, hud);
-  AddRuleHints(world, root);
+  AddRuleHints(world, root)->m_Banner = hint->Owner().AddComponent<engine::CanvasGroup>();
   return game;
 }
 
@@ -317,6 +323,10 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
   RectTransform* caption = ui::MakeRect(world, "Caption", rect, {0.5f, 0.35f}, {200, 30});
   label->m_CaptionText = ui::AddText(*caption, "", 30, {1, 1, 1, 1}, 0.3f);
   caption->Owner().SetActive(false);
+  // Beside the texts while the label marks an anchor off the screen, pointing at it.
+  RectTransform* arrow = ui::MakeRect(world, "Arrow", rect, {0.5f, 0.5f}, {48, 48});
+  label->m_ArrowText = ui::AddText(*arrow, "▲", 40, {1, 0.84f, 0.25f, 1}, 0.3f);
+  arrow->Owner().SetActive(false);
   auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();
   depth->m_Label = label;
   depth->m_CanvasGroup = rect->Owner().AddComponent<engine::CanvasGroup>();

@@ -44,6 +44,8 @@ struct SectionTuning {
   float BridgeWidth = 3;
   float ColliderHeight = 2;
   float ColliderLength = 1;
+  // Slanted pieces beside each bridge mouth that steer a top on a corner into the opening.
+  float BridgeFunnelSize = 0.7f;
   // Low enough to leave the racers in sight of the camera behind them.
   float StartColliderHeight = 1;
   // Drawn lower than it is felt, so the racers standing behind it show whole.
@@ -113,6 +115,7 @@ SectionTuning LoadSection() {
     in.Read("BridgeWidth", t.BridgeWidth, 0.1f, 100.0f);
     in.Read("ColliderHeight", t.ColliderHeight, kMinFelt, kMaxLength);
     in.Read("ColliderLength", t.ColliderLength, kMinFelt, kMaxLength);
+    in.Read("BridgeFunnelSize", t.BridgeFunnelSize, 0.0f, kMaxLength);
     in.Read("StartColliderHeight", t.StartColliderHeight, kMinFelt, kMaxLength);
     in.Read("StartColliderSeenHeight", t.StartColliderSeenHeight, 0.0f, kMaxLength);
     in.Read("MaterialHeight", t.MaterialHeight, -kMaxLength, kMaxLength);
@@ -296,6 +299,7 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   // strip, moved to the section's end, closes the way back from the next
   // section.
   section->m_BridgeStartCollider = BuildStrip(*root, "BridgeStartCollider", t, t.FloorLength);
+  section->m_BridgeStartCollider->m_FunnelSize = t.BridgeFunnelSize;
   section->m_BridgeEndCollider = BuildStrip(*root, "BridgeEndCollider", t, t.FloorLength);
 
   engine::SceneObject* start = parts::Child(*root, "StartCollider", {0, 0, -t.ColliderLength});

@@ -45,25 +45,7 @@ void Enemy::Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection
   if (m_Scaler && table && table->TryGetDataFromLevel(step, row))
     m_Scaler->SetScale(row->SizeMagnification);
 
-  TakeLabel();
-}
-
-void Enemy::TakeLabel() {
-  UIFollowUpLabelManager* manager = UIFollowUpLabelManager::Instance();
-  UIFollowUpLabel* label = nullptr;
-  if (!manager || !manager->TryGetLabel(label)) return;
-  m_UiLevelLabel.Reset(label);
-  const engine::Rgba32 white{255, 255, 255, 255};
-  const engine::Rgba32 black{0, 0, 0, 255};
-  std::vector<UIFollowUpLabel::TextSettingsData> settings;
-  settings.emplace_back(
-      36.0f, white, 0.3f, black, [] { return std::string(); }, nullptr, nullptr, nullptr, nullptr);
-  settings.emplace_back(
-      36.0f, white, 0.3f, black,
-      [step = m_DestructibleStep] { return ::ui::Texts::Format("label.level", step); }, nullptr,
-      nullptr, nullptr, nullptr);
-  label->Init(manager->Camera(), m_LevelLabelPoint, std::move(settings), 0.0f);
-  label->SetIsFollowUpActive(true);
+  m_LevelLabel.Take(m_LevelLabelPoint, m_DestructibleStep);
 }
 
 void Enemy::Update() {
@@ -81,11 +63,7 @@ void Enemy::OnApproachEnter(IStageEnemyBreakAcquirer& acquirer) {
 void Enemy::OnApproachStay(IStageEnemyBreakAcquirer& acquirer) {
   if (m_IsDestroyed || !acquirer.IsStageEnemyBreakAvailable(*this)) return;
   acquirer.OnStageEnemyBreakAcquisition(*this);
-  if (UIFollowUpLabel* label = m_UiLevelLabel.Get()) {
-    if (UIFollowUpLabelManager* manager = UIFollowUpLabelManager::Instance())
-      manager->Release(label);
-    m_UiLevelLabel.Reset();
-  }
+  m_LevelLabel.Release();
   if (m_BlowOffStaging) {
     if (engine::Random::Range(0, 2) == 1) {
       auto stop = m_BlowOffStaging->StopTransData();

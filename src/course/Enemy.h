@@ -3,6 +3,7 @@
 // racer whose level is above the enemy's knocks it off the bridge; a weaker one makes it recoil.
 #include "acquirers/IBreakableObstacle.h"
 #include "course/IBridgeObject.h"
+#include "course/ObstacleLabel.h"
 #include "course/StageBridgeObjectBase.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -34,12 +35,13 @@ class Enemy : public StageBridgeObjectBase, public IBridgeObject, public IBreaka
   engine::Transform* m_EffectPlayPoint = nullptr;
 
   // Its level label, if the label manager gave one.
-  engine::Ref<UIFollowUpLabel> m_UiLevelLabel;
+  UIFollowUpLabel* UiLevelLabel() const { return m_LevelLabel.Label(); }
 
   void Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection* stageSection) override;
   int DestructibleStep() const override { return m_DestructibleStep; }
   bool IsDestroyed() const override { return m_IsDestroyed; }
   engine::SceneObject& SceneObject() const override { return Owner(); }
+  ObstacleLabel* LevelLabel() override { return &m_LevelLabel; }
   GameDefine::BridgePasser BridgePasser() const override { return m_BridgePasser; }
   engine::Transform& ObstacleTransform() override { return GetTransform(); }
   void MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) override;
@@ -52,8 +54,8 @@ class Enemy : public StageBridgeObjectBase, public IBridgeObject, public IBreaka
  private:
   void OnApproachEnter(IStageEnemyBreakAcquirer& acquirer);
   void OnApproachStay(IStageEnemyBreakAcquirer& acquirer);
-  void TakeLabel();
 
+  ObstacleLabel m_LevelLabel;
   GameDefine::BridgePasser m_BridgePasser = GameDefine::BridgePasser::Player;
   ::StageSection* m_StageSection = nullptr;
   int m_DestructibleStep = 0;

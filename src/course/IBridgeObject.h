@@ -6,6 +6,7 @@ namespace engine {
 class SceneObject;
 }
 class StageSection;
+class ObstacleLabel;
 
 class IBridgeObject {
  public:
@@ -15,4 +16,6 @@ class IBridgeObject {
   virtual void Init(GameDefine::BridgePasser bridgePasser, int step,
                     StageSection* stageSection) = 0;
   virtual engine::SceneObject& SceneObject() const = 0;
+  // Its level label, for the course to show or hide; null when it has none.
+  virtual ObstacleLabel* LevelLabel() { return nullptr; }
 };

@@ -19,12 +19,16 @@ class StageSectionColliderGenerator : public engine::Behaviour {
   float m_BridgeWidth = 0;
   float m_ColliderHeight = 1;
   float m_ColliderLength = 1;
+  // Depth of the slanted pieces that flank each opening on the side the racers come from, so a
+  // top pressed on a corner glances into the opening (0: square corners).
+  float m_FunnelSize = 0;
   engine::Transform* m_EndPoint = nullptr;
   // Left to right (increasing x).
   std::vector<engine::Transform*> m_BridgeInstancePointList;
 
-  // The pieces made by the last Create, left to right.
+  // The pieces made by the last Create, left to right, and the slanted ones beside the openings.
   std::vector<engine::SceneObject*> m_ColliderList;
+  std::vector<engine::SceneObject*> m_FunnelList;
 
   float ColliderHeight() const { return m_ColliderHeight; }
   float ColliderLength() const { return m_ColliderLength; }
@@ -36,6 +40,9 @@ class StageSectionColliderGenerator : public engine::Behaviour {
 
  private:
   void BuildPointList();
+  // A slanted piece in front of the corner at `edgeX` of an opening, on the side `side` (+1: the
+  // closed part lies toward +x), at most `room` wide.
+  void AddFunnel(float edgeX, float side, float room);
 
   // The bridge points in order, then the end point.
   std::vector<engine::Transform*> m_PointList;

@@ -28,11 +28,13 @@ void Wall::Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection*
     m_ApproachHandle = m_BreakArea->ApproachEvent.Add(
         [this](IStageWallBreakAcquirer& acquirer) { OnApproach(acquirer); });
   }
+  if (m_LevelLabelPoint && !m_LevelLabel.Label()) m_LevelLabel.Take(m_LevelLabelPoint, step);
 }
 
 void Wall::OnApproach(IStageWallBreakAcquirer& acquirer) {
   if (m_IsDestroyed || !acquirer.IsStageWallBreakAvailable(*this)) return;
   acquirer.OnStageWallBreakAcquisition(*this);
+  m_LevelLabel.Release();
   Owner().SetActive(false);
   m_IsDestroyed = true;
   const engine::Vec3 effectPos =

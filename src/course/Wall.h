@@ -5,6 +5,7 @@
 
 #include "acquirers/IBreakableObstacle.h"
 #include "course/IBridgeObject.h"
+#include "course/ObstacleLabel.h"
 #include "course/StageBridgeObjectBase.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
@@ -32,6 +33,7 @@ class Wall : public StageBridgeObjectBase, public IBridgeObject, public IBreakab
   std::vector<engine::MeshRenderer*> m_ColorChangeTargetList;
   engine::Transform* m_WallBreakEffectPlayPoint = nullptr;
   engine::Transform* m_EffectPlayPoint = nullptr;
+  engine::Transform* m_LevelLabelPoint = nullptr;
   // One render material per racer, indexed by BridgePasser.
   std::vector<engine::MaterialPtr> m_MaterialList;
 
@@ -43,6 +45,7 @@ class Wall : public StageBridgeObjectBase, public IBridgeObject, public IBreakab
   int DestructibleStep() const override { return m_DestructibleStep; }
   bool IsDestroyed() const override { return m_IsDestroyed; }
   engine::SceneObject& SceneObject() const override { return Owner(); }
+  ObstacleLabel* LevelLabel() override { return &m_LevelLabel; }
   GameDefine::BridgePasser BridgePasser() const override { return m_BridgePasser; }
   engine::Transform& ObstacleTransform() override { return GetTransform(); }
   void MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) override;
@@ -53,6 +56,7 @@ class Wall : public StageBridgeObjectBase, public IBridgeObject, public IBreakab
  private:
   void OnApproach(IStageWallBreakAcquirer& acquirer);
 
+  ObstacleLabel m_LevelLabel;
   GameDefine::BridgePasser m_BridgePasser = GameDefine::BridgePasser::Player;
   ::StageSection* m_StageSection = nullptr;
   int m_DestructibleStep = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "flow/GamePause.h"
 
 namespace Debugs {
 
@@ -22,6 +23,15 @@ bool DebugMenu::ToggleOpen() {
   if (engine::CanvasGroup* bg = m_BgCanvasGroup.Get()) {
     bg->SetAlpha(m_IsOpen ? 1.0f : 0.0f);
     bg->SetBlocksRaycasts(m_IsOpen);
+  }
+  // The race stands still while the menu covers it, as under the pause screen.
+  GamePause* pause = GamePause::InstanceOrNull();
+  if (m_IsOpen && pause && !pause->IsPaused()) {
+    pause->Pause();
+    m_PausedRace = pause->IsPaused();
+  } else if (!m_IsOpen) {
+    if (m_PausedRace && pause && pause->IsPaused()) pause->Resume();
+    m_PausedRace = false;
   }
   return m_IsOpen;
 }

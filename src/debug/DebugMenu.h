@@ -52,6 +52,8 @@ class DebugMenu : public SingletonComponent<DebugMenu> {
   T* BeginGroup(DebugParam::UIType type);
 
   bool m_IsOpen = false;
+  // The race this menu paused on opening, to go on with when it closes.
+  bool m_PausedRace = false;
   engine::Ref<engine::SceneObject> m_CurrParent;
   // Groups whose Begin failed: their End must not climb out of the group around them.
   int m_MissingGroups = 0;

@@ -11,7 +11,8 @@
 
 class CameraManager : public SingletonComponent<CameraManager> {
  public:
-  enum class CameraMode : int32_t { Side = 0, Back = 1 };
+  // Goal: in front of the winning top, looking back at it past nothing but the course behind.
+  enum class CameraMode : int32_t { Side = 0, Back = 1, Goal = 2 };
 
   // Authored.
   CameraMode _defaultMode = CameraMode::Side;

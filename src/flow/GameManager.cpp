@@ -60,6 +60,25 @@ void GameManager::SetCameraTarget(engine::Transform* target) {
   if (!vcam) return;
   vcam->SetFollow(target);
   vcam->SetLookAt(target);
+  // The labels just taken were placed through the camera's old view: place the camera on its
+  // target now and the labels with it, so neither flies in from elsewhere.
+  if (engine::CameraRig* rig = cameras->_cameraRig.Get()) rig->Settle();
+  if (auto* labels = UIFollowUpLabelManager::Instance()) labels->ActiveLabelsForceFollowUp();
+}
+
+void GameManager::FrameTheWinner() {
+  CameraManager* cameras = CameraManager::Instance();
+  const Stage* stage = m_Stage.Get();
+  const StageSectionGoal* goal = stage ? stage->StageSectionGoal() : nullptr;
+  SpinningTop::SpinningTopBase* top = goal ? goal->GoalSpinningTop() : nullptr;
+  if (!cameras || !top) return;
+  const auto mode = CameraManager::CameraMode::Goal;
+  if (static_cast<size_t>(mode) >= cameras->_virtualCameraList.size()) return;
+  cameras->SetMode(mode);
+  if (engine::VirtualCamera* vcam = cameras->CurrentVirtualCamera()) {
+    vcam->SetFollow(&top->GetTransform());
+    vcam->SetLookAt(&top->GetTransform());
+  }
 }
 
 bool GameManager::PlayerWon() const {
@@ -177,6 +196,7 @@ GameManager::State GameManager::ResultStaging() {
   if (auto* stage = m_Stage.Get()) stage->SetActiveSpinnings(false);
   if (auto* game = m_UiGame.Get()) game->Hide();
   if (!PlayerWon()) return S(GameState::Result);
+  FrameTheWinner();
   if (auto* staging = m_ResultStaging.Get()) staging->StartStaging();
   return S(GameState::ResultStagingWait);
 }
@@ -188,6 +208,8 @@ GameManager::State GameManager::ResultStagingWait() {
 
 GameManager::State GameManager::Result() {
   const bool won = PlayerWon();
+  // The result card speaks for the race now; labels would show through it.
+  if (auto* labels = UIFollowUpLabelManager::Instance()) labels->SetLabelsShown(false);
   GameParam* p = GameParam::Instance();
   SaveDataManager* saves = SaveDataManager::Instance();
   SaveData* s = saves ? saves->SaveData() : nullptr;

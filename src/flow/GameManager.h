@@ -63,6 +63,8 @@ class GameManager : public SingletonComponent<GameManager> {
   static State S(GameState s) { return static_cast<State>(s); }
   bool IsFirstFrame() const { return m_State->BeforeFrameState() != m_State->CurrentState(); }
   bool PlayerWon() const;
+  // Swings the camera round to face the winning top, clear of the goal arch.
+  void FrameTheWinner();
 
   State Init();
   State SaveDataLoad();

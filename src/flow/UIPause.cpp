@@ -65,6 +65,16 @@ void UIPause::Update() {
   if (IsScreenShown()) RefreshSwitches();
 }
 
+namespace {
+void ShowSwitch(engine::RectTransform* knob, engine::Image* track, bool on) {
+  constexpr float kTravel = 14;
+  if (knob) knob->SetAnchoredPosition({on ? kTravel : -kTravel, 0});
+  if (track)
+    track->SetColor(on ? engine::ColorF{0.3f, 0.78f, 0.42f, 1}
+                       : engine::ColorF{0.2f, 0.22f, 0.28f, 1});
+}
+}  // namespace
+
 void UIPause::RefreshSwitches() {
   const PlayerSettings* settings = PlayerSettings::InstanceOrNull();
   const int sound = settings && !settings->SoundOn() ? 0 : 1;
@@ -74,17 +84,20 @@ void UIPause::RefreshSwitches() {
     m_ShownSound = sound;
     if (auto* label = m_SoundLabel.Get())
       ui::SetPlayerText(*label, ui::Texts::Get(sound ? "pause.sound_on" : "pause.sound_off"), true);
+    ShowSwitch(m_SoundKnob.Get(), m_SoundTrack.Get(), sound != 0);
   }
   if (vibration != m_ShownVibration) {
     m_ShownVibration = vibration;
     if (auto* label = m_VibrationLabel.Get())
       ui::SetPlayerText(
           *label, ui::Texts::Get(vibration ? "pause.vibration_on" : "pause.vibration_off"), true);
+    ShowSwitch(m_VibrationKnob.Get(), m_VibrationTrack.Get(), vibration != 0);
   }
   if (ghost != m_ShownGhost) {
     m_ShownGhost = ghost;
     if (auto* label = m_GhostLabel.Get())
       ui::SetPlayerText(*label, ui::Texts::Get(ghost ? "pause.ghost_on" : "pause.ghost_off"), true);
+    ShowSwitch(m_GhostKnob.Get(), m_GhostTrack.Get(), ghost != 0);
   }
 }
 

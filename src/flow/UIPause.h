@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class Button;
@@ -30,6 +32,14 @@ class UIPause : public engine::Behaviour {
   engine::Ref<engine::RichTextLabel> m_VibrationLabel;
   engine::Ref<engine::Button> m_GhostButton;
   engine::Ref<engine::RichTextLabel> m_GhostLabel;
+  // Optional: a switch's knob (moved right for on) and the track it slides in (lit for on), so
+  // the state shows at a glance and not only in the caption's word.
+  engine::Ref<engine::RectTransform> m_SoundKnob;
+  engine::Ref<engine::Image> m_SoundTrack;
+  engine::Ref<engine::RectTransform> m_VibrationKnob;
+  engine::Ref<engine::Image> m_VibrationTrack;
+  engine::Ref<engine::RectTransform> m_GhostKnob;
+  engine::Ref<engine::Image> m_GhostTrack;
 
   bool IsScreenShown() const;
   bool IsPauseButtonShown() const;

@@ -74,6 +74,9 @@ void UIRuleHints::Start() {
 }
 
 void UIRuleHints::Update() {
+  // Faded out rather than switched off, as the hints themselves are.
+  if (engine::CanvasGroup* banner = m_Banner.Get())
+    banner->SetAlpha(WasShown(Hint::Colour) ? 0 : 1);
   const GameManager* game = GameManager::Instance();
   const bool racing = game && game->CurrentState() == GameManager::GameState::GameWait;
   // Listening from the moment the stage exists, so the race itself subscribes nothing.

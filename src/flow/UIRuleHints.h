@@ -27,6 +27,9 @@ class UIRuleHints : public engine::Behaviour {
   engine::Ref<engine::CanvasGroup> m_Group;
   // Shown beside the colour hint in the player's colour; hidden for the others.
   engine::Ref<engine::SceneObject> m_Swatch;
+  // Optional: the race screen's standing line that says what the colour hint teaches; it goes
+  // for good once that hint has been shown.
+  engine::Ref<engine::CanvasGroup> m_Banner;
   float m_ShowTime = 3.5f;
   float m_FadeTime = 0.25f;
   std::string m_ColourText = "grab the gems of your colour";

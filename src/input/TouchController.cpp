@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace Common::TouchManagment {
 namespace {
@@ -94,6 +98,23 @@ void TouchController::ResetParam() {
   m_SwipeDir = m_SwipeRange = m_FlickRange = engine::Vec2{0, 0};
   m_FlickAngle = 0;
   m_IsResetParam = false;
+  m_TouchOnUi = false;
+}
+
+bool TouchController::BeginsOnUi(const engine::Vec2& at) const {
+  engine::UiEventSystem* ui = engine::UiEventSystem::Of(GetWorld());
+  const engine::Graphic* hit = ui ? ui->Raycast(at) : nullptr;
+  if (!hit) return false;
+  engine::SceneObject* object = &hit->Owner();
+  if (const engine::SceneObject* surface = m_SteeringSurface.Get()) {
+    for (const engine::Transform* t = &object->GetTransform(); t; t = t->Parent())
+      if (&t->Object() == surface) return false;
+  }
+  // A bare panel (a backing, a fade cover) is not a control: only what takes presses owns them.
+  using System = engine::UiEventSystem;
+  return System::FindHandler<engine::IPointerClickHandler>(object) ||
+         System::FindHandler<engine::IPointerDownHandler>(object) ||
+         System::FindHandler<engine::IDragHandler>(object);
 }
 
 void TouchController::TouchStart() {
@@ -102,6 +123,7 @@ void TouchController::TouchStart() {
   TryGetPointerPosition(p);
   m_TouchStartPosition = m_TouchSwipePosition = m_TouchEndPosition = p;
   m_CurrTouchType = TouchType::Tap;
+  m_TouchOnUi = BeginsOnUi(p);
 }
 
 void TouchController::Touching() {
@@ -113,7 +135,7 @@ void TouchController::Touching() {
   const engine::Vec2 minRange = GetTouchParam().SwipeMinRange();
   m_CurrTouchType = m_SwipeRange.x < minRange.x && m_SwipeRange.y < minRange.y ? TouchType::Tap
                                                                                : TouchType::Swipe;
-  m_SwipeDir = p - m_TouchStartPosition;
+  m_SwipeDir = m_TouchOnUi ? engine::Vec2{0, 0} : p - m_TouchStartPosition;
 }
 
 void TouchController::TouchUp() {

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 #include "framework/SingletonComponent.h"
 #include "input/TouchParam.h"
 
 namespace engine {
 class InputService;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace Common::TouchManagment {
 
@@ -33,6 +35,8 @@ class TouchController : public SingletonComponent<TouchController> {
   engine::Vec2 GetFlickRange() const { return m_FlickRange; }
   // The steering vector: latest minus start position while held, in pixels, not normalised.
   engine::Vec2 GetSwipeDirection() const { return m_SwipeDir; }
+  // Latest minus start position of the touch held, whoever owns it (the UI reads drags too).
+  engine::Vec2 GetDragVector() const { return m_TouchSwipePosition - m_TouchStartPosition; }
   engine::Vec2 GetSwipeRange() const { return m_SwipeRange; }
   // Classification of the touch released this frame, and of the touch in progress.
   TouchType GetTouchType() const { return m_TouchType; }
@@ -40,6 +44,12 @@ class TouchController : public SingletonComponent<TouchController> {
   engine::Vec2 GetTouchStartPosition() const { return m_TouchStartPosition; }
   engine::Vec2 GetTouchSwipePosition() const { return m_TouchSwipePosition; }
   engine::Vec2 GetTouchEndPosition() const { return m_TouchEndPosition; }
+
+  // A touch that begins on a button or another control of the UI belongs to it for its whole
+  // life: it never steers. Touches that begin on `surface` (the title's tap-anywhere start
+  // button) still do, so the press that starts the race can steer at once.
+  void SetSteeringSurface(engine::SceneObject* surface) { m_SteeringSurface.Reset(surface); }
+  bool IsTouchOnUi() const { return m_TouchOnUi; }
 
   // Measures the swipe from the pointer's current position from now on. Does nothing on a
   // device while no finger is down: there is no position to take.
@@ -56,6 +66,7 @@ class TouchController : public SingletonComponent<TouchController> {
   // False when there is no pointer to read (no input, or no finger on a device).
   bool TryGetPointerPosition(engine::Vec2& out) const;
   static engine::InputService* Input();
+  bool BeginsOnUi(const engine::Vec2& at) const;
 
   std::shared_ptr<const TouchParam> m_TouchParam;
   float m_TouchTime = 0;
@@ -69,6 +80,8 @@ class TouchController : public SingletonComponent<TouchController> {
   engine::Vec2 m_FlickRange{0, 0};
   float m_FlickAngle = 0;
   bool m_IsResetParam = false;
+  bool m_TouchOnUi = false;
+  engine::Ref<engine::SceneObject> m_SteeringSurface;
 };
 
 }  // namespace Common::TouchManagment

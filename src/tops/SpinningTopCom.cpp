@@ -37,6 +37,7 @@ RacerRole ComRole() {
   role.labelCaption = ::ui::Texts::Get("label.rival");
   // No move time: the label sticks to its anchor.
   role.labelMoveTime = 0;
+  role.labelPinsToEdge = true;
   return role;
 }
 }  // namespace

@@ -145,6 +145,7 @@ void SpinningTopRacing::TakeLevelLabel() {
   }
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(texts), m_Role.labelMoveTime);
   label->SetCaption(m_Role.labelCaption);
+  label->SetPinsToEdge(m_Role.labelPinsToEdge);
   label->SetIsFollowUpActive(true);
 }
 

@@ -76,6 +76,8 @@ struct RacerRole {
   // A name line under the label's texts, for a racer whose word is empty.
   std::string labelCaption;
   float labelMoveTime = 0;
+  // Out of sight, the label becomes a marker on the screen's edge, pointing at the top.
+  bool labelPinsToEdge = false;
   // The player's own top: its level-ups sound, and level-ups, smashes and lost fights vibrate.
   bool feelsFeedback = false;
 };

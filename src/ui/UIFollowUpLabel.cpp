@@ -1,6 +1,7 @@
 #include "ui/UIFollowUpLabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -41,6 +42,8 @@ void UIFollowUpLabel::Init(engine::Camera* camera, engine::Transform* target,
   m_TextSettingsDataList = std::move(textSettingsDataList);
   if (moveTime) m_MoveTime = *moveTime;
   m_ScreenOffset = engine::Vec2(0.0f);
+  m_PinsToEdge = false;
+  ClearEdgePin();
   SetCaption({});
 
   const size_t n = std::min(m_TextList.size(), m_TextSettingsDataList.size());
@@ -87,24 +90,45 @@ void UIFollowUpLabel::SetCaption(std::string_view caption) {
   text->Owner().SetActive(!caption.empty());
 }
 
+void UIFollowUpLabel::SetEdgePin(const engine::Vec2& point, const engine::Vec2& direction) {
+  m_EdgePin = point;
+  engine::RichTextLabel* arrow = m_ArrowText.Get();
+  if (!arrow) return;
+  arrow->Owner().SetActive(true);
+  const float length = glm::length(direction);
+  const engine::Vec2 d = length > 0.0f ? direction / length : engine::Vec2(0.0f, -1.0f);
+  // Beside the texts on the anchor's side, pointing at it.
+  engine::Transform& t = arrow->GetTransform();
+  t.SetLocalPosition({d.x * m_ArrowDistance, d.y * m_ArrowDistance, 0.0f});
+  t.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(-d.x, d.y) / engine::kDeg2Rad});
+}
+
+void UIFollowUpLabel::ClearEdgePin() {
+  m_EdgePin.reset();
+  if (engine::RichTextLabel* arrow = m_ArrowText.Get()) arrow->Owner().SetActive(false);
+}
+
+engine::Vec3 UIFollowUpLabel::AimPoint(const engine::Camera& camera) const {
+  const engine::Vec3 p = camera.WorldToScreenPoint(TargetDrawnPosition());
+  const engine::Vec2 at = m_EdgePin ? *m_EdgePin : engine::Vec2(p.x, p.y);
+  return {at.x + m_ScreenOffset.x, at.y + m_ScreenOffset.y, p.z};
+}
+
 void UIFollowUpLabel::ForceFollowUp() {
   m_CurrentVelocity = engine::Vec3(0.0f);
   const engine::Camera* camera = m_Camera.Get();
-  const engine::Transform* target = Target();
-  if (!camera || !target) return;
-  GetTransform().SetPosition(camera->WorldToScreenPoint(TargetDrawnPosition()));
+  if (!camera || !Target()) return;
+  GetTransform().SetPosition(AimPoint(*camera));
 }
 
 void UIFollowUpLabel::UpdateFollowUp(float deltaTime) {
   if (!isFollowUpActive_) return;
   const engine::Camera* camera = m_Camera.Get();
-  const engine::Transform* target = Target();
-  if (!camera || !target) return;
-  const engine::Vec3 p = camera->WorldToScreenPoint(TargetDrawnPosition());
+  if (!camera || !Target()) return;
+  engine::Vec3 aim = AimPoint(*camera);
+  aim.z = 0.0f;
   engine::Transform& self = GetTransform();
-  self.SetPosition(SmoothDamp(self.Position(),
-                              {p.x + m_ScreenOffset.x, p.y + m_ScreenOffset.y, 0.0f},
-                              m_CurrentVelocity, m_MoveTime, deltaTime));
+  self.SetPosition(SmoothDamp(self.Position(), aim, m_CurrentVelocity, m_MoveTime, deltaTime));
 }
 
 void UIFollowUpLabel::Update() {

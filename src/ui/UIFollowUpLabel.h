@@ -69,6 +69,11 @@ class UIFollowUpLabel : public engine::Behaviour {
   std::vector<engine::Ref<engine::RichTextLabel>> m_TextList;
   // Optional: a line that names the label's owner, set apart from the texts above.
   engine::Ref<engine::RichTextLabel> m_CaptionText;
+  // Optional: an arrow (pointing up when unrotated) shown while the label is pinned to the
+  // screen's edge, pointing toward its anchor off screen.
+  engine::Ref<engine::RichTextLabel> m_ArrowText;
+  // Screen pixels from the label's centre to the arrow.
+  float m_ArrowDistance = 56.0f;
 
   // Sets up a label just obtained from the manager and snaps it onto its target; the caller
   // then turns following on. Without a move time the template's stays.
@@ -77,7 +82,8 @@ class UIFollowUpLabel : public engine::Behaviour {
             std::optional<float> moveTime = std::nullopt);
   // Refreshes the texts from their functions and rebuilds their geometry at once.
   void UpdateValue();
-  // Onto the projected target, depth included, at rest.
+  // Onto the projected target (plus the screen offset, or onto the edge pin), depth included,
+  // at rest.
   void ForceFollowUp();
   // Shows `caption` on the caption line (empty hides it). Init clears it.
   void SetCaption(std::string_view caption);
@@ -85,6 +91,15 @@ class UIFollowUpLabel : public engine::Behaviour {
   // that labels stay apart and on screen. Init clears it.
   engine::Vec2 ScreenOffset() const { return m_ScreenOffset; }
   void SetScreenOffset(const engine::Vec2& offset) { m_ScreenOffset = offset; }
+  // Whether the label turns into an edge marker while its anchor is off screen (the rival's).
+  // Init clears it.
+  bool PinsToEdge() const { return m_PinsToEdge; }
+  void SetPinsToEdge(bool pins) { m_PinsToEdge = pins; }
+  // Set by the label layout: follow `point` on the screen's edge instead of the anchor, the
+  // arrow pointing along `direction` (screen pixels). Cleared by ClearEdgePin and Init.
+  void SetEdgePin(const engine::Vec2& point, const engine::Vec2& direction);
+  void ClearEdgePin();
+  bool IsPinnedToEdge() const { return m_EdgePin.has_value(); }
 
   bool IsFollowUpActive() const { return isFollowUpActive_; }
   void SetIsFollowUpActive(bool active) { isFollowUpActive_ = active; }
@@ -116,6 +131,10 @@ class UIFollowUpLabel : public engine::Behaviour {
   std::vector<TextSettingsData> m_TextSettingsDataList;
   bool isFollowUpActive_ = false;
   engine::Vec2 m_ScreenOffset{0.0f};
+  bool m_PinsToEdge = false;
+  std::optional<engine::Vec2> m_EdgePin;
+  // Where the label aims this step: the projected anchor or the edge pin, plus the offset.
+  engine::Vec3 AimPoint(const engine::Camera& camera) const;
   // The moving body the target rides on, if any: the label follows where it is drawn.
   engine::Ref<engine::InterpolatedBody> m_TargetBody;
 };

@@ -20,7 +20,7 @@ float UIFollowUpLabelDepthScale::AlphaForScale(float scale, float minScale, floa
   return minScaleAlpha + (1.0f - minScaleAlpha) * t;
 }
 
-void UIFollowUpLabelDepthScale::LateUpdate() {
+void UIFollowUpLabelDepthScale::Apply() {
   const UIFollowUpLabel* label = m_Label.Get();
   if (!label) return;
   const engine::Camera* camera = label->Camera();

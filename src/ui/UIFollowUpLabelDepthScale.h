@@ -23,5 +23,7 @@ class UIFollowUpLabelDepthScale : public engine::Behaviour {
   static float ScaleForDepth(float depth, float referenceDistance, float minScale);
   static float AlphaForScale(float scale, float minScale, float minScaleAlpha);
 
-  void LateUpdate() override;
+  // Sizes the label for its anchor's depth now (the label layout calls it before it measures).
+  void Apply();
+  void LateUpdate() override { Apply(); }
 };

@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/UIFollowUpLabel.h"
+#include "ui/UIFollowUpLabelDepthScale.h"
 #include "ui/UIFollowUpLabelManager.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool TextBox(const UIFollowUpLabel& label, const engine::Vec2& origin, engine::U
   };
   for (const auto& text : label.m_TextList) add(text.Get());
   add(label.m_CaptionText.Get());
+  add(label.m_ArrowText.Get());
   if (any) out = engine::UiRect::MinMax(lo, hi);
   return any;
 }
@@ -106,47 +108,104 @@ void UIFollowUpLabelLayout::Arrange(std::vector<Item>& items, const engine::UiRe
   }
 }
 
-void UIFollowUpLabelLayout::LateUpdate() {
-  UIFollowUpLabelManager* manager = m_Manager.Get();
-  if (!manager || !manager->Pool()) return;
+bool UIFollowUpLabelLayout::ScreenBox(const UIFollowUpLabel& label, engine::UiRect& out) {
+  return TextBox(label, engine::Vec2(0.0f), out);
+}
+
+engine::Vec2 UIFollowUpLabelLayout::EdgePoint(const engine::Vec3& anchor,
+                                              const engine::UiRect& screen, float inset) {
+  const engine::Vec2 centre = screen.Center();
+  engine::Vec2 d = engine::Vec2(anchor.x, anchor.y) - centre;
+  // Behind the camera the projection comes out mirrored through the centre.
+  if (!(anchor.z > 0.0f)) d = -d;
+  if (!(glm::length(d) > 1e-3f)) d = {0.0f, -1.0f};
+  const engine::Vec2 half = glm::max(engine::Vec2(0.0f), screen.Size() * 0.5f - inset);
+  const float tx = d.x != 0.0f ? half.x / std::abs(d.x) : INFINITY;
+  const float ty = d.y != 0.0f ? half.y / std::abs(d.y) : INFINITY;
+  return centre + d * std::min(tx, ty);
+}
+
+void UIFollowUpLabelLayout::Collect(UIFollowUpLabelManager& manager, const engine::UiRect& screen,
+                                    float unit) {
   m_Items.clear();
   m_Labels.clear();
-  for (UIFollowUpLabel* label : manager->Pool()->ActiveList()) {
+  for (UIFollowUpLabel* label : manager.Pool()->ActiveList()) {
     if (!label || !label->IsFollowUpActive() || !label->Owner().ActiveInHierarchy()) continue;
     const engine::Camera* camera = label->Camera();
     const engine::Transform* target = label->Target();
     if (!camera || !target) continue;
+    // Sized for this frame before it is measured.
+    if (auto* depth = label->Owner().GetComponent<UIFollowUpLabelDepthScale>()) depth->Apply();
     const engine::Vec3 p = camera->WorldToScreenPoint(label->TargetDrawnPosition());
-    // Behind the camera a projection means nothing; such a label is not arranged.
-    if (!(p.z > 0.0f)) continue;
+    engine::Vec2 anchor{p.x, p.y};
+    if (label->PinsToEdge()) {
+      const bool onScreen = p.z > 0.0f && screen.Contains(anchor);
+      if (onScreen) {
+        label->ClearEdgePin();
+      } else {
+        anchor = EdgePoint(p, screen, m_EdgeInset * unit);
+        label->SetEdgePin(anchor, anchor - screen.Center());
+      }
+    } else if (!(p.z > 0.0f)) {
+      // Behind the camera a projection means nothing; such a label is not arranged.
+      continue;
+    }
     Item item;
     const engine::Vec3 at = label->GetTransform().Position();
     if (!TextBox(*label, {at.x, at.y}, item.box)) continue;
-    item.anchor = {p.x, p.y};
+    item.anchor = anchor;
     m_Labels.push_back(label);
     m_Items.push_back(item);
   }
-  std::vector<Item>& items = m_Items;
-  const size_t n = items.size();
-  // Sorted here with their labels alongside; Arrange's own stable sort then keeps the order.
+  SortByAnchorHeight();
+}
+
+void UIFollowUpLabelLayout::SortByAnchorHeight() {
+  // With their labels alongside; Arrange's own stable sort then keeps the order.
+  const size_t n = m_Items.size();
   for (size_t i = 1; i < n; ++i)
-    for (size_t j = i; j > 0 && items[j].anchor.y < items[j - 1].anchor.y; --j) {
-      std::swap(items[j], items[j - 1]);
+    for (size_t j = i; j > 0 && m_Items[j].anchor.y < m_Items[j - 1].anchor.y; --j) {
+      std::swap(m_Items[j], m_Items[j - 1]);
       std::swap(m_Labels[j], m_Labels[j - 1]);
     }
-  // The labels' canvas may be scaled from its reference: the inset scales with it.
+}
+
+void UIFollowUpLabelLayout::Separate(const engine::UiRect& screen) {
+  const size_t n = m_Labels.size();
+  for (size_t i = 0; i < n; ++i) {
+    const engine::Vec3 at = m_Labels[i]->GetTransform().Position();
+    m_Items[i].anchor = {at.x, at.y};
+  }
+  SortByAnchorHeight();
+  Arrange(m_Items, screen, m_Spacing, m_Order);
+  for (size_t i = 0; i < n; ++i) {
+    const engine::Vec2 push = m_Items[i].offset;
+    if (push == engine::Vec2(0.0f)) continue;
+    engine::Transform& t = m_Labels[i]->GetTransform();
+    const engine::Vec3 at = t.Position();
+    t.SetPosition({at.x + push.x, at.y + push.y, at.z});
+  }
+}
+
+void UIFollowUpLabelLayout::LateUpdate() {
+  UIFollowUpLabelManager* manager = m_Manager.Get();
+  if (!manager || !manager->Pool()) return;
+  // The labels' canvas may be scaled from its reference: the insets scale with it.
   float unit = 1.0f;
   if (const engine::RectTransform* canvas = manager->m_target.Get())
     unit = canvas->GetTransform().LossyScale().y;
   const float height = static_cast<float>(engine::Screen::Height());
   const engine::UiRect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::Width()),
                               std::max(0.0f, height - m_TopInset * unit)};
-  Arrange(items, screen, m_Spacing, m_Order);
+  Collect(*manager, screen, unit);
+  const size_t n = m_Items.size();
+  Arrange(m_Items, screen, m_Spacing, m_Order);
   const float dt = GetWorld().GetTime().DeltaTime();
   const float k = 1.0f - std::exp(-std::max(0.0f, m_OffsetSpeed) * dt);
   for (size_t i = 0; i < n; ++i) {
     UIFollowUpLabel* label = m_Labels[i];
     const engine::Vec2 current = label->ScreenOffset();
-    label->SetScreenOffset(current + (items[i].offset - current) * k);
+    label->SetScreenOffset(current + (m_Items[i].offset - current) * k);
   }
+  Separate(screen);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Keeps the handed-out follow-up labels readable: labels whose texts would overlap on screen
 // are stacked (the one lower on screen, nearer the camera, keeps its place; the other moves up),
-// and a label that would leave the screen is pulled back inside. It only sets each label's
-// screen offset; the label eases toward its anchor plus that offset.
+// and a label that would leave the screen is pulled back inside. Each label eases toward its
+// anchor plus the offset set here; where the easing would still leave two drawn labels on top of
+// each other or past the edge this frame, they are moved apart at once. A label that pins to
+// the edge becomes an edge marker while its anchor is off screen.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +26,8 @@ class UIFollowUpLabelLayout : public engine::Behaviour {
   // Kept clear at the top of the screen (the race screen's stage and progress row), in units of
   // the labels' canvas.
   float m_TopInset = 0.0f;
+  // How far inside the screen's edge an edge marker's anchor sits, in units of the canvas.
+  float m_EdgeInset = 70.0f;
 
   // One label to arrange: where its anchor projects, and the extent of its texts relative to
   // that point, both in screen pixels.
@@ -37,10 +41,21 @@ class UIFollowUpLabelLayout : public engine::Behaviour {
   // pushed back onto each other are stacked downwards again. `order` is scratch space.
   static void Arrange(std::vector<Item>& items, const engine::UiRect& screen, float spacing,
                       std::vector<size_t>& order);
+  // Where the drawn texts of `label` cover the screen, in screen pixels; false when none shows.
+  static bool ScreenBox(const UIFollowUpLabel& label, engine::UiRect& out);
+  // The point on the edge of `screen`, `inset` inside it, toward which `anchor` lies from the
+  // screen's centre; a point behind the camera (z <= 0) lies the other way.
+  static engine::Vec2 EdgePoint(const engine::Vec3& anchor, const engine::UiRect& screen,
+                                float inset);
 
   void LateUpdate() override;
 
  private:
+  void Collect(UIFollowUpLabelManager& manager, const engine::UiRect& screen, float unit);
+  // Moves the drawn labels apart and inside `screen` where they still meet this frame.
+  void Separate(const engine::UiRect& screen);
+  void SortByAnchorHeight();
+
   std::vector<Item> m_Items;
   std::vector<UIFollowUpLabel*> m_Labels;
   std::vector<size_t> m_Order;

@@ -40,3 +40,7 @@ void UIFollowUpLabelManager::ActiveLabelsForceFollowUp() {
   if (!m_Pool) return;
   for (UIFollowUpLabel* label : m_Pool->ActiveList()) label->ForceFollowUp();
 }
+
+void UIFollowUpLabelManager::SetLabelsShown(bool shown) {
+  if (engine::RectTransform* parent = m_target.Get()) parent->Owner().SetActive(shown);
+}

@@ -27,6 +27,8 @@ class UIFollowUpLabelManager : public SingletonComponent<UIFollowUpLabelManager>
   // The first label handed out draws last, on top of the others.
   void ActiveLabelsSort();
   void ActiveLabelsForceFollowUp();
+  // Shows or hides every label at once (their parent), handed out or not.
+  void SetLabelsShown(bool shown);
 
   engine::Camera* Camera() const { return m_Camera.Get(); }
   SceneObjectPool<UIFollowUpLabel>* Pool() const { return m_Pool.get(); }

@@ -47,5 +47,5 @@ void UITitle::Update() {
   const engine::Button* button = m_Button.Get();
   if (!button || !button->IsPressed() || !button->IsInteractable()) return;
   const auto* touch = Common::TouchManagment::TouchController::Instance();
-  if (touch && glm::length(touch->GetSwipeDirection()) >= m_DragStartDistance) OnClick();
+  if (touch && glm::length(touch->GetDragVector()) >= m_DragStartDistance) OnClick();
 }

@@ -243,7 +243,7 @@ class EnemyTest : public ObstacleTest {
 
 TEST_F(EnemyTest, TakesALabelAndItsLevelSize) {
   Enemy* enemy = MakeEnemy(3);
-  UIFollowUpLabel* label = enemy->m_UiLevelLabel.Get();
+  UIFollowUpLabel* label = enemy->UiLevelLabel();
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->IsFollowUpActive());
   EXPECT_EQ(label->m_TextList[0]->Text(), "");
@@ -256,7 +256,7 @@ TEST_F(EnemyTest, TakesALabelAndItsLevelSize) {
 
 TEST_F(EnemyTest, KnockedOffByAStrongerTopGivesItsLabelBackAndGoesWhenItsFlightEnds) {
   Enemy* enemy = MakeEnemy(3);
-  UIFollowUpLabel* label = enemy->m_UiLevelLabel.Get();
+  UIFollowUpLabel* label = enemy->UiLevelLabel();
   const Vec3 pos = enemy->m_EffectPlayPoint->Position();
   FakeAcquirer* top = MakeTop({pos.x, pos.y, pos.z - 1.2f}, 0.3f);
   top->available = true;
@@ -264,7 +264,7 @@ TEST_F(EnemyTest, KnockedOffByAStrongerTopGivesItsLabelBackAndGoesWhenItsFlightE
   EXPECT_EQ(top->acquisitions, 1);
   EXPECT_TRUE(enemy->IsDestroyed());
   EXPECT_FALSE(label->Owner().ActiveSelf());
-  EXPECT_EQ(enemy->m_UiLevelLabel.Get(), nullptr);
+  EXPECT_EQ(enemy->UiLevelLabel(), nullptr);
   EXPECT_FALSE(enemy->m_BlockArea->ActiveSelf());
   EXPECT_TRUE(enemy->m_BlowOffStaging->IsPopup());
   // Flying, still there; gone on the first frame after the flight.

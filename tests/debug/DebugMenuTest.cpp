@@ -149,6 +149,23 @@ TEST_F(DebugMenuTest, TheStageChooserRestartsTheRaceOnTheChosenStage) {
   }
 }
 
+// Open over a race, the menu holds the race still; closing it lets the race go on.
+TEST_F(DebugMenuTest, TheRaceStandsStillWhileTheMenuIsOpen) {
+  WaitFor(GameState::TitleWait);
+  Tap({270, 480});
+  WaitFor(GameState::GameWait);
+  const Vec2 button = Center(ButtonTitled("Debug Menu")->Owner());
+  Tap(button);
+  ASSERT_TRUE(Menu()->IsOpen());
+  EXPECT_FLOAT_EQ(world.GetTime().TimeScale(), 0);
+  const double raceTime = world.GetTime().TimeSinceStart();
+  Frames(30);
+  EXPECT_EQ(world.GetTime().TimeSinceStart(), raceTime);
+  Tap(button);
+  ASSERT_FALSE(Menu()->IsOpen());
+  EXPECT_FLOAT_EQ(world.GetTime().TimeScale(), 1);
+}
+
 TEST_F(DebugMenuTest, TypedStagesClampToTheRangeAndOtherTextChangesNothing) {
   Tap(Center(ButtonTitled("Debug Menu")->Owner()));
   DebugIntSlider* slider = option->StageSlider();

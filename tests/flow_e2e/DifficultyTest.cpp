@@ -1,4 +1,5 @@
-// The stages get harder as they go: the bot wins the first stage more often than the last one.
+// The stages get harder as they go: the bot wins the first stage more often than the last one,
+// and the middle stage no more often than the first nor less often than the last.
 // Same seeds, same races, so the counts are exact and the test cannot flicker.
 #include <gtest/gtest.h>
 
@@ -33,12 +34,20 @@ class DifficultyTest : public FreshDataDir, public ::testing::WithParamInterface
   }
 };
 
-TEST_P(DifficultyTest, TheFirstStageIsEasierThanTheLast) {
+TEST_P(DifficultyTest, TheCurveNeverTurnsBack) {
   const int last = StageSettings::StageSettingsDataList::Shipped()->StageMax();
+  const int middle = (1 + last) / 2;
   const int first = Wins(1, 8);
+  const int between = Wins(middle, 8);
   const int final = Wins(last, 8);
-  EXPECT_GT(first, final) << "skill " << GetParam() << ": stage 1 won " << first << " of 16, stage "
-                          << last << " " << final;
+  const auto line = [&] {
+    return testing::Message() << "skill " << GetParam() << ": of 16, stage 1 won " << first
+                              << ", stage " << middle << " " << between << ", stage " << last << " "
+                              << final;
+  };
+  EXPECT_GT(first, final) << line();
+  EXPECT_GE(first, between) << line();
+  EXPECT_GE(between, final) << line();
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, DifficultyTest,

@@ -98,6 +98,29 @@ TEST_F(PauseTest, ThePauseButtonFreezesTheRaceUntilResumed) {
   EXPECT_EQ(race.winner, BridgePasser::Com1) << race.Line();
 }
 
+// A finger that went down on a button and slid off onto the course belongs to the button: the
+// top does not move, and the button, left, does not fire. A finger that went down on the course
+// steers as before.
+TEST_F(PauseTest, APressThatBeginsOnAButtonNeverSteers) {
+  PlayInto(1);
+  const engine::Vec3 before = Flow()->m_Stage->Player()->GetTransform().Position();
+  finger->PressAt(kPauseButton);
+  finger->MoveTo({270, 300});
+  for (int i = 0; i < 60; ++i) game->runner->Step();
+  EXPECT_FALSE(Pause()->IsPaused());
+  const engine::Vec3 held = Flow()->m_Stage->Player()->GetTransform().Position();
+  EXPECT_LT(glm::length(held - before), 0.01f) << "moved to " << held.x << ", " << held.z;
+  finger->Release();
+  game->runner->Step();
+
+  finger->PressAt({270, 500});
+  finger->MoveTo({270, 700});
+  for (int i = 0; i < 60; ++i) game->runner->Step();
+  finger->Release();
+  const engine::Vec3 steered = Flow()->m_Stage->Player()->GetTransform().Position();
+  EXPECT_GT(steered.z, held.z + 1) << "a drag up the screen drives the top on";
+}
+
 TEST_F(PauseTest, RetryStartsTheStageAgainWithoutRecordingARace) {
   PlayInto(3);
   Tap(kPauseButton);

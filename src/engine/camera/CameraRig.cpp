@@ -25,6 +25,14 @@ void CameraRig::Apply(const Vec3& p, const Quat& q, float fov) {
   if (auto* cam = GetComponent<Camera>()) cam->SetFieldOfView(fov);
 }
 
+void CameraRig::Settle() {
+  VirtualCamera* live = live_.Get();
+  if (!live || live != ChooseLive()) return;
+  blending_ = false;
+  live->UpdateState(0, true);
+  Apply(live->StatePosition(), live->StateRotation(), live->fieldOfView);
+}
+
 void CameraRig::LateUpdate() {
   const float dt = GetWorld().GetTime().DeltaTime();
   VirtualCamera* next = ChooseLive();

@@ -28,6 +28,10 @@ class CameraRig : public Behaviour {
   // Raised with the rig when it cuts to a new live camera (also for the very first one).
   Event<CameraRig&> CameraCut;
 
+  // Places the camera on the live camera's framing at once, ending any blend: for a warp, such
+  // as a new follow target, that must not show one frame from the old place.
+  void Settle();
+
   void LateUpdate() override;
 
  private:

@@ -29,6 +29,15 @@ void Camera::SetFieldOfView(float degrees) {
   fieldOfView_ = std::clamp(degrees, 0.01f, 179.0f);
 }
 
+float Camera::DrawnFieldOfView() const {
+  const float aspect = Aspect();
+  if (!(aspect > 0)) return fieldOfView_;
+  if (!(fitAspect_ > 0) || aspect >= fitAspect_) return fieldOfView_;
+  // Same horizontal half-angle as at the fit aspect.
+  const float halfTan = std::tan(fieldOfView_ * kDeg2Rad * 0.5f) * fitAspect_ / aspect;
+  return std::clamp(2.0f * std::atan(halfTan) / kDeg2Rad, 0.01f, 179.0f);
+}
+
 float Camera::PixelWidth() const {
   return static_cast<float>(Screen::Width());
 }
@@ -43,16 +52,16 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveLH_NO(fieldOfView_ * kDeg2Rad, Aspect(), near_, far_);
+  return glm::perspectiveLH_NO(DrawnFieldOfView() * kDeg2Rad, Aspect(), near_, far_);
 }
 
 const Camera::Projection& Camera::CurrentProjection() const {
   Projection& p = projection_;
   const uint64_t version = GetTransform().Version();
   const float width = PixelWidth(), height = PixelHeight();
-  if (p.version != version || p.fieldOfView != fieldOfView_ || p.near != near_ || p.far != far_ ||
-      p.width != width || p.height != height) {
-    p = {version, fieldOfView_, near_, far_, width, height, ViewProjection()};
+  if (p.version != version || p.fieldOfView != fieldOfView_ || p.fitAspect != fitAspect_ ||
+      p.near != near_ || p.far != far_ || p.width != width || p.height != height) {
+    p = {version, fieldOfView_, fitAspect_, near_, far_, width, height, ViewProjection()};
   }
   return p;
 }
@@ -75,7 +84,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   // Build the point in view space directly: at depth z the half-height of the view is
   // z * tan(fov / 2).
-  const float halfH = std::tan(fieldOfView_ * kDeg2Rad * 0.5f) * screen.z;
+  const float halfH = std::tan(DrawnFieldOfView() * kDeg2Rad * 0.5f) * screen.z;
   const float halfW = halfH * Aspect();
   const float nx = screen.x / PixelWidth() * 2.0f - 1.0f;
   const float ny = screen.y / PixelHeight() * 2.0f - 1.0f;

@@ -15,6 +15,13 @@ class Camera : public Behaviour {
   // Vertical field of view in degrees.
   float FieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
+  // Screens narrower than this width / height keep its horizontal view: the view opens up
+  // vertically instead of cutting off the sides (0: the vertical field of view is fixed). Wider
+  // screens keep the vertical field of view and see more at the sides.
+  float FitAspect() const { return fitAspect_; }
+  void SetFitAspect(float aspect) { fitAspect_ = aspect > 0 ? aspect : 0; }
+  // The vertical field of view drawn with: FieldOfView, opened up on a narrower screen.
+  float DrawnFieldOfView() const;
   float NearClipPlane() const { return near_; }
   void SetNearClipPlane(float d) { near_ = d; }
   float FarClipPlane() const { return far_; }
@@ -56,6 +63,7 @@ class Camera : public Behaviour {
 
  private:
   float fieldOfView_ = 60.0f;
+  float fitAspect_ = 0.0f;
   float near_ = 0.3f;
   float far_ = 1000.0f;
   float depth_ = 0.0f;
@@ -65,7 +73,7 @@ class Camera : public Behaviour {
   // through the camera each frame, and it moves once a frame at most.
   struct Projection {
     uint64_t version = ~uint64_t{0};
-    float fieldOfView = 0, near = 0, far = 0, width = 0, height = 0;
+    float fieldOfView = 0, fitAspect = 0, near = 0, far = 0, width = 0, height = 0;
     Mat4 viewProjection{1};
   };
   mutable Projection projection_;

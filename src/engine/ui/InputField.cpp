@@ -52,6 +52,7 @@ void InputField::OnPointerClick(const PointerEventData&) {
   if (!interactable_ || !CanvasGroup::AllowsInteraction(Owner())) return;
   UiEventSystem* events = UiEventSystem::Of(GetWorld());
   if (!events) return;
+  if (!focused_) replacePending_ = replaceOnFocus_;
   events->Select(this);
   focused_ = true;
   blink_ = 0;
@@ -77,7 +78,7 @@ bool InputField::Accepts(char32_t cp, const std::string& before) const {
 void InputField::OnTextInput(std::string_view text) {
   if (!focused_) return;
   composition_.clear();
-  std::string next = text_;
+  std::string next = replacePending_ ? std::string() : text_;
   int count = CodePoints(next);
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
@@ -87,6 +88,9 @@ void InputField::OnTextInput(std::string_view text) {
     next.append(text.substr(start, i - start));
     ++count;
   }
+  // Only what was typed ends the replacement: refused characters leave the old text.
+  if (replacePending_ && next.empty()) return;
+  replacePending_ = false;
   SetText(next);
   Show();
 }
@@ -99,6 +103,11 @@ void InputField::OnComposition(std::string_view text) {
 
 void InputField::OnBackspace() {
   if (!focused_ || text_.empty()) return;
+  if (replacePending_) {
+    replacePending_ = false;
+    SetText({});
+    return;
+  }
   // Back over continuation bytes to the start of the last code point.
   size_t end = text_.size() - 1;
   while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
@@ -127,6 +136,7 @@ void InputField::OnDisable() {
 void InputField::EndEdit() {
   if (!focused_) return;
   focused_ = false;
+  replacePending_ = false;
   composition_.clear();
   Show();
   onEndEdit.Raise(text_);

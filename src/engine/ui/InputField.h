@@ -37,6 +37,10 @@ class InputField : public Behaviour, public IPointerClickHandler, public ITextIn
   void SetCaret(Graphic* caret);
   const std::string& Composition() const { return composition_; }
   bool IsFocused() const { return focused_; }
+  // The first edit after a click that selects the field replaces the whole text, as if it were
+  // all selected (a number box then takes a new value without erasing the old one first).
+  bool ReplaceOnFocus() const { return replaceOnFocus_; }
+  void SetReplaceOnFocus(bool v) { replaceOnFocus_ = v; }
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool v) { interactable_ = v; }
 
@@ -61,6 +65,8 @@ class InputField : public Behaviour, public IPointerClickHandler, public ITextIn
   int characterLimit_ = 0;
   bool interactable_ = true;
   bool focused_ = false;
+  bool replaceOnFocus_ = false;
+  bool replacePending_ = false;
   float blink_ = 0;
   Ref<RichTextLabel> label_;
   Ref<Graphic> placeholder_;

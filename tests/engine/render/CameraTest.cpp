@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 
@@ -53,6 +55,33 @@ TEST_F(CameraTest, TopOfFieldOfViewMapsToTopEdge) {
   EXPECT_NEAR(top.y, 960, 1e-2);
   const Vec3 right = camera->WorldToScreenPoint({10.0f * 540 / 960, 0, 10});
   EXPECT_NEAR(right.x, 540, 1e-2);
+}
+
+// A screen narrower than the fit aspect sees as far to the sides as the fit aspect does (the
+// view opens up and down); a wider one keeps the authored vertical view.
+TEST_F(CameraTest, AFitAspectKeepsTheSidesOnNarrowerScreens) {
+  camera->SetFieldOfView(60);
+  camera->SetFitAspect(540.0f / 960.0f);
+  const float sideAt9x16 = 10.0f * std::tan(30.0f * engine::kDeg2Rad) * 540 / 960;
+  struct Case {
+    int width, height;
+    bool opensUp;
+  };
+  for (const Case& c : {Case{540, 960, false}, Case{1080, 2400, true}, Case{960, 540, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    engine::Screen::SetSize(c.width, c.height);
+    EXPECT_EQ(camera->DrawnFieldOfView() > 60.01f, c.opensUp) << camera->DrawnFieldOfView();
+    if (c.opensUp) {
+      // The 9:16 view's right edge is still the right edge, and the world round-trips.
+      EXPECT_NEAR(camera->WorldToScreenPoint({sideAt9x16, 0, 10}).x, c.width, 0.05f);
+      const Vec3 back = camera->ScreenToWorldPoint({static_cast<float>(c.width), 0, 10});
+      EXPECT_NEAR(back.x, sideAt9x16, 1e-3f);
+    } else {
+      EXPECT_NEAR(camera->WorldToScreenPoint({0, 10 * std::tan(30.0f * engine::kDeg2Rad), 10}).y,
+                  c.height, 0.05f);
+    }
+  }
+  engine::Screen::SetSize(540, 960);
 }
 
 TEST_F(CameraTest, FollowsItsTransformAndRoundTrips) {

@@ -253,6 +253,34 @@ TEST_F(WidgetTest, InputFieldEditsWhatIsTyped) {
   finger->PressBackspace();
   Frames();
   EXPECT_EQ(field->Text(), "");
+  Tap({500, 100});
+
+  // A field that replaces on focus takes a new value in place of the old one: typed, refused
+  // (the old value stays until something fits), or erased at once.
+  field->SetContentType(engine::InputField::ContentType::DecimalNumber);
+  field->SetReplaceOnFocus(true);
+  struct Replace {
+    const char* typed;
+    bool backspace;
+    const char* expected;
+    const char* thenOne;  // after a "1" typed next
+  } replaces[] = {{"7.5", false, "7.5", "7.51"},
+                  {"x", false, "12", "1"},
+                  {"x3", false, "3", "31"},
+                  {"", true, "", "1"}};
+  for (const Replace& r : replaces) {
+    field->SetTextWithoutNotify("12");
+    Tap({200, 630});
+    if (r.backspace) finger->PressBackspace();
+    finger->TypeText(r.typed);
+    Frames();
+    EXPECT_EQ(field->Text(), r.expected) << r.typed;
+    // Once replaced, typing in the same edit appends as before.
+    finger->TypeText("1");
+    Frames();
+    EXPECT_EQ(field->Text(), r.thenOne) << r.typed;
+    Tap({500, 100});
+  }
 }
 
 TEST_F(WidgetTest, ScrollViewScrollsWithinItsContentAndMasksWhatIsOutside) {

@@ -543,7 +543,8 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   up_ = ct.Up();
   viewProj_ = camera.ViewProjection();
   frustum_.From(viewProj_);
-  pixelsPerUnit_ = camera.PixelHeight() / (2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f));
+  pixelsPerUnit_ =
+      camera.PixelHeight() / (2.0f * std::tan(camera.DrawnFieldOfView() * kDeg2Rad * 0.5f));
   CollectMeshes(world, eye_, forward_);
   CollectParticles(world, eye_, forward_);
   CollectShadows(world);
