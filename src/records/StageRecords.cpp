@@ -32,8 +32,10 @@ bool StageRecords::AddRace(int stage, bool won, double seconds) {
   StageRecord& record = stages_[stage];
   if (record.races < INT_MAX) ++record.races;
   if (!won || !RealRaceTime(seconds)) return false;
-  if (record.bestSeconds && !(seconds < *record.bestSeconds)) return false;
-  record.bestSeconds = seconds;
+  // Kept at the file's millisecond resolution, so a tie read back from the file is no new best.
+  const double kept = std::round(seconds * 1000) / 1000;
+  if (record.bestSeconds && !(kept < *record.bestSeconds)) return false;
+  record.bestSeconds = kept;
   return true;
 }
 

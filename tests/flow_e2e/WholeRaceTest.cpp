@@ -162,7 +162,9 @@ TEST_F(WholeRaceTest, FirstWinOfTheLastStageSendsTheLevelEventOnceToBoth) {
 
 TEST_F(WholeRaceTest, SameSeedGivesTheSameRaces) {
   auto lines = [this] {
-    fs::remove(dir / "savedata.json");
+    // A fresh data folder each time: the records and ghosts of the first run would change
+    // which races set a best.
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     autoplay::RunnerOptions options;
     options.races = 4;
     options.seed = 11;
