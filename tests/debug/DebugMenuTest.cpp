@@ -244,4 +244,34 @@ TEST(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
   EXPECT_EQ(menu->CurrParent(), &menu->m_TopTransform->GetTransform());
 }
 
+// A group whose Begin failed still takes its own End: the End after a group that did open
+// closes that group, not the failed one around it.
+TEST(DebugMenuTemplates, EndClosesTheInnermostGroupEvenAroundAFailedOne) {
+  engine::LogCapture logs;
+  engine::log::SetConsoleEnabled(false);
+  engine::World world;
+  content::RegisterAll(world);
+  content::InstallServices(world);
+  Debugs::DebugMenu* menu = nullptr;
+  {
+    engine::BuildScope scope(world);
+    menu = content::BuildDebugMenu(world, nullptr)->GetComponent<Debugs::DebugMenu>();
+    auto param = std::make_shared<DebugParam>(*menu->m_DebugParam);
+    param->m_UIDatas.resize(7);  // no vertical or grid groups
+    menu->m_DebugParam = param;
+  }
+  const engine::Transform* top = &menu->m_TopTransform->GetTransform();
+  EXPECT_EQ(menu->BeginVerticalLayoutGroup(), nullptr);
+  engine::HorizontalLayoutGroup* row = menu->BeginHorizontalLayoutGroup();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(menu->CurrParent(), &row->Owner().GetTransform());
+  menu->EndLayoutGroup();
+  DebugButton* button = menu->AddButton("after the row", nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Owner().GetTransform().Parent(), top);
+  menu->EndLayoutGroup();  // the failed vertical group
+  EXPECT_EQ(menu->CurrParent(), top);
+  EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "これ以上階層を上がれません."));
+}
+
 }  // namespace
