@@ -17,13 +17,13 @@ namespace content {
 
 namespace {
 using engine::RectTransform;
-using ui::Rgb;
+using widgets::Rgb;
 
 // A wide switch on the pause screen whose caption the screen rewrites.
 engine::Button* MakeSwitch(engine::World& world, const char* name, RectTransform* parent, float y,
                            engine::RichTextLabel*& caption) {
   engine::Button* button =
-      ui::MakeButton(world, name, parent, {0.5f, y}, {380, 84}, "", Rgb(70, 90, 140));
+      widgets::MakeButton(world, name, parent, {0.5f, y}, {380, 84}, "", Rgb(70, 90, 140));
   caption = button->Owner().GetComponentInChildren<engine::RichTextLabel>();
   AddButtonSound(*button);
   return button;
@@ -31,7 +31,7 @@ engine::Button* MakeSwitch(engine::World& world, const char* name, RectTransform
 }  // namespace
 
 GamePause* BuildPause(engine::World& world, GameManager& game) {
-  engine::Canvas* canvas = ui::MakeCanvas(world, "PauseCanvas", 20);
+  engine::Canvas* canvas = widgets::MakeCanvas(world, "PauseCanvas", 20);
   RectTransform* root = canvas->Rect();
   auto* pause = world.CreateObject("GamePause")->AddComponent<GamePause>();
   auto* ui = canvas->Owner().AddComponent<UIPause>();
@@ -40,8 +40,8 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   ui->m_GamePause.Reset(pause);
 
   // Top right, clear of the course ahead and the steering thumb.
-  engine::Button* button = ui::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80}, "II",
-                                          Rgb(30, 40, 70, 0.7f));
+  engine::Button* button = widgets::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80},
+                                               "II", Rgb(30, 40, 70, 0.7f));
   AddButtonSound(*button);
   auto* group = button->Owner().AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0);
@@ -50,16 +50,18 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   ui->m_PauseButtonGroup.Reset(group);
   ui->m_PauseButton.Reset(button);
 
-  RectTransform* screen = ui::MakeFullRect(world, "PauseScreen", root);
+  RectTransform* screen = widgets::MakeFullRect(world, "PauseScreen", root);
   // Dark over the frozen race, and it takes every touch so none steers.
-  ui::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
-  RectTransform* title = ui::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
-  ui::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
-                    engine::TextAlignment::Center, true);
-  engine::Button* resume = ui::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
-                                          ::ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
-  engine::Button* retry = ui::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
-                                         ::ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
+  widgets::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
+  RectTransform* title = widgets::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
+  widgets::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
+                         engine::TextAlignment::Center, true);
+  engine::Button* resume =
+      widgets::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
+                          ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
+  engine::Button* retry =
+      widgets::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
+                          ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
   AddButtonSound(*resume);
   AddButtonSound(*retry);
   engine::RichTextLabel* soundCaption = nullptr;

@@ -60,7 +60,7 @@ void Enemy::TakeLabel() {
       36.0f, white, 0.3f, black, [] { return std::string(); }, nullptr, nullptr, nullptr, nullptr);
   settings.emplace_back(
       36.0f, white, 0.3f, black,
-      [step = m_DestructibleStep] { return ::ui::Texts::Format("label.level", step); }, nullptr,
+      [step = m_DestructibleStep] { return ui::Texts::Format("label.level", step); }, nullptr,
       nullptr, nullptr, nullptr);
   label->Init(manager->Camera(), m_LevelLabelPoint, std::move(settings), 0.0f);
   label->SetIsFollowUpActive(true);

@@ -28,8 +28,8 @@ std::string UIRaceHud::FormatTime(float seconds) {
   const long tenths = std::lround(seconds * 10.0f);
   const long minutes = tenths / 600;
   const long rest = tenths % 600;
-  if (minutes == 0) return ::ui::Texts::Format("hud.time_seconds", rest / 10, rest % 10);
-  return ::ui::Texts::Format("hud.time_minutes", minutes, rest / 10, rest % 10);
+  if (minutes == 0) return ui::Texts::Format("hud.time_seconds", rest / 10, rest % 10);
+  return ui::Texts::Format("hud.time_minutes", minutes, rest / 10, rest % 10);
 }
 
 void UIRaceHud::ShowStage(int stage) {

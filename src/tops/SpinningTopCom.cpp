@@ -34,7 +34,7 @@ RacerRole ComRole() {
   role.levelTextFirst = false;
   role.labelWord = "";
   // Named like the player's top, on a line of its own.
-  role.labelCaption = ::ui::Texts::Get("label.rival");
+  role.labelCaption = ui::Texts::Get("label.rival");
   // No move time: the label sticks to its anchor.
   role.labelMoveTime = 0;
   return role;

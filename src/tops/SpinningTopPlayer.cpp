@@ -28,7 +28,7 @@ RacerRole PlayerRole() {
   // With equal levels the player's top plays the contact's sparks and sound.
   role.playsEqualFightFeedback = true;
   role.levelTextFirst = true;
-  role.labelWord = ::ui::Texts::Get("label.player");
+  role.labelWord = ui::Texts::Get("label.player");
   role.labelMoveTime = 0.1f;
   role.feelsFeedback = true;
   return role;

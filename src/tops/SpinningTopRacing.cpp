@@ -49,7 +49,7 @@ void LevelLabelState::CopyFrom(const SpinningTopGrowth& growth, int currentStep)
 UIFollowUpLabel::TextSettingsData LevelText(std::shared_ptr<const LevelLabelState> state) {
   return UIFollowUpLabel::TextSettingsData(
       kFontSize, kWhite, kOutlineWidth, kBlack,
-      [state] { return ::ui::Texts::Format("label.level", state->step); },
+      [state] { return ui::Texts::Format("label.level", state->step); },
       [state]() -> std::optional<float> {
         if (!state->atHighestLevel) return std::nullopt;
         return kTopLevelFontSize;
