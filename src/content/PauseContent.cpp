@@ -36,7 +36,6 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   auto* pause = world.CreateObject("GamePause")->AddComponent<GamePause>();
   auto* ui = canvas->Owner().AddComponent<UIPause>();
   pause->m_GameManager.Reset(&game);
-  pause->m_UiPause.Reset(ui);
   ui->m_GamePause.Reset(pause);
 
   // Top right, clear of the course ahead and the steering thumb.

@@ -34,6 +34,8 @@ void UIPause::Start() {
   Subscribe(m_RetryButton, m_RetryHandle, &UIPause::OnRetry);
   Subscribe(m_SoundButton, m_SoundHandle, &UIPause::OnSound);
   Subscribe(m_VibrationButton, m_VibrationHandle, &UIPause::OnVibration);
+  if (GamePause* pause = m_GamePause.Get())
+    m_PauseScreenHandle = pause->PauseScreenEvent.Add([this](bool show) { ShowPauseScreen(show); });
   ShowPauseScreen(false);
 }
 
@@ -46,6 +48,7 @@ void UIPause::OnDestroy() {
   remove(m_RetryButton, m_RetryHandle);
   remove(m_SoundButton, m_SoundHandle);
   remove(m_VibrationButton, m_VibrationHandle);
+  if (GamePause* pause = m_GamePause.Get()) pause->PauseScreenEvent.Remove(m_PauseScreenHandle);
 }
 
 void UIPause::Update() {
