@@ -119,7 +119,6 @@ void SpinningTopRacing::RacingInit(StateFuncManager<int>::StateTable table, int 
 
   if (m_FightArea) {
     m_FightArea->Init(this);
-    m_FightAreaRef.Reset(m_FightArea);
     m_FightHandle =
         m_FightArea->OnFightEvent.Add([this](SpinningTopFightArea& other) { OnFight(other); });
   }
@@ -149,8 +148,7 @@ void SpinningTopRacing::TakeLevelLabel() {
 }
 
 void SpinningTopRacing::OnDestroy() {
-  if (SpinningTopFightArea* area = m_FightAreaRef.Get()) area->OnFightEvent.Remove(m_FightHandle);
-  m_FightAreaRef.Reset();
+  if (SpinningTopFightArea* area = m_FightArea.Get()) area->OnFightEvent.Remove(m_FightHandle);
 }
 
 // --- states ------------------------------------------------------------------------------------
