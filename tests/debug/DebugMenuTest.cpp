@@ -153,10 +153,13 @@ TEST_F(DebugMenuTest, TypedStagesClampToTheRangeAndOtherTextChangesNothing) {
   Tap(Center(ButtonTitled("Debug Menu")->Owner()));
   DebugIntSlider* slider = option->StageSlider();
   const Vec2 field = Center(slider->InputField()->Owner());
+  // The last stage, however many the stage list has.
+  const int last = GameParam::Instance()->StageMax();
+  ASSERT_GE(last, 3);
   struct Case {
     const char* typed;
     int expected;
-  } cases[] = {{"3", 3}, {"0", 1}, {"99", 7}, {"x", 7}, {"-", 7}};
+  } cases[] = {{"3", 3}, {"0", 1}, {"99", last}, {"x", last}, {"-", last}};
   for (const Case& c : cases) {
     Tap(field);
     slider->InputField()->SetTextWithoutNotify("");
