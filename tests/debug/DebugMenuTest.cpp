@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -211,24 +212,33 @@ TEST(DebugMenuSwitch, OffMeansNoMenu) {
   EXPECT_EQ(world.FindObjectOfType<DebugButton>(), nullptr);
 }
 
-// Broken template data loses rows, never the menu.
-TEST(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
-  engine::LogCapture logs;
-  engine::log::SetConsoleEnabled(false);
-  engine::World world;
-  content::RegisterAll(world);
-  content::InstallServices(world);
-  Debugs::DebugMenu* menu = nullptr;
-  {
-    engine::BuildScope scope(world);
-    engine::SceneObject* root = content::BuildDebugMenu(world, nullptr);
-    menu = root->GetComponent<Debugs::DebugMenu>();
-    auto param = std::make_shared<DebugParam>(*menu->m_DebugParam);
-    param->m_UIDatas[3].m_Template = "Prefabs/Debug/Missing";  // Toggle
-    param->m_UIDatas[2].m_Template = "Prefabs/Debug/Space";    // Button without DebugButton
-    param->m_UIDatas.resize(7);                                // no vertical or grid groups
-    menu->m_DebugParam = param;
+// A menu built from the shipped widget templates as `edit` leaves them.
+class DebugMenuTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetConsoleEnabled(false);
+    content::RegisterAll(world);
+    content::InstallServices(world);
   }
+  Debugs::DebugMenu* Build(const std::function<void(DebugParam&)>& edit) {
+    engine::BuildScope scope(world);
+    auto* built = content::BuildDebugMenu(world, nullptr)->GetComponent<Debugs::DebugMenu>();
+    auto param = std::make_shared<DebugParam>(*built->m_DebugParam);
+    edit(*param);
+    built->m_DebugParam = param;
+    return built;
+  }
+  engine::LogCapture logs;
+  engine::World world;
+};
+
+// Broken template data loses rows, never the menu.
+TEST_F(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
+  Debugs::DebugMenu* menu = Build([](DebugParam& param) {
+    param.m_UIDatas[3].m_Template = "Prefabs/Debug/Missing";  // Toggle
+    param.m_UIDatas[2].m_Template = "Prefabs/Debug/Space";    // Button without DebugButton
+    param.m_UIDatas.resize(7);                                // no vertical or grid groups
+  });
   world.RunFrames(2);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
                             "widget template \"Prefabs/Debug/Missing\" for Toggle does not exist"));
@@ -249,20 +259,9 @@ TEST(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
 
 // A group whose Begin failed still takes its own End: the End after a group that did open
 // closes that group, not the failed one around it.
-TEST(DebugMenuTemplates, EndClosesTheInnermostGroupEvenAroundAFailedOne) {
-  engine::LogCapture logs;
-  engine::log::SetConsoleEnabled(false);
-  engine::World world;
-  content::RegisterAll(world);
-  content::InstallServices(world);
-  Debugs::DebugMenu* menu = nullptr;
-  {
-    engine::BuildScope scope(world);
-    menu = content::BuildDebugMenu(world, nullptr)->GetComponent<Debugs::DebugMenu>();
-    auto param = std::make_shared<DebugParam>(*menu->m_DebugParam);
-    param->m_UIDatas.resize(7);  // no vertical or grid groups
-    menu->m_DebugParam = param;
-  }
+TEST_F(DebugMenuTemplates, EndClosesTheInnermostGroupEvenAroundAFailedOne) {
+  Debugs::DebugMenu* menu =
+      Build([](DebugParam& param) { param.m_UIDatas.resize(7); });  // no vertical or grid groups
   const engine::Transform* top = &menu->m_TopTransform->GetTransform();
   EXPECT_EQ(menu->BeginVerticalLayoutGroup(), nullptr);
   engine::HorizontalLayoutGroup* row = menu->BeginHorizontalLayoutGroup();
