@@ -46,11 +46,11 @@ TEST_F(SceneHelpersTest, TransformEditsKeepTheComponentsTheyDoNotName) {
   t.SetLocalPosition({1, 2, 3});
   t.SetLocalScale({2, 2, 2});
 
-  const Vec3 world = t.Position();
+  const Vec3 placed = t.Position();
   TransformExtension::SetPositionY(t, 7);
-  ExpectNear(t.Position(), {world.x, 7, world.z});
+  ExpectNear(t.Position(), {placed.x, 7, placed.z});
   TransformExtension::AddPositionX(t, 1);
-  ExpectNear(t.Position(), {world.x + 1, 7, world.z});
+  ExpectNear(t.Position(), {placed.x + 1, 7, placed.z});
 
   TransformExtension::SetLocalPositionXZ(t, 4, 5);
   ExpectNear(t.LocalPosition(), {4, t.LocalPosition().y, 5});
