@@ -56,7 +56,7 @@ struct Watch {
     }
     for (int i = 0; i < 2; ++i)
       if (tops[i] && tops[i]->m_FightArea) {
-        areas[i].Reset(tops[i]->m_FightArea);
+        areas[i] = tops[i]->m_FightArea;
         fightHandles[i] =
             areas[i]->OnFightEvent.Add([this](SpinningTop::SpinningTopFightArea&) { ++fights; });
       }

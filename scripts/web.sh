@@ -166,7 +166,7 @@ fi
 # The game.
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF \
+emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF -DSPINRACE_WERROR=ON \
   -DSPINRACE_WEB_PREFIX="$PREFIX" -DSPINRACE_WEB_FONTS="$FONTS" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
 cp web/index.html web/manifest.webmanifest web/icon.png "$OUT/"

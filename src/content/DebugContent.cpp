@@ -28,7 +28,7 @@ namespace {
 
 bool debugMenuEnabled = false;
 
-const engine::ColorF kWidget = ui::Rgb(38, 52, 92, 0.95f);
+const engine::ColorF kWidget = widgets::Rgb(38, 52, 92, 0.95f);
 const engine::ColorF kText{1, 1, 1, 1};
 
 // A widget root: top-left pivot, so layout groups and the menu place it by its corner.
@@ -57,30 +57,30 @@ engine::SceneObject* BuildSpace(engine::World& world) {
 
 engine::SceneObject* BuildButton(engine::World& world) {
   RectTransform* rect = Root(world, "DebugButton", {200, 56});
-  ui::AddPanel(*rect, kWidget, true);
+  widgets::AddPanel(*rect, kWidget, true);
   auto* button = rect->Owner().AddComponent<engine::Button>();
   RectTransform* label = Child(world, "Text", rect, {0, 0}, {1, 1});
   auto* widget = rect->Owner().AddComponent<DebugButton>();
   widget->m_Button = button;
-  widget->m_Text = ui::AddText(*label, "", 24, kText, 0.15f);
+  widget->m_Text = widgets::AddText(*label, "", 24, kText, 0.15f);
   return &rect->Owner();
 }
 
 engine::SceneObject* BuildToggle(engine::World& world) {
   RectTransform* rect = Root(world, "DebugToggle", {280, 56});
-  engine::Image* image = ui::AddPanel(*rect, kWidget, true);
+  engine::Image* image = widgets::AddPanel(*rect, kWidget, true);
   auto* toggle = rect->Owner().AddComponent<engine::Toggle>();
   RectTransform* box = Child(world, "Box", rect, {0, 0.5f}, {0, 0.5f}, {36, 36}, {28, 0});
-  ui::AddPanel(*box, ui::Rgb(20, 24, 40), false);
+  widgets::AddPanel(*box, widgets::Rgb(20, 24, 40), false);
   RectTransform* check = Child(world, "Checkmark", box, {0, 0}, {1, 1}, {-12, -12});
-  toggle->SetCheckmark(ui::AddPanel(*check, ui::Rgb(120, 230, 140), false));
+  toggle->SetCheckmark(widgets::AddPanel(*check, widgets::Rgb(120, 230, 140), false));
   RectTransform* label = Child(world, "Text", rect, {0, 0}, {1, 1}, {-56, 0}, {28, 0});
   auto* widget = rect->Owner().AddComponent<DebugToggle>();
   widget->m_Toggle = toggle;
   widget->m_Image = image;
-  widget->m_Text = ui::AddText(*label, "", 22, kText, 0.15f, engine::TextAlignment::Left);
+  widget->m_Text = widgets::AddText(*label, "", 22, kText, 0.15f, engine::TextAlignment::Left);
   widget->m_OffColor = kWidget;
-  widget->m_OnColor = ui::Rgb(40, 110, 70, 0.95f);
+  widget->m_OnColor = widgets::Rgb(40, 110, 70, 0.95f);
   return &rect->Owner();
 }
 
@@ -88,22 +88,22 @@ engine::SceneObject* BuildToggle(engine::World& world) {
 template <typename Widget>
 engine::SceneObject* BuildSlider(engine::World& world, bool wholeNumbers) {
   RectTransform* rect = Root(world, "DebugSlider", {300, 96});
-  ui::AddPanel(*rect, kWidget, true);
+  widgets::AddPanel(*rect, kWidget, true);
   RectTransform* label = Child(world, "Text", rect, {0, 1}, {1, 1}, {-24, 36}, {0, -22});
   RectTransform* track = Child(world, "Track", rect, {0, 0}, {0, 0}, {172, 20}, {102, 28});
-  ui::AddPanel(*track, ui::Rgb(20, 24, 40), true);
+  widgets::AddPanel(*track, widgets::Rgb(20, 24, 40), true);
   auto* slider = track->Owner().AddComponent<engine::Slider>();
   slider->SetWholeNumbers(wholeNumbers);
   RectTransform* fill = Child(world, "Fill", track, {0, 0}, {0, 1});
   fill->SetPivot({0, 0.5f});
-  ui::AddPanel(*fill, ui::Rgb(90, 140, 230), false);
+  widgets::AddPanel(*fill, widgets::Rgb(90, 140, 230), false);
   RectTransform* handle = Child(world, "Handle", track, {0, 0}, {0, 1}, {22, 20});
-  ui::AddPanel(*handle, kText, false);
+  widgets::AddPanel(*handle, kText, false);
   slider->SetFillRect(fill);
   slider->SetHandleRect(handle);
 
   RectTransform* box = Child(world, "InputField", rect, {1, 0}, {1, 0}, {88, 44}, {-54, 32});
-  ui::AddPanel(*box, ui::Rgb(235, 238, 245), true);
+  widgets::AddPanel(*box, widgets::Rgb(235, 238, 245), true);
   auto* field = box->Owner().AddComponent<engine::InputField>();
   // Typing a number replaces the one shown.
   field->SetReplaceOnFocus(true);
@@ -112,17 +112,17 @@ engine::SceneObject* BuildSlider(engine::World& world, bool wholeNumbers) {
   field->SetCharacterLimit(12);
   RectTransform* text = Child(world, "Text", box, {0, 0}, {1, 1}, {-12, 0});
   field->SetTextComponent(
-      ui::AddText(*text, "", 22, ui::Rgb(20, 24, 40), 0, engine::TextAlignment::Left));
+      widgets::AddText(*text, "", 22, widgets::Rgb(20, 24, 40), 0, engine::TextAlignment::Left));
   RectTransform* hint = Child(world, "Placeholder", box, {0, 0}, {1, 1}, {-12, 0});
-  field->SetPlaceholder(
-      ui::AddText(*hint, "type", 20, ui::Rgb(120, 124, 140), 0, engine::TextAlignment::Left));
+  field->SetPlaceholder(widgets::AddText(*hint, "type", 20, widgets::Rgb(120, 124, 140), 0,
+                                         engine::TextAlignment::Left));
   RectTransform* caret = Child(world, "Caret", box, {0, 0.5f}, {0, 0.5f}, {2, 28}, {8, 0});
-  field->SetCaret(ui::AddPanel(*caret, ui::Rgb(20, 24, 40), false));
+  field->SetCaret(widgets::AddPanel(*caret, widgets::Rgb(20, 24, 40), false));
 
   auto* widget = rect->Owner().AddComponent<Widget>();
   widget->m_Slider = slider;
   widget->m_InputField = field;
-  widget->m_Text = ui::AddText(*label, "", 22, kText, 0.15f, engine::TextAlignment::Left);
+  widget->m_Text = widgets::AddText(*label, "", 22, kText, 0.15f, engine::TextAlignment::Left);
   return &rect->Owner();
 }
 
@@ -184,13 +184,13 @@ void RegisterDebugTemplates() {
 
 engine::SceneObject* BuildDebugMenu(engine::World& world, engine::SceneObject* parent) {
   // Over the screens, under the fade cover.
-  engine::Canvas* canvas = ui::MakeCanvas(world, "DebugCanvas", 90);
+  engine::Canvas* canvas = widgets::MakeCanvas(world, "DebugCanvas", 90);
   if (parent) canvas->GetTransform().SetParent(&parent->GetTransform(), false);
   RectTransform* root = canvas->Rect();
 
   // While open, the dimmed background takes every touch the widgets do not.
-  RectTransform* bg = ui::MakeFullRect(world, "Background", root);
-  ui::AddPanel(*bg, {0, 0, 0, 0.55f}, true);
+  RectTransform* bg = widgets::MakeFullRect(world, "Background", root);
+  widgets::AddPanel(*bg, {0, 0, 0, 0.55f}, true);
   auto* bgGroup = bg->Owner().AddComponent<engine::CanvasGroup>();
   bgGroup->SetAlpha(0);
   bgGroup->SetBlocksRaycasts(false);

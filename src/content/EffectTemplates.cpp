@@ -70,10 +70,10 @@ void ReadEmitter(const settings::JsonReader& in, EmitterTuning& out) {
   in.Read("rateOverTime", s.rateOverTime, 0.0f, kMaxRate);
   in.ReadList(
       "bursts", s.bursts,
-      [](const settings::JsonReader& b, engine::ParticleBurst& out) {
+      [](const settings::JsonReader& b, engine::ParticleBurst& burst) {
         if (!b.ExpectObject()) return;
-        b.Read("time", out.time, 0.0f, kMaxSeconds);
-        b.Read("count", out.count, 0, kMaxParticles);
+        b.Read("time", burst.time, 0.0f, kMaxSeconds);
+        b.Read("count", burst.count, 0, kMaxParticles);
       },
       kMaxBursts);
   in.ReadEnum("shape", s.shape, kShapeNames);

@@ -17,7 +17,7 @@ namespace content {
 
 namespace {
 using engine::RectTransform;
-using ui::Rgb;
+using widgets::Rgb;
 
 // A wide switch on the pause screen whose caption the screen rewrites, with a knob in a track
 // at its right end that shows on or off.
@@ -25,7 +25,7 @@ engine::Button* MakeSwitch(engine::World& world, const char* name, RectTransform
                            engine::RichTextLabel*& caption, RectTransform*& knob,
                            engine::Image*& track) {
   engine::Button* button =
-      ui::MakeButton(world, name, parent, {0.5f, y}, {460, 84}, "", Rgb(70, 90, 140));
+      widgets::MakeButton(world, name, parent, {0.5f, y}, {460, 84}, "", Rgb(70, 90, 140));
   caption = button->Owner().GetComponentInChildren<engine::RichTextLabel>();
   auto* rect = button->Owner().GetComponent<RectTransform>();
   // The caption keeps to the left of the switch.
@@ -33,27 +33,26 @@ engine::Button* MakeSwitch(engine::World& world, const char* name, RectTransform
     text->SetSizeDelta(text->SizeDelta() - engine::Vec2(96, 0));
     text->SetAnchoredPosition(text->AnchoredPosition() - engine::Vec2(44, 0));
   }
-  RectTransform* trackRect = ui::MakeRect(world, "Track", rect, {1, 0.5f}, {60, 32}, {-48, 0});
-  track = ui::AddPanel(*trackRect, Rgb(50, 56, 70), false);
-  knob = ui::MakeRect(world, "Knob", trackRect, {0.5f, 0.5f}, {26, 26});
-  ui::AddPanel(*knob, Rgb(245, 245, 250), false);
+  RectTransform* trackRect = widgets::MakeRect(world, "Track", rect, {1, 0.5f}, {60, 32}, {-48, 0});
+  track = widgets::AddPanel(*trackRect, Rgb(50, 56, 70), false);
+  knob = widgets::MakeRect(world, "Knob", trackRect, {0.5f, 0.5f}, {26, 26});
+  widgets::AddPanel(*knob, Rgb(245, 245, 250), false);
   AddButtonSound(*button);
   return button;
 }
 }  // namespace
 
 GamePause* BuildPause(engine::World& world, GameManager& game) {
-  engine::Canvas* canvas = ui::MakeCanvas(world, "PauseCanvas", 20);
+  engine::Canvas* canvas = widgets::MakeCanvas(world, "PauseCanvas", 20);
   RectTransform* root = canvas->Rect();
   auto* pause = world.CreateObject("GamePause")->AddComponent<GamePause>();
   auto* ui = canvas->Owner().AddComponent<UIPause>();
   pause->m_GameManager.Reset(&game);
-  pause->m_UiPause.Reset(ui);
   ui->m_GamePause.Reset(pause);
 
   // Top right, clear of the course ahead and the steering thumb.
-  engine::Button* button = ui::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80}, "II",
-                                          Rgb(30, 40, 70, 0.7f));
+  engine::Button* button = widgets::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80},
+                                               "II", Rgb(30, 40, 70, 0.7f));
   AddButtonSound(*button);
   auto* group = button->Owner().AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0);
@@ -62,16 +61,18 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   ui->m_PauseButtonGroup.Reset(group);
   ui->m_PauseButton.Reset(button);
 
-  RectTransform* screen = ui::MakeFullRect(world, "PauseScreen", root);
+  RectTransform* screen = widgets::MakeFullRect(world, "PauseScreen", root);
   // Dark over the frozen race, and it takes every touch so none steers.
-  ui::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
-  RectTransform* title = ui::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
-  ui::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
-                    engine::TextAlignment::Center, true);
-  engine::Button* resume = ui::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
-                                          ::ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
-  engine::Button* retry = ui::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
-                                         ::ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
+  widgets::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
+  RectTransform* title = widgets::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
+  widgets::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
+                         engine::TextAlignment::Center, true);
+  engine::Button* resume =
+      widgets::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
+                          ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
+  engine::Button* retry =
+      widgets::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
+                          ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
   AddButtonSound(*resume);
   AddButtonSound(*retry);
   engine::RichTextLabel* soundCaption = nullptr;

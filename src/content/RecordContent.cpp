@@ -18,7 +18,7 @@ namespace content {
 namespace {
 using engine::RectTransform;
 using engine::Vec2;
-using ui::Rgb;
+using widgets::Rgb;
 
 constexpr engine::ColorF kRecordBacking{0.03f, 0.04f, 0.09f, 0.7f};
 constexpr engine::ColorF kGold = {1.0f, 0.84f, 0.25f, 1};
@@ -27,12 +27,12 @@ constexpr engine::ColorF kGold = {1.0f, 0.84f, 0.25f, 1};
 UIResultRecords* AddResultRecords(engine::World& world, engine::Component* screen) {
   auto* root = screen ? screen->Owner().GetComponent<RectTransform>() : nullptr;
   if (!root) return nullptr;
-  RectTransform* panel = ui::MakeRect(world, "Records", root, {0.5f, 0.243f}, {460, 88});
-  ui::AddPanel(*panel, kRecordBacking, false);
+  RectTransform* panel = widgets::MakeRect(world, "Records", root, {0.5f, 0.243f}, {460, 88});
+  widgets::AddPanel(*panel, kRecordBacking, false);
   auto* records = panel->Owner().AddComponent<UIResultRecords>();
   const auto text = [&](const char* name, Vec2 anchor, float width, float size, engine::ColorF c) {
-    RectTransform* rect = ui::MakeRect(world, name, panel, anchor, {width, 40});
-    return ui::AddText(*rect, "", size, c, 0.25f);
+    RectTransform* rect = widgets::MakeRect(world, name, panel, anchor, {width, 40});
+    return widgets::AddText(*rect, "", size, c, 0.25f);
   };
   records->m_BestText = text("Best", {0.3f, 0.74f}, 240, 30, kGold);
   records->m_NewBestText = text("NewBest", {0.76f, 0.74f}, 200, 30, Rgb(255, 96, 72));
@@ -54,8 +54,8 @@ void BuildRecords(engine::World& world, const Screens& screens) {
   }
   if (auto* title =
           screens.title ? screens.title->Owner().GetComponent<RectTransform>() : nullptr) {
-    RectTransform* best = ui::MakeRect(world, "BestTime", title, {0.5f, 0.49f}, {420, 48});
-    keeper->m_TitleBestText = ui::AddText(*best, "", 34, kGold, 0.25f);
+    RectTransform* best = widgets::MakeRect(world, "BestTime", title, {0.5f, 0.49f}, {420, 48});
+    keeper->m_TitleBestText = widgets::AddText(*best, "", 34, kGold, 0.25f);
     best->Owner().SetActive(false);
   }
   if (engine::SceneObject* ghost = engine::Templates::Instantiate(kGhostTopTemplate)) {

@@ -74,10 +74,10 @@ engine::SceneObject* BuildStartup(engine::World& world) {
   auto* music = root->AddComponent<Common::AudioManagment::BackgroundMusic>();
   music->m_Clip = MusicClip();
 
-  engine::Canvas* cover = ui::MakeCanvas(world, "FadeCanvas", 100);
+  engine::Canvas* cover = widgets::MakeCanvas(world, "FadeCanvas", 100);
   cover->GetTransform().SetParent(&root->GetTransform(), false);
-  engine::RectTransform* panel = ui::MakeFullRect(world, "Cover", cover->Rect());
-  ui::AddPanel(*panel, {0.02f, 0.02f, 0.05f, 1}, true);
+  engine::RectTransform* panel = widgets::MakeFullRect(world, "Cover", cover->Rect());
+  widgets::AddPanel(*panel, {0.02f, 0.02f, 0.05f, 1}, true);
   auto* group = panel->Owner().AddComponent<engine::CanvasGroup>();
   auto* fadeUi = panel->Owner().AddComponent<ScreenFadeUI>();
   fadeUi->m_CanvasGroup = group;
@@ -140,7 +140,7 @@ void BuildMainStage(engine::World& world) {
   auto* touch = managers->AddComponent<Common::TouchManagment::TouchController>();
   touch->SetTouchParam(Common::TouchManagment::TouchParam::Load("Input/TouchParam"));
 
-  engine::Canvas* labelCanvas = ui::MakeCanvas(world, "LabelCanvas", 5);
+  engine::Canvas* labelCanvas = widgets::MakeCanvas(world, "LabelCanvas", 5);
   auto* labels = managers->AddComponent<UIFollowUpLabelManager>();
   labels->m_UiFollowUpLabelTemplate = kLevelLabelTemplate;
   labels->m_target = labelCanvas->Rect();

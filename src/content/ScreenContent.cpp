@@ -38,11 +38,11 @@ namespace {
 using engine::RectTransform;
 using engine::Vec2;
 using engine::Vec3;
-using ui::Rgb;
+using widgets::Rgb;
 
 template <typename Screen>
 Screen* MakeScreen(engine::World& world, const char* name, RectTransform* canvas) {
-  RectTransform* rect = ui::MakeFullRect(world, name, canvas);
+  RectTransform* rect = widgets::MakeFullRect(world, name, canvas);
   // Keeps the screen's buttons and texts clear of notches and rounded corners.
   rect->Owner().AddComponent<PaddingSafeArea>();
   auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
@@ -79,8 +79,8 @@ UIGraphicColorChanger* AddColourSequence(engine::Graphic& graphic, engine::Rgba3
 
 void AddSubtitle(engine::World& world, RectTransform* screen, const char* key,
                  engine::ColorF color) {
-  RectTransform* rect = ui::MakeRect(world, "Subtitle", screen, {0.5f, 0.585f}, {520, 50});
-  ui::AddPlayerText(*rect, key, 34, color, 0.25f, engine::TextAlignment::Center, true);
+  RectTransform* rect = widgets::MakeRect(world, "Subtitle", screen, {0.5f, 0.585f}, {520, 50});
+  widgets::AddPlayerText(*rect, key, 34, color, 0.25f, engine::TextAlignment::Center, true);
 }
 
 // Dark enough behind white text that it reads at better than 7:1 over the white floor.
@@ -110,16 +110,16 @@ ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, f
   const auto stages = StageSettings::StageSettingsDataList::Shipped();
   for (int n = stages ? stages->StageMax() : 1; n >= 10; n /= 10) ++places;
   const float numberWidth = span * scale * static_cast<float>(places);
-  RectTransform* rect = ui::MakeRect(world, "StageNo", parent, anchor,
+  RectTransform* rect = widgets::MakeRect(world, "StageNo", parent, anchor,
                                      {word + gap + numberWidth + height * 0.5f, height * 1.15f});
-  if (backing) ui::AddPanel(*rect, kBacking, false);
+  if (backing) widgets::AddPanel(*rect, kBacking, false);
   const float left = -rect->SizeDelta().x * 0.5f + height * 0.25f;
   RectTransform* label =
-      ui::MakeRect(world, "Word", rect, {0.5f, 0.5f}, {word, height}, {left + word * 0.5f, 0});
-  ui::AddText(*label, ::ui::Texts::Get("hud.stage"), height * 0.82f, Rgb(255, 214, 64), 0.3f,
-              engine::TextAlignment::Right);
-  RectTransform* number = ui::MakeRect(world, "Number", rect, {0.5f, 0.5f}, {0, 0},
-                                       {left + word + gap + span * scale * 0.5f, 0});
+      widgets::MakeRect(world, "Word", rect, {0.5f, 0.5f}, {word, height}, {left + word * 0.5f, 0});
+  widgets::AddText(*label, ui::Texts::Get("hud.stage"), height * 0.82f, Rgb(255, 214, 64), 0.3f,
+                   engine::TextAlignment::Right);
+  RectTransform* number = widgets::MakeRect(world, "Number", rect, {0.5f, 0.5f}, {0, 0},
+                                            {left + word + gap + span * scale * 0.5f, 0});
   number->GetTransform().SetLocalScale({scale, scale, 1});
   auto* no = number->Owner().AddComponent<ImageNo>();
   no->m_spriteList = digits;
@@ -131,26 +131,26 @@ ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, f
 
 // A full-screen see-through button behind a result screen's own button.
 engine::Button* MakeTapArea(engine::World& world, RectTransform* screen) {
-  RectTransform* rect = ui::MakeFullRect(world, "TapArea", screen);
-  ui::AddPanel(*rect, {0, 0, 0, 0}, true);
+  RectTransform* rect = widgets::MakeFullRect(world, "TapArea", screen);
+  widgets::AddPanel(*rect, {0, 0, 0, 0}, true);
   return rect->Owner().AddComponent<engine::Button>();
 }
 
 // The stage and the race time, above a result screen's title, clear of the player's top.
 void AddResultInfo(engine::World& world, RectTransform* screen, UIRaceHud& hud) {
-  RectTransform* panel = ui::MakeRect(world, "RaceInfo", screen, {0.5f, 0.85f}, {300, 100});
-  ui::AddPanel(*panel, kBacking, false);
+  RectTransform* panel = widgets::MakeRect(world, "RaceInfo", screen, {0.5f, 0.85f}, {300, 100});
+  widgets::AddPanel(*panel, kBacking, false);
   hud.m_StageNoList.emplace_back(MakeStageNo(world, panel, {0.5f, 0.73f}, 38, false));
-  RectTransform* time = ui::MakeRect(world, "Time", panel, {0.5f, 0.26f}, {300, 44});
+  RectTransform* time = widgets::MakeRect(world, "Time", panel, {0.5f, 0.26f}, {300, 44});
   hud.m_TimeTextList.emplace_back(
-      ui::AddText(*time, ::ui::Texts::Get("hud.time"), 30, Rgb(255, 255, 255), 0.25f));
+      widgets::AddText(*time, ui::Texts::Get("hud.time"), 30, Rgb(255, 255, 255), 0.25f));
 }
 
 UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, const char* key,
                                engine::Rgba32 from, engine::Rgba32 to) {
-  RectTransform* rect = ui::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
-  auto* label = ui::AddPlayerText(*rect, key, 110, from.ToColorF(), 0.25f,
-                                  engine::TextAlignment::Center, true);
+  RectTransform* rect = widgets::MakeRect(world, "Title", screen, {0.5f, 0.68f}, {520, 150});
+  auto* label = widgets::AddPlayerText(*rect, key, 110, from.ToColorF(), 0.25f,
+                                       engine::TextAlignment::Center, true);
   auto* title = rect->Owner().AddComponent<UIResultTitle>();
   title->_popAnim = AddSimpleAnim(rect->Owner(), Looks().resultTitlePop, false);
   title->_uiGraphicColorChanger = AddColourSequence(
@@ -163,24 +163,24 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud)
   auto* title = MakeScreen<UITitle>(world, "UITitle", canvas);
   auto* root = title->Owner().GetComponent<RectTransform>();
   // The whole screen is the start button: tap anywhere.
-  RectTransform* hit = ui::MakeFullRect(world, "StartButton", root);
-  ui::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
+  RectTransform* hit = widgets::MakeFullRect(world, "StartButton", root);
+  widgets::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
   title->m_DragStartDistance = 12;
-  RectTransform* name = ui::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
-  ui::AddPlayerText(*name, "title.name", 104, Rgb(255, 214, 64), 0.3f);
+  RectTransform* name = widgets::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
+  widgets::AddPlayerText(*name, "title.name", 104, Rgb(255, 214, 64), 0.3f);
   AddPopIn(*title, *name, Looks().titlePop);
-  RectTransform* hint = ui::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {480, 70});
-  ui::AddPlayerText(*hint, "title.tap_to_start", 44, Rgb(255, 255, 255), 0.25f);
+  RectTransform* hint = widgets::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {480, 70});
+  widgets::AddPlayerText(*hint, "title.tap_to_start", 44, Rgb(255, 255, 255), 0.25f);
   auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();
   pulse->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
   pulse->m_ValueDataList = {Step(Vec3(1.0f), 0, true), Step(Vec3(1.12f), 0.5f),
                             Step(Vec3(1.0f), 0.5f)};
   pulse->m_IsLoop = true;
   pulse->m_ActiveOnAwake = true;
-  RectTransform* how = ui::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
-  ui::AddPlayerText(*how, "title.how_to", 26, Rgb(220, 230, 255), 0.15f,
-                    engine::TextAlignment::Center, true);
+  RectTransform* how = widgets::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
+  widgets::AddPlayerText(*how, "title.how_to", 26, Rgb(220, 230, 255), 0.15f,
+                         engine::TextAlignment::Center, true);
   hud.m_StageNoList.emplace_back(MakeStageNo(world, root, {0.5f, 0.56f}, 56, false));
   return title;
 }
@@ -189,17 +189,17 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud)
 void AddProgressBar(engine::World& world, RectTransform* root, UIRaceHud& hud) {
   // Beside the stage number in one row at the top, so the far course stays in view; clear of
   // the pause button in the top right corner.
-  RectTransform* back = ui::MakeRect(world, "Progress", root, {0.5f, 1}, {236, 40}, {40, -32});
-  ui::AddPanel(*back, kBacking, false);
-  RectTransform* track = ui::MakeRect(world, "Track", back, {0.5f, 0.5f}, {196, 6});
-  ui::AddPanel(*track, Rgb(235, 235, 245), false);
-  RectTransform* goal = ui::MakeRect(world, "Goal", track, {1, 0.5f}, {8, 24});
-  ui::AddPanel(*goal, Rgb(255, 214, 64), false);
+  RectTransform* back = widgets::MakeRect(world, "Progress", root, {0.5f, 1}, {236, 40}, {40, -32});
+  widgets::AddPanel(*back, kBacking, false);
+  RectTransform* track = widgets::MakeRect(world, "Track", back, {0.5f, 0.5f}, {196, 6});
+  widgets::AddPanel(*track, Rgb(235, 235, 245), false);
+  RectTransform* goal = widgets::MakeRect(world, "Goal", track, {1, 0.5f}, {8, 24});
+  widgets::AddPanel(*goal, Rgb(255, 214, 64), false);
   const auto marker = [&](const char* name, engine::ColorF colour) {
-    RectTransform* m = ui::MakeRect(world, name, track, {0, 0.5f}, {20, 20});
-    ui::AddPanel(*m, Rgb(15, 15, 25), false);
-    RectTransform* fill = ui::MakeRect(world, "Fill", m, {0.5f, 0.5f}, {14, 14});
-    ui::AddPanel(*fill, colour, false);
+    RectTransform* m = widgets::MakeRect(world, name, track, {0, 0.5f}, {20, 20});
+    widgets::AddPanel(*m, Rgb(15, 15, 25), false);
+    RectTransform* fill = widgets::MakeRect(world, "Fill", m, {0.5f, 0.5f}, {14, 14});
+    widgets::AddPanel(*fill, colour, false);
     return m;
   };
   // The player's marker drawn last, over the rival's when they meet.
@@ -210,20 +210,21 @@ void AddProgressBar(engine::World& world, RectTransform* root, UIRaceHud& hud) {
 }
 
 UIRuleHints* AddRuleHints(engine::World& world, RectTransform* root) {
-  RectTransform* rect = ui::MakeRect(world, "RuleHint", root, {0.5f, 0.2f}, {520, 64});
-  ui::AddPanel(*rect, kBacking, false);
+  RectTransform* rect = widgets::MakeRect(world, "RuleHint", root, {0.5f, 0.2f}, {520, 64});
+  widgets::AddPanel(*rect, kBacking, false);
   auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0);
   group->SetBlocksRaycasts(false);
-  RectTransform* text = ui::MakeRect(world, "Text", rect, {0.5f, 0.5f}, {460, 60}, {22, 0});
+  RectTransform* text = widgets::MakeRect(world, "Text", rect, {0.5f, 0.5f}, {460, 60}, {22, 0});
   auto* hints = rect->Owner().AddComponent<UIRuleHints>();
   hints->m_Group = group;
-  hints->m_Text = ui::AddText(*text, "", 27, Rgb(255, 255, 255), 0.2f);
-  hints->m_ColourText = ::ui::Texts::Get("hint.colour");
-  hints->m_SmashText = ::ui::Texts::Get("hint.smash");
-  hints->m_FightLostText = ::ui::Texts::Get("hint.fight_lost");
-  RectTransform* swatch = ui::MakeRect(world, "Swatch", rect, {0, 0.5f}, {26, 26}, {26, 0});
-  ui::AddPanel(*swatch, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)), false);
+  hints->m_Text = widgets::AddText(*text, "", 27, Rgb(255, 255, 255), 0.2f);
+  hints->m_ColourText = ui::Texts::Get("hint.colour");
+  hints->m_SmashText = ui::Texts::Get("hint.smash");
+  hints->m_FightLostText = ui::Texts::Get("hint.fight_lost");
+  RectTransform* swatch = widgets::MakeRect(world, "Swatch", rect, {0, 0.5f}, {26, 26}, {26, 0});
+  widgets::AddPanel(*swatch, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)),
+                    false);
   hints->m_Swatch = &swatch->Owner();
   return hints;
 }
@@ -234,12 +235,12 @@ UIGame* BuildGame(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   // The race screen lets every touch through to the steering.
   game->Owner().GetComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
   // At the bottom, over the floor behind the top: the labels of the course ahead stay clear.
-  RectTransform* hint = ui::MakeRect(world, "Hint", root, {0.5f, 0.05f}, {520, 44});
+  RectTransform* hint = widgets::MakeRect(world, "Hint", root, {0.5f, 0.05f}, {520, 44});
   // A backing of its own: the outline alone is too thin over the white floor.
-  ui::AddPanel(*hint, kBacking, false);
-  RectTransform* hintText = ui::MakeFullRect(world, "Text", hint);
-  ui::AddPlayerText(*hintText, "game.hint", 24, Rgb(255, 255, 255), 0.2f,
-                    engine::TextAlignment::Center, true);
+  widgets::AddPanel(*hint, kBacking, false);
+  RectTransform* hintText = widgets::MakeFullRect(world, "Text", hint);
+  widgets::AddPlayerText(*hintText, "game.hint", 24, Rgb(255, 255, 255), 0.2f,
+                         engine::TextAlignment::Center, true);
   ImageNo* stageNo = MakeStageNo(world, root, {0.5f, 1}, 34, true);
   stageNo->GetComponent<RectTransform>()->ParentRectTransform()->SetAnchoredPosition({-172, -32});
   hud.m_StageNoList.emplace_back(stageNo);
@@ -252,14 +253,14 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
                 UIRaceHud& hud) {
   auto* win = MakeScreen<UIWin>(world, "UIWin", canvas);
   auto* root = win->Owner().GetComponent<RectTransform>();
-  RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
+  RectTransform* bg = widgets::MakeFullRect(world, "Bg", root);
   // Light, so the celebration in the scene behind still shows.
-  ui::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
+  widgets::AddPanel(*bg, {0.02f, 0.05f, 0.15f, 0.2f}, true);
   win->m_TapArea = MakeTapArea(world, root);
   win->m_UiTitle =
       MakeResultTitle(world, root, "win.title", {255, 200, 40, 255}, {255, 214, 64, 255});
-  win->m_Button = ui::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96},
-                                 ::ui::Texts::Get("win.next"), Rgb(40, 180, 90));
+  win->m_Button = widgets::MakeButton(world, "NextButton", root, {0.5f, 0.13f}, {300, 96},
+                                      ui::Texts::Get("win.next"), Rgb(40, 180, 90));
   AddSubtitle(world, root, "win.subtitle", Rgb(255, 240, 190));
   AddResultInfo(world, root, hud);
   if (engine::SceneObject* fx = engine::Templates::Instantiate(kCelebrationEffect, &camera)) {
@@ -274,8 +275,8 @@ UIWin* BuildWin(engine::World& world, RectTransform* canvas, engine::Transform& 
 UILose* BuildLose(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* lose = MakeScreen<UILose>(world, "UILose", canvas);
   auto* root = lose->Owner().GetComponent<RectTransform>();
-  RectTransform* bg = ui::MakeFullRect(world, "Bg", root);
-  auto* bgImage = ui::AddPanel(*bg, {0.1f, 0.02f, 0.05f, 0.45f}, true);
+  RectTransform* bg = widgets::MakeFullRect(world, "Bg", root);
+  auto* bgImage = widgets::AddPanel(*bg, {0.1f, 0.02f, 0.05f, 0.45f}, true);
   lose->m_Bg = AddColourSequence(
       *bgImage, {40, 6, 14, 110},
       {ColorInfo({90, 10, 30, 140}, 0.8f, 0.2f), ColorInfo({40, 6, 14, 110}, 0.8f, 0.2f)}, true);
@@ -285,8 +286,8 @@ UILose* BuildLose(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   AddSubtitle(world, root, "lose.subtitle", Rgb(210, 225, 255));
   AddResultInfo(world, root, hud);
   // Low, clear of the player's top in the lower third.
-  lose->m_Button = ui::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96},
-                                  ::ui::Texts::Get("lose.retry"), Rgb(220, 80, 60));
+  lose->m_Button = widgets::MakeButton(world, "RetryButton", root, {0.5f, 0.13f}, {300, 96},
+                                       ui::Texts::Get("lose.retry"), Rgb(220, 80, 60));
   return lose;
 }
 
@@ -314,18 +315,18 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
   auto* label = rect->Owner().AddComponent<UIFollowUpLabel>();
   label->m_MoveTime = 0.05f;
   // Text 0: the level ("Lv.N"); text 1: the name ("Player") where the owner gives one.
-  RectTransform* level = ui::MakeRect(world, "Level", rect, {0.5f, 0.35f}, {200, 44});
+  RectTransform* level = widgets::MakeRect(world, "Level", rect, {0.5f, 0.35f}, {200, 44});
   label->m_TextList.emplace_back(
-      ui::AddText(*level, ::ui::Texts::Format("label.level", 1), 34, {1, 1, 1, 1}, 0.25f));
-  RectTransform* name = ui::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
-  label->m_TextList.emplace_back(ui::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
+      widgets::AddText(*level, ui::Texts::Format("label.level", 1), 34, {1, 1, 1, 1}, 0.25f));
+  RectTransform* name = widgets::MakeRect(world, "Name", rect, {0.5f, 0.85f}, {200, 30});
+  label->m_TextList.emplace_back(widgets::AddText(*name, "", 24, {1, 1, 1, 1}, 0.2f));
   // Under the level, where a racer without a word of its own names itself.
-  RectTransform* caption = ui::MakeRect(world, "Caption", rect, {0.5f, 0.35f}, {200, 30});
-  label->m_CaptionText = ui::AddText(*caption, "", 30, {1, 1, 1, 1}, 0.3f);
+  RectTransform* caption = widgets::MakeRect(world, "Caption", rect, {0.5f, 0.35f}, {200, 30});
+  label->m_CaptionText = widgets::AddText(*caption, "", 30, {1, 1, 1, 1}, 0.3f);
   caption->Owner().SetActive(false);
   // Beside the texts while the label marks an anchor off the screen, pointing at it.
-  RectTransform* arrow = ui::MakeRect(world, "Arrow", rect, {0.5f, 0.5f}, {48, 48});
-  label->m_ArrowText = ui::AddText(*arrow, "▲", 40, {1, 0.84f, 0.25f, 1}, 0.3f);
+  RectTransform* arrow = widgets::MakeRect(world, "Arrow", rect, {0.5f, 0.5f}, {48, 48});
+  label->m_ArrowText = widgets::AddText(*arrow, "▲", 40, {1, 0.84f, 0.25f, 1}, 0.3f);
   arrow->Owner().SetActive(false);
   auto* depth = rect->Owner().AddComponent<UIFollowUpLabelDepthScale>();
   depth->m_Label = label;
@@ -339,7 +340,7 @@ engine::SceneObject* BuildLevelLabel(engine::World& world, const LevelLabelTunin
 }  // namespace
 
 Screens BuildScreens(engine::World& world, engine::Transform& camera) {
-  engine::Canvas* canvas = ui::MakeCanvas(world, "ScreenCanvas", 10);
+  engine::Canvas* canvas = widgets::MakeCanvas(world, "ScreenCanvas", 10);
   RectTransform* root = canvas->Rect();
   Screens screens;
   auto* hud = world.CreateObject("UIRaceHud")->AddComponent<UIRaceHud>();

@@ -26,6 +26,7 @@
 #include "tops/SpinningTopPlayer.h"
 #include "tops/SpinningTopPlayerParam.h"
 #include "tops/SpinningTopScaler.h"
+#include "tops/TouchRacerControl.h"
 
 namespace content {
 namespace {
@@ -304,6 +305,8 @@ void RegisterTopTemplates() {
       std::string(kPlayerTopTemplate), [tuning, colors, playerParam](engine::World& world) {
         const int i = static_cast<int>(BridgePasser::Player);
         TopParts p = BuildTop(world, "SpinningTopPlayer", tuning, colors.base[i], colors.accent[i]);
+        // Before the top, so the top steers by this frame's drag.
+        p.root->AddComponent<SpinningTop::TouchRacerControl>();
         auto* top = p.root->AddComponent<SpinningTop::SpinningTopPlayer>();
         Wire(*top, p, BridgePasser::Player);
         top->m_PlayerParam = playerParam;

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/Texts.h"
 
-namespace content::ui {
+namespace content::widgets {
 
 engine::Canvas* MakeCanvas(engine::World& world, std::string name, int sortingOrder) {
   engine::RectTransform* rect = engine::RectTransform::Create(world, std::move(name));
@@ -65,7 +65,7 @@ engine::RichTextLabel* AddPlayerText(engine::RectTransform& rect, std::string_vi
                                      float fontSize, engine::ColorF color, float outlineWidth,
                                      engine::TextAlignment alignment, bool cutToFit) {
   engine::RichTextLabel* label = AddText(rect, "", fontSize, color, outlineWidth, alignment);
-  ::ui::SetPlayerText(*label, ::ui::Texts::Get(key), cutToFit);
+  ui::SetPlayerText(*label, ui::Texts::Get(key), cutToFit);
   return label;
 }
 
@@ -80,4 +80,4 @@ engine::Button* MakeButton(engine::World& world, std::string name, engine::RectT
   return button;
 }
 
-}  // namespace content::ui
+}  // namespace content::widgets

@@ -17,7 +17,7 @@ class SceneObject;
 class World;
 }  // namespace engine
 
-namespace content::ui {
+namespace content::widgets {
 
 // The screen layouts are authored on this portrait size; canvases scale from it.
 inline constexpr float kReferenceWidth = 540.0f;
@@ -35,7 +35,7 @@ engine::Image* AddPanel(engine::RectTransform& rect, engine::ColorF color, bool 
 engine::RichTextLabel* AddText(engine::RectTransform& rect, std::string_view text, float fontSize,
                                engine::ColorF color, float outlineWidth = 0.2f,
                                engine::TextAlignment alignment = engine::TextAlignment::Center);
-// A label showing the player's text `key` in the chosen language (see ::ui::SetPlayerText).
+// A label showing the player's text `key` in the chosen language (see ui::SetPlayerText).
 engine::RichTextLabel* AddPlayerText(
     engine::RectTransform& rect, std::string_view key, float fontSize, engine::ColorF color,
     float outlineWidth = 0.2f, engine::TextAlignment alignment = engine::TextAlignment::Center,
@@ -49,4 +49,4 @@ inline engine::ColorF Rgb(int r, int g, int b, float a = 1) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, a};
 }
 
-}  // namespace content::ui
+}  // namespace content::widgets

@@ -32,8 +32,7 @@ void Enemy::Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection
   m_BridgePasser = bridgePasser;
   m_DestructibleStep = step;
 
-  if (m_BreakArea && !m_BreakAreaRef) {
-    m_BreakAreaRef.Reset(m_BreakArea);
+  if (m_BreakArea && m_EnterHandle == 0) {
     m_EnterHandle = m_BreakArea->ApproachEnterEvent.Add(
         [this](IStageEnemyBreakAcquirer& acquirer) { OnApproachEnter(acquirer); });
     m_StayHandle = m_BreakArea->ApproachStayEvent.Add(
@@ -73,7 +72,7 @@ void Enemy::OnApproachStay(IStageEnemyBreakAcquirer& acquirer) {
     m_BlowOffStaging->StartPopup();
   }
   if (m_BlockArea) m_BlockArea->SetActive(false);
-  if (EnemyBreakArea* area = m_BreakAreaRef.Get())
+  if (EnemyBreakArea* area = m_BreakArea.Get())
     ComponentExtension::SetSceneObjectActive(*area, false);
   m_IsDestroyed = true;
   CourseFeedback::EnemyKnockedOff(m_EffectPlayPoint ? m_EffectPlayPoint->Position()
@@ -81,7 +80,7 @@ void Enemy::OnApproachStay(IStageEnemyBreakAcquirer& acquirer) {
 }
 
 void Enemy::OnDestroy() {
-  if (EnemyBreakArea* area = m_BreakAreaRef.Get()) {
+  if (EnemyBreakArea* area = m_BreakArea.Get()) {
     area->ApproachEnterEvent.Remove(m_EnterHandle);
     area->ApproachStayEvent.Remove(m_StayHandle);
   }

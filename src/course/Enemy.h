@@ -28,7 +28,8 @@ class Enemy : public StageBridgeObjectBase, public IBridgeObject, public IBreaka
   float m_RotSpeed = 0;
   SpinningTop::SpinningTopScaler* m_Scaler = nullptr;
   engine::SceneObject* m_BlockArea = nullptr;
-  EnemyBreakArea* m_BreakArea = nullptr;
+  // A child, gone before the enemy's OnDestroy unsubscribes from it.
+  engine::Ref<EnemyBreakArea> m_BreakArea;
   ObjectPopup* m_BlowOffStaging = nullptr;
   ObjectPopup* m_KnockBackStaging = nullptr;
   engine::Transform* m_LevelLabelPoint = nullptr;
@@ -61,7 +62,6 @@ class Enemy : public StageBridgeObjectBase, public IBridgeObject, public IBreaka
   int m_DestructibleStep = 0;
   bool m_IsDestroyed = false;
   bool m_IsSetUp = false;
-  engine::Ref<EnemyBreakArea> m_BreakAreaRef;
   engine::EventHandle m_EnterHandle = 0;
   engine::EventHandle m_StayHandle = 0;
 };

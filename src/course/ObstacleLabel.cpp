@@ -33,13 +33,13 @@ void ObstacleLabel::Take(engine::Transform* anchor, int step) {
       [look] {
         switch (look->verdict) {
           case Verdict::Smash:
-            return ::ui::Texts::Format("label.obstacle_smash", look->step);
+            return ui::Texts::Format("label.obstacle_smash", look->step);
           case Verdict::Blocked:
-            return ::ui::Texts::Format("label.obstacle_blocked", look->step);
+            return ui::Texts::Format("label.obstacle_blocked", look->step);
           case Verdict::Unknown:
             break;
         }
-        return ::ui::Texts::Format("label.level", look->step);
+        return ui::Texts::Format("label.level", look->step);
       },
       nullptr,
       [look]() -> std::optional<engine::Rgba32> {

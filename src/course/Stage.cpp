@@ -79,6 +79,7 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
     }
     MoveToZ(object->GetTransform(), z);
     section->SetStage(this);
+    section->SetSpinningTops(&m_SpinningTopDic);
     z = section->Create(sections[i], i == 0);
     m_StageSectionList.push_back(section);
   }

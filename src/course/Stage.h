@@ -1,11 +1,11 @@
 #pragma once
 // The course of one race: builds both racing tops, the sections one behind the other along +z,
 // and the goal behind the last section, from the stage's settings.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "acquirers/IStageRoute.h"
+#include "course/SpinningTopMap.h"
 #include "engine/core/Component.h"
 #include "framework/GameDefine.h"
 #include "settings/StageSettingsData.h"
@@ -21,7 +21,6 @@ class StageSectionGoal;
 class Stage : public engine::Behaviour, public IStageRoute {
  public:
   using BridgePasser = GameDefine::BridgePasser;
-  using SpinningTopMap = std::map<BridgePasser, SpinningTop::SpinningTopBase*>;
 
   // Authored.
   std::string m_StageSectionTemplate;

@@ -1,8 +1,6 @@
 #include "course/StageBridge.h"
 
 #include "course/IBridgeObject.h"
-#include "course/Stage.h"
-#include "course/StageSection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -12,7 +10,8 @@
 #include "settings/BridgePasserData.h"
 #include "tops/SpinningTopBase.h"
 
-void StageBridge::Init(const StageSettings::BridgeData& bridgeData, ::StageSection* stageSection) {
+void StageBridge::Init(const StageSettings::BridgeData& bridgeData, ::StageSection* stageSection,
+                       const SpinningTopMap* spinningTops) {
   m_bridgeData = bridgeData;
   m_StageSection = stageSection;
 
@@ -25,10 +24,9 @@ void StageBridge::Init(const StageSettings::BridgeData& bridgeData, ::StageSecti
 
   // Only the owner's top drives through the gates; the other racer keeps
   // bumping into them.
-  const Stage* stage = stageSection ? stageSection->Stage() : nullptr;
-  if (!stage) return;
-  auto top = stage->SpinningTopDic().find(bridgeData.BridgePasser());
-  if (top == stage->SpinningTopDic().end() || !top->second) return;
+  if (!spinningTops) return;
+  auto top = spinningTops->find(bridgeData.BridgePasser());
+  if (top == spinningTops->end() || !top->second) return;
   for (engine::Collider* collider : top->second->ColliderList()) {
     if (!collider) continue;
     if (m_StartGate) engine::Physics::IgnoreCollision(*collider, *m_StartGate, true);

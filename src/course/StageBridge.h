@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "course/SpinningTopMap.h"
 #include "engine/core/Component.h"
 #include "settings/BridgeData.h"
 
@@ -33,8 +34,10 @@ class StageBridge : public engine::Behaviour {
   // Painted in the owner's base colour.
   std::vector<engine::MeshRenderer*> m_ColorChangeTargetList;
 
-  // Stores the settings, paints the bridge and opens the gates for the owner's top.
-  void Init(const StageSettings::BridgeData& bridgeData, ::StageSection* stageSection);
+  // Stores the settings, paints the bridge and opens the gates for the owner's top (found in
+  // spinningTops, when given).
+  void Init(const StageSettings::BridgeData& bridgeData, ::StageSection* stageSection,
+            const SpinningTopMap* spinningTops = nullptr);
   // Places the obstacles and sets Length.
   void Create();
   // Stretches the bridge and moves its end gate; Length stays.

@@ -41,7 +41,7 @@ float StageSection::Create(const StageSettings::SectionData& sectionData, bool i
       object->GetTransform().SetPosition(slot->Position());
       object->GetTransform().SetRotation(engine::LookRotation(slot->Forward()));
     }
-    bridge->Init(entries[i], this);
+    bridge->Init(entries[i], this, m_SpinningTops);
     bridge->Create();
     m_BridgeList.push_back(bridge);
     if (bridge->Length() > longest) longest = bridge->Length();

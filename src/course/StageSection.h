@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquirers/IStageRoute.h"
+#include "course/SpinningTopMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "framework/GameDefine.h"
@@ -41,6 +42,8 @@ class StageSection : public engine::Behaviour, public IStageSectionRoute {
   void Init(::Stage* stage) { m_Stage = stage; }
   ::Stage* Stage() const { return m_Stage; }
   void SetStage(::Stage* stage) { m_Stage = stage; }
+  // The stage's racers, held by the stage, which outlives its sections.
+  void SetSpinningTops(const SpinningTopMap* spinningTops) { m_SpinningTops = spinningTops; }
 
   // Builds the section and returns the z at which it ends.
   float Create(const StageSettings::SectionData& sectionData, bool isStartSection);
@@ -69,5 +72,6 @@ class StageSection : public engine::Behaviour, public IStageSectionRoute {
   StageSettings::SectionData m_sectionData;
   std::vector<StageBridge*> m_BridgeList;
   ::Stage* m_Stage = nullptr;
+  const SpinningTopMap* m_SpinningTops = nullptr;
   float m_Length = 0;
 };

@@ -5,13 +5,12 @@
 
 void StageSectionGoal::Awake() {
   if (!m_GoalArea) return;
-  m_GoalAreaRef.Reset(m_GoalArea);
   m_HitHandle =
       m_GoalArea->OnHitEvent.Add([this](SpinningTop::SpinningTopBase& top) { OnHit(top); });
 }
 
 void StageSectionGoal::OnDestroy() {
-  if (StageSectionGoalArea* area = m_GoalAreaRef.Get()) area->OnHitEvent.Remove(m_HitHandle);
+  if (StageSectionGoalArea* area = m_GoalArea.Get()) area->OnHitEvent.Remove(m_HitHandle);
 }
 
 void StageSectionGoal::OnHit(SpinningTop::SpinningTopBase& top) {

@@ -16,7 +16,8 @@ class StageSectionGoalArea;
 class StageSectionGoal : public engine::Behaviour {
  public:
   // Authored.
-  StageSectionGoalArea* m_GoalArea = nullptr;
+  // A child, gone before the goal's OnDestroy unsubscribes from it.
+  engine::Ref<StageSectionGoalArea> m_GoalArea;
   engine::Transform* m_Point = nullptr;
 
   // Where the winning top is moved for the result staging.
@@ -31,7 +32,6 @@ class StageSectionGoal : public engine::Behaviour {
  private:
   void OnHit(SpinningTop::SpinningTopBase& top);
 
-  engine::Ref<StageSectionGoalArea> m_GoalAreaRef;
   engine::EventHandle m_HitHandle = 0;
   engine::Ref<SpinningTop::SpinningTopBase> m_GoalSpinningTop;
   bool m_IsGoal = false;

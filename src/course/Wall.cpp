@@ -23,8 +23,7 @@ void Wall::Init(GameDefine::BridgePasser bridgePasser, int step, ::StageSection*
         renderer->SetSharedMaterial(std::make_shared<engine::Material>(*m_MaterialList[index]));
   }
 
-  if (m_BreakArea && !m_BreakAreaRef) {
-    m_BreakAreaRef.Reset(m_BreakArea);
+  if (m_BreakArea && m_ApproachHandle == 0) {
     m_ApproachHandle = m_BreakArea->ApproachEvent.Add(
         [this](IStageWallBreakAcquirer& acquirer) { OnApproach(acquirer); });
   }
@@ -49,7 +48,7 @@ void Wall::OnDestroy() {
   if (Effect::EffectPlayer* effect = m_BreakEffect.Get()) CourseFeedback::StopQuietly(*effect);
   // The per-renderer material copies are owned by the renderers and go with
   // them.
-  if (WallBreakArea* area = m_BreakAreaRef.Get()) area->ApproachEvent.Remove(m_ApproachHandle);
+  if (WallBreakArea* area = m_BreakArea.Get()) area->ApproachEvent.Remove(m_ApproachHandle);
 }
 
 void Wall::MaterialRePopInSection(GameDefine::BridgePasser bridgePasser, int count) {

@@ -29,7 +29,8 @@ class Wall : public StageBridgeObjectBase, public IBridgeObject, public IBreakab
  public:
   // Authored.
   const StageSettings::BridgePasserData* m_BridgePasserData = nullptr;
-  WallBreakArea* m_BreakArea = nullptr;
+  // A child, gone before the wall's OnDestroy unsubscribes from it.
+  engine::Ref<WallBreakArea> m_BreakArea;
   std::vector<engine::MeshRenderer*> m_ColorChangeTargetList;
   engine::Transform* m_WallBreakEffectPlayPoint = nullptr;
   engine::Transform* m_EffectPlayPoint = nullptr;
@@ -61,6 +62,5 @@ class Wall : public StageBridgeObjectBase, public IBridgeObject, public IBreakab
   ::StageSection* m_StageSection = nullptr;
   int m_DestructibleStep = 0;
   bool m_IsDestroyed = false;
-  engine::Ref<WallBreakArea> m_BreakAreaRef;
   engine::EventHandle m_ApproachHandle = 0;
 };

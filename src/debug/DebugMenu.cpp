@@ -97,10 +97,8 @@ DebugFloatSlider* DebugMenu::AddFloatSlider(std::string_view title, std::functio
 template <typename T>
 T* DebugMenu::BeginGroup(DebugParam::UIType type) {
   T* group = CreateUI<T>(type);
-  if (group)
-    m_CurrParent.Reset(&group->Owner());
-  else
-    ++m_MissingGroups;
+  m_GroupParents.push_back(m_CurrParent);
+  if (group) m_CurrParent.Reset(&group->Owner());
   return group;
 }
 
@@ -117,18 +115,15 @@ engine::GridLayoutGroup* DebugMenu::BeginGridLayoutGroup() {
 }
 
 void DebugMenu::EndLayoutGroup() {
-  if (m_MissingGroups > 0) {
-    --m_MissingGroups;
-    return;
-  }
-  engine::SceneObject* current = m_CurrParent.Get();
-  if (!current || current == m_TopTransform.Get()) {
+  if (m_GroupParents.empty()) {
     engine::log::Warning("これ以上階層を上がれません.");
     m_CurrParent = m_TopTransform;
     return;
   }
-  engine::Transform* parent = current->GetTransform().Parent();
-  m_CurrParent.Reset(parent ? &parent->Object() : m_TopTransform.Get());
+  m_CurrParent = m_GroupParents.back();
+  m_GroupParents.pop_back();
+  // The group it went back to may be gone since.
+  if (!m_CurrParent) m_CurrParent = m_TopTransform;
 }
 
 }  // namespace Debugs

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "debug/DebugButton.h"
 #include "debug/DebugParam.h"
@@ -55,8 +56,9 @@ class DebugMenu : public SingletonComponent<DebugMenu> {
   // The race this menu paused on opening, to go on with when it closes.
   bool m_PausedRace = false;
   engine::Ref<engine::SceneObject> m_CurrParent;
-  // Groups whose Begin failed: their End must not climb out of the group around them.
-  int m_MissingGroups = 0;
+  // Where each open group's End goes back to, innermost last. A group whose Begin failed keeps
+  // its entry too, so its End closes it and not the group around it.
+  std::vector<engine::Ref<engine::SceneObject>> m_GroupParents;
 };
 
 }  // namespace Debugs

@@ -8,10 +8,10 @@
 #include <limits>
 
 namespace {
-// Truncated toward zero; values past int's range (or NaN) saturate instead of overflowing.
+// Truncated toward zero; values from 2^31 on (or NaN) saturate instead of overflowing.
 int Truncate(float v) {
   if (std::isnan(v)) return 0;
-  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
   if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
   return static_cast<int>(v);
 }

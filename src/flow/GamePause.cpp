@@ -4,7 +4,6 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
 #include "flow/GameManager.h"
-#include "flow/UIPause.h"
 #include "ui/FadeManager.h"
 
 bool GamePause::CanPause() const {
@@ -20,7 +19,7 @@ void GamePause::Pause() {
   m_TimeScaleBefore = time.TimeScale();
   time.SetTimeScale(0);
   if (auto* audio = GetWorld().GetService<engine::AudioService>()) audio->SetPaused(true);
-  if (UIPause* ui = m_UiPause.Get()) ui->ShowPauseScreen(true);
+  PauseScreenEvent.Raise(true);
 }
 
 void GamePause::Release() {
@@ -33,7 +32,7 @@ void GamePause::Release() {
 void GamePause::Resume() {
   if (!m_IsPaused) return;
   Release();
-  if (UIPause* ui = m_UiPause.Get()) ui->ShowPauseScreen(false);
+  PauseScreenEvent.Raise(false);
 }
 
 void GamePause::Retry() {

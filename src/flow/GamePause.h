@@ -1,17 +1,18 @@
 #pragma once
 // Pausing a race: the pause button and a window losing focus stop the game's time and every
 // sound; the pause screen goes on with the race or starts the stage again.
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "framework/SingletonComponent.h"
 
 class GameManager;
-class UIPause;
 
 class GamePause : public SingletonComponent<GamePause> {
  public:
   // Authored.
   engine::Ref<GameManager> m_GameManager;
-  engine::Ref<UIPause> m_UiPause;
+  // Raised with true by Pause and false by Resume: the pause screen shows and hides with it.
+  engine::Event<bool> PauseScreenEvent;
 
   bool IsPaused() const { return m_IsPaused; }
   // Only a race in progress can be paused (not the title, the goal or the result).

@@ -35,6 +35,8 @@ void UIPause::Start() {
   Subscribe(m_SoundButton, m_SoundHandle, &UIPause::OnSound);
   Subscribe(m_VibrationButton, m_VibrationHandle, &UIPause::OnVibration);
   Subscribe(m_GhostButton, m_GhostHandle, &UIPause::OnGhost);
+  if (GamePause* pause = m_GamePause.Get())
+    m_PauseScreenHandle = pause->PauseScreenEvent.Add([this](bool show) { ShowPauseScreen(show); });
   ShowPauseScreen(false);
 }
 
@@ -48,6 +50,7 @@ void UIPause::OnDestroy() {
   remove(m_SoundButton, m_SoundHandle);
   remove(m_VibrationButton, m_VibrationHandle);
   remove(m_GhostButton, m_GhostHandle);
+  if (GamePause* pause = m_GamePause.Get()) pause->PauseScreenEvent.Remove(m_PauseScreenHandle);
 }
 
 void UIPause::Update() {

@@ -60,6 +60,7 @@ class UIPause : public engine::Behaviour {
   void OnGhost();
   void RefreshSwitches();
 
+  engine::EventHandle m_PauseScreenHandle = 0;
   engine::EventHandle m_PauseHandle = 0, m_ResumeHandle = 0, m_RetryHandle = 0, m_SoundHandle = 0,
                       m_VibrationHandle = 0, m_GhostHandle = 0;
   // What the switch labels show now: -1 before the first refresh.

@@ -23,7 +23,7 @@ float UIRaceHud::Progress(float startZ, float goalZ, float z) {
 }
 
 std::string UIRaceHud::FormatTime(float seconds) {
-  return ::ui::FormatRaceTime("hud.time_seconds", "hud.time_minutes", seconds);
+  return ui::FormatRaceTime("hud.time_seconds", "hud.time_minutes", seconds);
 }
 
 void UIRaceHud::ShowStage(int stage) {

@@ -27,13 +27,17 @@ void AnimController::SetAnimation(AnimState animState, bool isAnimCompleteStateL
   if (auto* animator = m_animCompanion.Get()) animator->SetApplyRootMotion(rootMotion);
   if (!Owner().ActiveInHierarchy() || (animState == m_nextState && !isForce)) return;
   m_nextState = animState;
-  if (m_eStateCompleteWait != AnimState::None && !isForce) return;  // queued behind the lock
+  if (m_eStateCompleteWait != AnimState::None && !isForce) {
+    m_requestedDuringLock = true;  // queued behind the lock
+    return;
+  }
   if (m_delayRoutine != 0) {
     StopRoutine(m_delayRoutine);
     m_delayRoutine = 0;
   }
   if (isAnimCompleteStateLock) {
     m_eStateCompleteWait = animState;
+    m_requestedDuringLock = false;
     m_nextStateTransitionDuration = fixedTransitionDuration;
     Callback previous = std::exchange(callback_anim, nullptr);
     if (previous) previous();
@@ -87,8 +91,10 @@ void AnimController::Update() {
   if (info.normalizedTime < 1 - m_nextStateTransitionDuration) return;
   const AnimState completed = std::exchange(m_eStateCompleteWait, AnimState::None);
   if (Callback done = std::exchange(callback_anim, nullptr)) done();
-  // Only a state queued behind the lock starts; the lock's own state would play a second time.
-  if (m_nextState == AnimState::None || m_nextState == completed) return;
+  // Without a request while it held, the next state is the lock's own: it has just played, and
+  // fading into it again would play it twice. Asked for again after another state, it plays.
+  if (m_nextState == AnimState::None || (m_nextState == completed && !m_requestedDuringLock))
+    return;
   m_eAnimState_ = m_nextState;
   if (Owner().ActiveInHierarchy())
     animator->CrossFade(StateName(m_nextState), m_nextStateTransitionDuration);

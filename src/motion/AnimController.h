@@ -51,5 +51,7 @@ class AnimController : public engine::Behaviour {
   AnimState m_eStateCompleteWait = AnimState::None;
   AnimState m_nextState = AnimState::None;
   float m_nextStateTransitionDuration = 0;
+  // A request came in while the lock held (even one for the lock's own state, after another).
+  bool m_requestedDuringLock = false;
   Callback callback_anim;
 };

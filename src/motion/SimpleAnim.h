@@ -1,6 +1,8 @@
 #pragma once
 // Plays one clip out of an authored list on its object's animation player, through a small
 // mixing graph, with speed control. With _playOnAwake it starts its default clip by itself.
+// The game plays it too: a screen's pop-in as it shows (UICanvasBase::m_ShowAnims), a top's
+// level-up squash, and the result title's pop, which the title waits for before it ends.
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"

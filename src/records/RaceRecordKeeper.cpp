@@ -63,7 +63,7 @@ void RaceRecordKeeper::Prepare() {
     const bool hasBest = record && record->bestSeconds;
     best->Owner().SetActive(hasBest);
     if (hasBest)
-      ::ui::SetPlayerText(*best, ::ui::FormatRaceTime("result.best_seconds", "result.best_minutes",
+      ui::SetPlayerText(*best, ui::FormatRaceTime("result.best_seconds", "result.best_minutes",
                                                       static_cast<float>(*record->bestSeconds)));
   }
   ghost_ = store.GhostFor(stage_);
@@ -77,10 +77,10 @@ void RaceRecordKeeper::Prepare() {
     labelLevel_->level = ghost->Level();
     std::vector<UIFollowUpLabel::TextSettingsData> texts;
     texts.emplace_back(30.0f, kGhostWhite, 0.25f, kGhostOutline, [level = labelLevel_] {
-      return ::ui::Texts::Format("label.level", level->level);
+      return ui::Texts::Format("label.level", level->level);
     });
     texts.emplace_back(22.0f, kGhostWhite, 0.2f, kGhostOutline,
-                       [] { return ::ui::Texts::Get("label.ghost"); });
+                       [] { return ui::Texts::Get("label.ghost"); });
     label->Init(labels->Camera(), ghost->m_LabelPoint, std::move(texts));
     label->SetIsFollowUpActive(true);
     ghostLabel_.Reset(label);

@@ -73,8 +73,8 @@ std::optional<StageSettingsData> StageSettingsData::Parse(std::string_view text,
       com.Read("ComTemplate", stage.m_Com1Data.m_ComTemplate);
       com.Read("InstancePosOffset", stage.m_Com1Data.m_InstancePosOffset, -kMaxOffset, kMaxOffset);
       // The rival's pace fields; each fault names what the number scales.
-      const auto readScale = [&com](const char* key, const char* what, float& out, float lo,
-                                    float hi) {
+      const auto readScale = [&com](const char* key, const char* what, float& out, double lo,
+                                    double hi) {
         com.Read(key, out);
         if (!(out >= lo && out <= hi))
           com.Child(key).Fault(fmt::format("{} {} is outside {} to {}", what, out, lo, hi));

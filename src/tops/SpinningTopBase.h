@@ -9,6 +9,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "framework/GameDefine.h"
+#include "tops/RacerControl.h"
 
 namespace engine {
 class Collider;
@@ -41,6 +42,9 @@ class SpinningTopBase : public engine::Behaviour {
   bool IsBlowingAway() const { return m_IsBlowingAway; }
   bool IsActive() const { return m_IsActive; }
   virtual int CurrentStep() const = 0;
+  // Written by the racer's controller, read by the top's physics steps.
+  RacerControl& Control() { return m_Control; }
+  const RacerControl& Control() const { return m_Control; }
 
   // Called once by the stage right after the top was placed.
   void Init(IStageRoute* stage);
@@ -62,6 +66,10 @@ class SpinningTopBase : public engine::Behaviour {
   void SetBaseParam(const SpinningTopParamBase* param) { m_Param = param; }
   // Pushes the body toward `move` (y included) and caps the resulting speed.
   void SetMove(const engine::Vec3& move, float maxMoveSpeed);
+  // One physics step of driving as the control record asks.
+  void DriveByControl() {
+    if (m_Control.drive) SetMove(m_Control.move, m_Control.maxMoveSpeed);
+  }
   // Throws the top away from `target` with a velocity change of `power` along the away direction,
   // axes of `overrideDirection` that are not 0 replacing it. `centralPoint` gets the midpoint.
   void BlowOff(engine::Transform& target, float power, engine::Vec3& centralPoint,
@@ -73,6 +81,7 @@ class SpinningTopBase : public engine::Behaviour {
   const SpinningTopParamBase* m_Param = nullptr;
 
  private:
+  RacerControl m_Control;
   IStageRoute* m_Stage = nullptr;
   engine::Ref<engine::SceneObject> m_BlowOffTarget;
   bool m_IsBlowingAway = false;

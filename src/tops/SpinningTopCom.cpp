@@ -34,7 +34,7 @@ RacerRole ComRole() {
   role.levelTextFirst = false;
   role.labelWord = "";
   // Named like the player's top, on a line of its own.
-  role.labelCaption = ::ui::Texts::Get("label.rival");
+  role.labelCaption = ui::Texts::Get("label.rival");
   // No move time: the label sticks to its anchor.
   role.labelMoveTime = 0;
   role.labelPinsToEdge = true;
@@ -79,6 +79,7 @@ void SpinningTopCom::OnPutBack() {
   m_IsMaterialGetting = false;
   m_BeforePos = GetTransform().Position();
   if (m_ObjectTilt) m_ObjectTilt->ForceTilt(Vec3(0));
+  Control().drive = false;  // put back at rest, not driven toward the old place's target
   // Gathering decides afresh whether it is strong enough for its bridge.
   if (m_State) m_State->ChangeState(Key(State::MaterialGather));
 }
@@ -86,6 +87,8 @@ void SpinningTopCom::OnPutBack() {
 void SpinningTopCom::_Update() {
   if (!m_State) return;
   if (IsActive()) TrackSectionStarts(GetWorld().GetTime().DeltaTime());
+  // A state that does not move this frame leaves the body to the physics.
+  Control().drive = false;
   m_State->Update();
   m_CurrentActionState = static_cast<State>(m_State->CurrentState());
   const bool fighting =
@@ -97,6 +100,10 @@ void SpinningTopCom::_Update() {
 
 void SpinningTopCom::_FixedUpdate() {
   m_BeforePos = GetTransform().Position();
+  // The state machine asks once a frame: the body is pushed at the first step after it, and a
+  // second step of a slow frame leaves it to the physics (a throw it took stays a throw).
+  DriveByControl();
+  Control().drive = false;
 }
 
 // --- route -------------------------------------------------------------------------------------
@@ -153,7 +160,10 @@ void SpinningTopCom::Move(const Vec3& target) {
   dir = length > 0 ? dir / length : Vec3(0);
   const float scale = PaceScale();
   const float speed = m_ComParam->MoveSpeed() * scale;
-  SetMove(Vec3(speed * dir.x, 0, speed * dir.z), m_ComParam->MaxMoveSpeed() * scale);
+  RacerControl& control = Control();
+  control.drive = true;
+  control.move = Vec3(speed * dir.x, 0, speed * dir.z);
+  control.maxMoveSpeed = m_ComParam->MaxMoveSpeed() * scale;
   if (m_MoveDebug) m_MoveDebug->SetPosition(target);
 }
 

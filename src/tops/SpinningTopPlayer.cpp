@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
-#include "engine/input/InputService.h"
-#include "input/TouchController.h"
 #include "motion/ObjectTilt.h"
 #include "tops/SpinningTopPlayerParam.h"
 #include "ui/Texts.h"
@@ -28,7 +25,7 @@ RacerRole PlayerRole() {
   // With equal levels the player's top plays the contact's sparks and sound.
   role.playsEqualFightFeedback = true;
   role.levelTextFirst = true;
-  role.labelWord = ::ui::Texts::Get("label.player");
+  role.labelWord = ui::Texts::Get("label.player");
   role.labelMoveTime = 0.1f;
   role.feelsFeedback = true;
   return role;
@@ -38,9 +35,12 @@ RacerRole PlayerRole() {
 SpinningTopPlayer::SpinningTopPlayer() : SpinningTopRacing(PlayerRole()) {}
 
 void SpinningTopPlayer::_Init() {
-  m_Move = Vec3(0);
   if (!m_PlayerParam) m_PlayerParam = std::make_shared<SpinningTopPlayerParam>(kNoParam);
   SetBaseParam(m_PlayerParam.get());
+  RacerControl& control = Control();
+  control.move = Vec3(0);
+  control.drive = true;
+  control.maxMoveSpeed = m_PlayerParam->MaxMoveSpeed();
 
   RacingInit(
       {
@@ -62,24 +62,23 @@ void SpinningTopPlayer::SetActive(bool isActive) {
   SetIsActive(isActive);
   if (isActive) return;
   // Leaving Move this way must not leave a wanted velocity behind for a later start to drive.
-  m_Move = Vec3(0);
+  Control().move = Vec3(0);
   if (m_State) m_State->ChangeState(Key(State::Wait));
 }
 
 void SpinningTopPlayer::OnPutBack() {
-  m_Move = Vec3(0);
+  Control().move = Vec3(0);
   if (m_ObjectTilt) m_ObjectTilt->ForceTilt(Vec3(0));
   // From Wait the finger that is still down steers again on the next frame.
   if (m_State) m_State->ChangeState(Key(State::Wait));
 }
 
 void SpinningTopPlayer::_Update() {
-  if (auto* touch = Common::TouchManagment::TouchController::Instance()) {
-    const engine::Vec2 s = touch->GetSwipeDirection();
-    m_MoveDirection = Vec3(s.x, s.y, 0);
-  } else {
-    m_MoveDirection = Vec3(0);
-  }
+  // The drag comes from the touch control; the states turn it into the move the steps drive.
+  RacerControl& control = Control();
+  m_MoveDirection = Vec3(control.steer.x, control.steer.y, 0);
+  control.drive = true;
+  control.maxMoveSpeed = m_PlayerParam->MaxMoveSpeed();
   if (!m_State) return;
   m_State->Update();
   m_CurrentActionState = static_cast<State>(m_State->CurrentState());
@@ -91,7 +90,7 @@ void SpinningTopPlayer::_FixedUpdate() {
   if (!IsActive() || IsBlowingAway() || m_CurrentActionState == State::SpinningTopBlowOff ||
       m_CurrentActionState == State::EnemyBlowOff)
     return;
-  SetMove(m_Move, m_PlayerParam->MaxMoveSpeed());
+  DriveByControl();
 }
 
 int SpinningTopPlayer::InitState() {
@@ -111,7 +110,7 @@ int SpinningTopPlayer::WaitState() {
 int SpinningTopPlayer::MoveState() {
   if (m_MoveDirection == Vec3(0)) {
     if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
-    m_Move = Vec3(0);
+    Control().move = Vec3(0);
     return Key(State::Wait);
   }
   // After the first lean has eased in, the lean follows the steering at once.
@@ -122,17 +121,16 @@ int SpinningTopPlayer::MoveState() {
   const float length = glm::length(m_MoveDirection);
   const Vec3 n = m_MoveDirection / length;
   // The same finger travel gives full input on a dense phone and on a desktop monitor.
-  const auto* input = GetWorld().GetService<engine::InputService>();
-  const float range = p.InputRangePixels(input ? input->Dpi() : 0.0f);
+  const float range = p.InputRangePixels(Control().dpi);
   // Without an authored range any drag is full input (no division by zero).
   const float k = range > 0 ? std::clamp(length / range, 0.0f, 1.0f) : 1;
   const float speed = p.MoveSpeed() * k * p.MoveForceMultiplier();
-  m_Move = Vec3(speed * n.x, 0, speed * n.y);
+  Control().move = Vec3(speed * n.x, 0, speed * n.y);
   return Key(State::Move);
 }
 
 int SpinningTopPlayer::BlowOffState(State self, float tiltReturnTime) {
-  m_Move = Vec3(0);
+  Control().move = Vec3(0);
   return BlowOffFlying(tiltReturnTime) ? Key(self) : Key(State::Wait);
 }
 

@@ -29,7 +29,7 @@ class SpinningTopPlayer : public SpinningTopRacing {
   ActionState CurrentActionState() const { return m_CurrentActionState; }
   void SetCurrentActionState(ActionState state) { m_CurrentActionState = state; }
   // The wanted velocity the physics step drives the body at.
-  engine::Vec3 MoveVelocity() const { return m_Move; }
+  engine::Vec3 MoveVelocity() const { return Control().move; }
 
   void SetActive(bool isActive) override;
 
@@ -50,7 +50,6 @@ class SpinningTopPlayer : public SpinningTopRacing {
 
   ActionState m_CurrentActionState = ActionState::None;
   engine::Vec3 m_MoveDirection{0};
-  engine::Vec3 m_Move{0};
 };
 
 }  // namespace SpinningTop

@@ -49,7 +49,7 @@ void LevelLabelState::CopyFrom(const SpinningTopGrowth& growth, int currentStep)
 UIFollowUpLabel::TextSettingsData LevelText(std::shared_ptr<const LevelLabelState> state) {
   return UIFollowUpLabel::TextSettingsData(
       kFontSize, kWhite, kOutlineWidth, kBlack,
-      [state] { return ::ui::Texts::Format("label.level", state->step); },
+      [state] { return ui::Texts::Format("label.level", state->step); },
       [state]() -> std::optional<float> {
         if (!state->atHighestLevel) return std::nullopt;
         return kTopLevelFontSize;
@@ -119,7 +119,6 @@ void SpinningTopRacing::RacingInit(StateFuncManager<int>::StateTable table, int 
 
   if (m_FightArea) {
     m_FightArea->Init(this);
-    m_FightAreaRef.Reset(m_FightArea);
     m_FightHandle =
         m_FightArea->OnFightEvent.Add([this](SpinningTopFightArea& other) { OnFight(other); });
   }
@@ -150,8 +149,7 @@ void SpinningTopRacing::TakeLevelLabel() {
 }
 
 void SpinningTopRacing::OnDestroy() {
-  if (SpinningTopFightArea* area = m_FightAreaRef.Get()) area->OnFightEvent.Remove(m_FightHandle);
-  m_FightAreaRef.Reset();
+  if (SpinningTopFightArea* area = m_FightArea.Get()) area->OnFightEvent.Remove(m_FightHandle);
 }
 
 // --- states ------------------------------------------------------------------------------------

@@ -92,7 +92,8 @@ class SpinningTopRacing : public SpinningTopBase,
   // Authored.
   SpinningTopScaler* m_Scaler = nullptr;
   engine::Transform* m_LevelLabelPoint = nullptr;
-  SpinningTopFightArea* m_FightArea = nullptr;
+  // A child, gone before the top's OnDestroy unsubscribes from it.
+  engine::Ref<SpinningTopFightArea> m_FightArea;
   // Indexed by EffectParam::EffectType: 3 gives the collision sparks' height, 4 the player's and
   // 5 the computer's level-up place.
   std::vector<engine::Transform*> m_EffectInstancePosList;
@@ -151,7 +152,6 @@ class SpinningTopRacing : public SpinningTopBase,
 
   const RacerRole m_Role;
   std::shared_ptr<LevelLabelState> m_LabelState;
-  engine::Ref<SpinningTopFightArea> m_FightAreaRef;
   engine::EventHandle m_FightHandle = 0;
 };
 

@@ -23,11 +23,11 @@ void UIResultRecords::Show(const ResultFigures& figures) {
   if (engine::RichTextLabel* best = m_BestText.Get()) {
     SetShown(best, figures.bestSeconds.has_value());
     if (figures.bestSeconds)
-      ::ui::SetPlayerText(*best, ::ui::FormatRaceTime("result.best_seconds", "result.best_minutes",
+      ui::SetPlayerText(*best, ui::FormatRaceTime("result.best_seconds", "result.best_minutes",
                                                       *figures.bestSeconds));
   }
   if (engine::RichTextLabel* newBest = m_NewBestText.Get())
-    ::ui::SetPlayerText(*newBest, ::ui::Texts::Get("result.new_best"));
+    ui::SetPlayerText(*newBest, ui::Texts::Get("result.new_best"));
   SetShown(m_NewBestText.Get(), false);
   SetShown(m_LevelText.Get(), true);
   SetShown(m_GapText.Get(), figures.gapSeconds.has_value());
@@ -56,15 +56,15 @@ void UIResultRecords::Refresh(float fraction) {
         std::max(1, static_cast<int>(std::lround(eased * static_cast<float>(figures_.level))));
     if (value != shownLevel_) {
       shownLevel_ = value;
-      ::ui::SetPlayerText(*level, ::ui::Texts::Format("result.level", value));
+      ui::SetPlayerText(*level, ui::Texts::Format("result.level", value));
     }
   }
   if (engine::RichTextLabel* gap = m_GapText.Get(); gap && figures_.gapSeconds) {
     const long tenths = std::lround(eased * *figures_.gapSeconds * 10.0f);
     if (tenths != shownGapTenths_) {
       shownGapTenths_ = tenths;
-      ::ui::SetPlayerText(
-          *gap, ::ui::Texts::Format(figures_.won ? "result.won_by" : "result.lost_by", tenths / 10,
+      ui::SetPlayerText(
+          *gap, ui::Texts::Format(figures_.won ? "result.won_by" : "result.lost_by", tenths / 10,
                                     tenths % 10));
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
-// A result screen's title: plays a motion and a colour sequence and reports once when both
-// have finished.
+// A result screen's title: plays a motion, a colour sequence and an optional pop, and reports
+// once when all of them have finished. Waiting for the pop keeps the result's button from
+// coming in over a title still growing.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"

@@ -111,6 +111,9 @@ SceneObject* GetChild(const SceneObject& self, int index) {
 void SetParent(SceneObject& self, SceneObject& parent) {
   self.GetTransform().SetParent(&parent.GetTransform(), true);
 }
+void SetParent(SceneObject& self, engine::Component& parent) {
+  SetParent(self, parent.Owner());
+}
 
 bool HasParent(const SceneObject& self) {
   return self.GetTransform().Parent() != nullptr;

@@ -70,6 +70,7 @@ bool HasChild(const engine::SceneObject& self);
 engine::SceneObject* GetChild(const engine::SceneObject& self, int index);
 // Keeps the world placement.
 void SetParent(engine::SceneObject& self, engine::SceneObject& parent);
+void SetParent(engine::SceneObject& self, engine::Component& parent);
 bool HasParent(const engine::SceneObject& self);
 engine::SceneObject* GetParent(const engine::SceneObject& self);
 engine::SceneObject& GetRoot(engine::SceneObject& self);

@@ -75,15 +75,69 @@ int RunStart(const std::u16string& t, int end) {
 bool InsertBreak(std::u16string& t, int p, std::vector<TextExtension::EvalationData>& stack) {
   if (p < 1 || t[p - 1] == kNewLine) return false;
   t.insert(t.begin() + p, kNewLine);
-  for (auto& piece : stack)
-    if (piece.m_startIdx >= p) piece.m_startIdx += 1;
+  // A link that ends where the break goes keeps its closing tag on its own line. The pieces are
+  // in text order, so once one at p moves, every later one at p moves with it.
+  bool movedAtP = false;
+  for (auto& piece : stack) {
+    if (piece.m_startIdx < p) continue;
+    if (piece.m_startIdx == p) {
+      if (!movedAtP && piece.m_text == TextExtension::HYPER_LINK_END) continue;
+      movedAtP = true;
+    }
+    piece.m_startIdx += 1;
+  }
   return true;
+}
+
+bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
+  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+// The tags the label's layout reads as markup rather than text.
+bool IsTagBody(std::u16string_view body) {
+  return StartsWith(body, u"color=") || StartsWith(body, u"size=") || body == u"/color" ||
+         body == u"/size" || body == u"b" || body == u"/b" || body == u"i" || body == u"/i";
+}
+
+// Start of the tag whose ">" is at end, or -1 when t[end] does not close one.
+int TagStartEndingAt(const std::u16string& t, int end) {
+  if (t[end] != u'>') return -1;
+  const size_t open = t.rfind(u'<', static_cast<size_t>(end));
+  if (open == std::u16string::npos) return -1;
+  const std::u16string_view body(t.data() + open + 1, static_cast<size_t>(end) - open - 1);
+  return IsTagBody(body) ? static_cast<int>(open) : -1;
+}
+
+// First index at or after s that is not inside a tag: a line may begin with markup.
+int SkipTags(const std::u16string& t, int s) {
+  while (s < static_cast<int>(t.size()) && t[s] == u'<') {
+    const size_t close = t.find(u'>', static_cast<size_t>(s));
+    if (close == std::u16string::npos) break;
+    const std::u16string_view body(t.data() + s + 1, close - static_cast<size_t>(s) - 1);
+    if (!IsTagBody(body)) break;
+    s = static_cast<int>(close) + 1;
+  }
+  return s;
 }
 
 }  // namespace
 
 std::vector<TextExtension::EvalationData> TextExtension::EvacuateHyperLinks(std::u16string& text) {
-  std::vector<EvalationData> stack;
+  // Each piece is first noted by where it stood in the original text; its place to go back is
+  // then counted in the stripped text, the one the breaks are inserted into.
+  struct Cut {
+    size_t origin;
+    std::u16string piece;
+  };
+  std::vector<Cut> cuts;
+  std::vector<size_t> origin(text.size());
+  for (size_t i = 0; i < origin.size(); ++i) origin[i] = i;
+  const auto cut = [&](size_t at, size_t length) {
+    cuts.push_back({origin[at], text.substr(at, length)});
+    text.erase(at, length);
+    origin.erase(origin.begin() + static_cast<std::ptrdiff_t>(at),
+                 origin.begin() + static_cast<std::ptrdiff_t>(at + length));
+  };
   for (;;) {
     size_t open = text.find(HYPER_LINK_STARTS[0]);
     if (open == std::u16string::npos) open = text.find(HYPER_LINK_STARTS[1]);
@@ -92,11 +146,17 @@ std::vector<TextExtension::EvalationData> TextExtension::EvacuateHyperLinks(std:
     if (urlEnd == std::u16string::npos) break;
     const size_t close = text.find(HYPER_LINK_END, urlEnd);
     if (close == std::u16string::npos) break;
-    stack.push_back({static_cast<int>(close), HYPER_LINK_END});
-    text.erase(close, HYPER_LINK_END.size());
-    const size_t openEnd = urlEnd + HYPER_LINK_URL_END.size();
-    stack.push_back({static_cast<int>(open), text.substr(open, openEnd - open)});
-    text.erase(open, openEnd - open);
+    cut(close, HYPER_LINK_END.size());
+    cut(open, urlEnd + HYPER_LINK_URL_END.size() - open);
+  }
+  // In text order, so the last piece is put back first and no insertion moves one still waiting.
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.origin < b.origin; });
+  std::vector<EvalationData> stack;
+  stack.reserve(cuts.size());
+  for (Cut& c : cuts) {
+    const auto kept = std::lower_bound(origin.begin(), origin.end(), c.origin) - origin.begin();
+    stack.push_back({static_cast<int>(kept), std::move(c.piece)});
   }
   return stack;
 }
@@ -112,9 +172,19 @@ void TextExtension::RestoreHyperLinks(std::u16string& text, std::vector<Evalatio
 }
 
 bool TextExtension::ApplyLineHeadRule(std::u16string& t, int s, std::vector<EvalationData>& stack) {
-  if (s < 1 || s >= static_cast<int>(t.size()) || !In(LINE_HEAD_WARPS, t[s])) return false;
+  if (s < 1) return false;
+  s = SkipTags(t, s);
+  if (s >= static_cast<int>(t.size()) || !In(LINE_HEAD_WARPS, t[s])) return false;
+  // Tags are passed over whole, so the break never lands inside one.
   int i = s - 1;
-  while (i >= 1 && In(LINE_HEAD_WARPS, t[i])) --i;
+  while (i >= 1) {
+    if (const int tag = TagStartEndingAt(t, i); tag >= 0)
+      i = tag - 1;
+    else if (In(LINE_HEAD_WARPS, t[i]))
+      --i;
+    else
+      break;
+  }
   if (i < 1) return false;
   // The forbidden run already follows a line feed: nothing to take along.
   if (t[i] == kNewLine) return false;
@@ -130,7 +200,9 @@ bool TextExtension::ApplyLineHeadRule(std::u16string& t, int s, std::vector<Eval
 
 bool TextExtension::ApplySeparationRule(std::u16string& t, int s,
                                         std::vector<EvalationData>& stack) {
-  if (s < 1 || s >= static_cast<int>(t.size())) return false;
+  if (s < 1) return false;
+  s = SkipTags(t, s);
+  if (s >= static_cast<int>(t.size())) return false;
   if (!In(SEPARATION_WARPS, t[s]) || t[s - 1] != t[s]) return false;
   const int r = RunStart(t, s);
   if (r < 2) return false;
@@ -172,6 +244,11 @@ void TextExtension::SetTextWithEllipsis(engine::RichTextLabel& label, std::strin
   }
   engine::TextGenerationSettings settings = engine::SdfTextGeometryProvider::SettingsFor(label);
   settings.verticalOverflow = false;
+  // The layout does not wrap at zero width, so it would report everything as fitting.
+  if (settings.extents.x <= 0) {
+    label.SetText("...");
+    return;
+  }
   engine::TextGenerator generator;
   generator.Populate(value, settings, metrics);
   const int fit = generator.CharacterCountVisible();

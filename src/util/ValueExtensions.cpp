@@ -8,7 +8,9 @@ std::string GetPathWithOutExtension(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
   const size_t dot = path.find_last_of('.');
-  if (dot == std::string_view::npos || dot < nameStart) return std::string(path);
+  // A name that ends in a bare dot has no extension; "." alone would match every dot.
+  if (dot == std::string_view::npos || dot < nameStart || dot + 1 == path.size())
+    return std::string(path);
   const std::string extension(path.substr(dot));
   std::string out(path);
   for (size_t at = out.find(extension); at != std::string::npos; at = out.find(extension, at))

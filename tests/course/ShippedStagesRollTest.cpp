@@ -87,6 +87,6 @@ TEST_P(ShippedStagesRoll, TopsStayOnTheCourse) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedStagesRoll,
                          ::testing::Range(1, RaceScene::ShippedStageCount() + 1),
-                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+                         [](const auto& stage) { return "Stage" + std::to_string(stage.param); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -170,10 +171,13 @@ TEST_F(DebugMenuTest, TypedStagesClampToTheRangeAndOtherTextChangesNothing) {
   Tap(Center(ButtonTitled("Debug Menu")->Owner()));
   DebugIntSlider* slider = option->StageSlider();
   const Vec2 field = Center(slider->InputField()->Owner());
+  // The last stage, however many the stage list has.
+  const int last = GameParam::Instance()->StageMax();
+  ASSERT_GE(last, 3);
   struct Case {
     const char* typed;
     int expected;
-  } cases[] = {{"3", 3}, {"0", 1}, {"99", 7}, {"x", 7}, {"-", 7}};
+  } cases[] = {{"3", 3}, {"0", 1}, {"99", last}, {"x", last}, {"-", last}};
   for (const Case& c : cases) {
     Tap(field);
     slider->InputField()->SetTextWithoutNotify("");
@@ -225,24 +229,33 @@ TEST(DebugMenuSwitch, OffMeansNoMenu) {
   EXPECT_EQ(world.FindObjectOfType<DebugButton>(), nullptr);
 }
 
-// Broken template data loses rows, never the menu.
-TEST(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
-  engine::LogCapture logs;
-  engine::log::SetConsoleEnabled(false);
-  engine::World world;
-  content::RegisterAll(world);
-  content::InstallServices(world);
-  Debugs::DebugMenu* menu = nullptr;
-  {
-    engine::BuildScope scope(world);
-    engine::SceneObject* root = content::BuildDebugMenu(world, nullptr);
-    menu = root->GetComponent<Debugs::DebugMenu>();
-    auto param = std::make_shared<DebugParam>(*menu->m_DebugParam);
-    param->m_UIDatas[3].m_Template = "Prefabs/Debug/Missing";  // Toggle
-    param->m_UIDatas[2].m_Template = "Prefabs/Debug/Space";    // Button without DebugButton
-    param->m_UIDatas.resize(7);                                // no vertical or grid groups
-    menu->m_DebugParam = param;
+// A menu built from the shipped widget templates as `edit` leaves them.
+class DebugMenuTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetConsoleEnabled(false);
+    content::RegisterAll(world);
+    content::InstallServices(world);
   }
+  Debugs::DebugMenu* Build(const std::function<void(DebugParam&)>& edit) {
+    engine::BuildScope scope(world);
+    auto* built = content::BuildDebugMenu(world, nullptr)->GetComponent<Debugs::DebugMenu>();
+    auto param = std::make_shared<DebugParam>(*built->m_DebugParam);
+    edit(*param);
+    built->m_DebugParam = param;
+    return built;
+  }
+  engine::LogCapture logs;
+  engine::World world;
+};
+
+// Broken template data loses rows, never the menu.
+TEST_F(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
+  Debugs::DebugMenu* menu = Build([](DebugParam& param) {
+    param.m_UIDatas[3].m_Template = "Prefabs/Debug/Missing";  // Toggle
+    param.m_UIDatas[2].m_Template = "Prefabs/Debug/Space";    // Button without DebugButton
+    param.m_UIDatas.resize(7);                                // no vertical or grid groups
+  });
   world.RunFrames(2);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
                             "widget template \"Prefabs/Debug/Missing\" for Toggle does not exist"));
@@ -259,6 +272,25 @@ TEST(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
   menu->EndLayoutGroup();
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "これ以上階層を上がれません."));
   EXPECT_EQ(menu->CurrParent(), &menu->m_TopTransform->GetTransform());
+}
+
+// A group whose Begin failed still takes its own End: the End after a group that did open
+// closes that group, not the failed one around it.
+TEST_F(DebugMenuTemplates, EndClosesTheInnermostGroupEvenAroundAFailedOne) {
+  Debugs::DebugMenu* menu =
+      Build([](DebugParam& param) { param.m_UIDatas.resize(7); });  // no vertical or grid groups
+  const engine::Transform* top = &menu->m_TopTransform->GetTransform();
+  EXPECT_EQ(menu->BeginVerticalLayoutGroup(), nullptr);
+  engine::HorizontalLayoutGroup* row = menu->BeginHorizontalLayoutGroup();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(menu->CurrParent(), &row->Owner().GetTransform());
+  menu->EndLayoutGroup();
+  DebugButton* button = menu->AddButton("after the row", nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Owner().GetTransform().Parent(), top);
+  menu->EndLayoutGroup();  // the failed vertical group
+  EXPECT_EQ(menu->CurrParent(), top);
+  EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "これ以上階層を上がれません."));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // read, when they call their setters, and what typed text does.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "content/Content.h"
@@ -71,6 +72,17 @@ TEST_F(DebugWidgetTest, IntSliderTruncatesAndToggleFollowsItsGetter) {
   slider->Slider()->SetValue(-2.0f);
   EXPECT_EQ(slider->m_Text->Text(), "Lives: -2");
   EXPECT_EQ(ints, (std::vector<int>{0, -2}));
+
+  // Far values: the largest float below 2^31 is still an int; only past that does it saturate.
+  std::vector<int> wide;
+  DebugIntSlider* full = menu->AddIntSlider(
+      "Wide", nullptr, [&](int v) { wide.push_back(v); }, std::numeric_limits<int>::min(),
+      std::numeric_limits<int>::max());
+  ASSERT_NE(full, nullptr);
+  wide.clear();
+  for (const float v : {2147483520.0f, 2147483648.0f, -2147483648.0f}) full->Slider()->SetValue(v);
+  EXPECT_EQ(wide, (std::vector<int>{2147483520, std::numeric_limits<int>::max(),
+                                    std::numeric_limits<int>::min()}));
 
   bool on = true;
   std::vector<bool> set;

@@ -7,7 +7,7 @@
 namespace {
 
 struct FakeMotor : engine::VibratorDevice {
-  explicit FakeMotor(std::vector<int64_t>& log, bool present) : log(log), present(present) {}
+  explicit FakeMotor(std::vector<int64_t>& calls, bool hasMotor) : log(calls), present(hasMotor) {}
   bool HasVibrator() const override { return present; }
   void Vibrate(int64_t ms) override { log.push_back(ms); }
   std::vector<int64_t>& log;

@@ -64,7 +64,7 @@ class PauseTest : public FreshDataDir {
 TEST_F(PauseTest, ThePauseButtonFreezesTheRaceUntilResumed) {
   game->runner->Step();
   ASSERT_NE(Pause(), nullptr);
-  const UIPause* ui = Pause()->m_UiPause.Get();
+  const UIPause* ui = game->world.FindObjectOfType<UIPause>();
   ASSERT_NE(ui, nullptr);
   PlayInto(3);
   ASSERT_TRUE(ui->IsPauseButtonShown());

@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingletonReload,
                                          ReloadCase{"PersistentDeferred", true, false},
                                          ReloadCase{"SceneBoundImmediate", false, true},
                                          ReloadCase{"SceneBoundDeferred", false, false}),
-                         [](const testing::TestParamInfo<ReloadCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ReloadCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
                          });
 
 // A persistent manager in each of two live worlds: neither destroys the other's as a copy, the

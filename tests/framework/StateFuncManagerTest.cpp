@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  2,
                  2}),
-    [](const testing::TestParamInfo<FlowCase>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<FlowCase>& caseInfo) {
+      std::string name = caseInfo.param.name;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;

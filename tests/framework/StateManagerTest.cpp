@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 2, 1, 0, 0},
                   "1212121212121212121212121212121212121212121212121212121212121212",
                   1}),
-    [](const testing::TestParamInfo<ChainCase>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<ChainCase>& caseInfo) {
+      std::string name = caseInfo.param.name;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;

@@ -160,7 +160,7 @@ TEST_P(TouchControllerTest, StartPositionCanBeMovedWhileHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, TouchControllerTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Desktop" : "Phone"; });
+                         [](const auto& caseInfo) { return caseInfo.param ? "Desktop" : "Phone"; });
 
 class TouchSourceTest : public ::testing::Test {
  protected:

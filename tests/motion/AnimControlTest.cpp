@@ -88,6 +88,19 @@ TEST(AnimController, ALockAloneDoesNotPlayItsStateASecondTime) {
   EXPECT_GT(s.Normalized(), 1.0f);
 }
 
+// Attack, then Move, then Attack again while locked: the last request is Attack, so it plays
+// once more when the lock lets go.
+TEST(AnimController, TheLocksOwnStateAskedForAgainAfterAnotherPlaysAgain) {
+  ControllerScene s;
+  s.controller->SetAnimation(AnimState::Attack, true, false, 0.25f);
+  s.controller->SetAnimation(AnimState::Move);
+  s.controller->SetAnimation(AnimState::Attack);
+  s.world.RunFrames(7, kDt);
+  EXPECT_EQ(s.controller->StateCompleteWait(), AnimState::None);
+  EXPECT_EQ(s.controller->m_eAnimState(), AnimState::Attack);
+  EXPECT_TRUE(s.Next("Attack"));
+}
+
 TEST(AnimController, ForcedLockReplacesTheLockAndRunsTheOldCallback) {
   ControllerScene s;
   std::vector<std::string> calls;

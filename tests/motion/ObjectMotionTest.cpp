@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SequenceCase{"Loop", true, {2.5f, 2, 1.5f, 1, 1, 1.5f, 2, 2.5f, 3, 3, 2.5f, 2}, true},
         SequenceCase{"Once", false, {2.5f, 2, 1.5f, 1, 1, 1.5f, 2, 2.5f, 3, 3, 3, 3}, false}),
-    [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SequenceCase>& caseInfo) {
+      return std::string(caseInfo.param.name);
+    });
 
 TEST_F(MotionTest, SequenceStartsAtTheMarkedEntryPartWay) {
   auto* seq = Make<RepetitiveAffectedObjectTransform>(

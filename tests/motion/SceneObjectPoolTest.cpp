@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PoolCase{"ForeignReleaseChangesNothing", INT_MAX, "GRX", "A", "A", "", 1},
                     PoolCase{"DoubleReleaseListsOnce", INT_MAX, "GRARAG", "AA", "A", "", 1},
                     PoolCase{"UnusedPreparedReleaseChangesNothing", INT_MAX, "PRA", "", "", "", 1}),
-    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PoolCase>& caseInfo) {
+      return std::string(caseInfo.param.name);
+    });
 
 TEST(SceneObjectPool, InstancesDestroyedElsewhereAreDropped) {
   PoolFixture f(INT_MAX);

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
             "ZeroCurveFinalPastEnd", 0, 0, 1, &kExtrapolated, true, 0.5f, {0, 0.5f, 1, 1.5f}, 4},
         LerpCase{
             "ZeroCurveWithNonZeroEndIsNormal", 0, 10, 1, &kRamp, true, 0.5f, {0, 2.5f, 10, 10}, 4}),
-    [](const testing::TestParamInfo<LerpCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LerpCase>& caseInfo) {
+      return std::string(caseInfo.param.name);
+    });
 
 TEST(FloatLerp, SetValueStopsAtOnce) {
   FloatLerp lerp;
@@ -185,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntValueCountCases,
                                                    {{CountStep::Add, 10, 10, 10},
                                                     {CountStep::Add, 1, 10, 10},
                                                     {CountStep::Set, 7, 7, 7}}}),
-                         [](const testing::TestParamInfo<CountCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CountCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
                          });
 
 TEST(IntValueCount, ClampRangeChangesAreSilent) {

@@ -54,13 +54,13 @@ TEST(TuningCheckTest, TheShippedTuningHasNoFaults) {
 
 TEST(TuningCheckTest, ImpossibleSizesAreNamedByFileAndPlace) {
   engine::log::SetConsoleEnabled(false);
-  struct Case {
+  struct SizeCase {
     const char* file;
     const char* key;
     nlohmann::json value;
     std::string line;
   };
-  const Case cases[] = {
+  const SizeCase cases[] = {
       {"Tops/SpinningTop", "BodyRadius", 0,
        "Data file Tops/SpinningTop: /BodyRadius: 0 is outside 0.05 to 50"},
       {"Tops/SpinningTop", "Drag", 1e30, "Data file Tops/SpinningTop: /Drag: 1e+30 is outside"},
@@ -80,9 +80,9 @@ TEST(TuningCheckTest, ImpossibleSizesAreNamedByFileAndPlace) {
     fs::copy(engine::Resources::AssetsDir(), dir.Path(), fs::copy_options::recursive);
     const fs::path file = dir.Path() / (std::string(c.file) + ".json");
     std::ifstream in(file);
-    nlohmann::json json = nlohmann::json::parse(in);
-    json[c.key] = c.value;
-    dir.Write(std::string(c.file) + ".json", json.dump());
+    nlohmann::json data = nlohmann::json::parse(in);
+    data[c.key] = c.value;
+    dir.Write(std::string(c.file) + ".json", data.dump());
     const auto lines = content::CheckTuningFiles(dir.Path());
     ASSERT_EQ(lines.size(), 1u) << c.file << " " << c.key << ": " << lines.size();
     EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];

@@ -80,7 +80,7 @@ class RaceScene {
     content::AddAudioManager(*managers);
     touch = managers->AddComponent<Common::TouchManagment::TouchController>();
     touch->SetTouchParam(Common::TouchManagment::TouchParam::Load("Input/TouchParam"));
-    engine::Canvas* labelCanvas = content::ui::MakeCanvas(world, "LabelCanvas", 5);
+    engine::Canvas* labelCanvas = content::widgets::MakeCanvas(world, "LabelCanvas", 5);
     labels = managers->AddComponent<UIFollowUpLabelManager>();
     labels->m_UiFollowUpLabelTemplate = content::kLevelLabelTemplate;
     labels->m_target = labelCanvas->Rect();

@@ -105,6 +105,8 @@ TEST(ComRouteRepeat, SameSeedSameRoute) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ComRouteStages,
                          ::testing::Range(1, RaceScene::ShippedStageCount() + 1),
-                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+                         [](const auto& caseInfo) {
+                           return "Stage" + std::to_string(caseInfo.param);
+                         });
 
 }  // namespace

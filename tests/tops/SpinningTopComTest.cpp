@@ -184,9 +184,12 @@ TEST_P(ComPaceTest, TheStagesPaceScalesItsSpeedAndItsCap) {
   com->SetActive(true);
   Seconds(0.5f);
   ASSERT_EQ(com->CurrentActionState(), State::MoveBridgeStartPoint);
-  const Vec3 v = com->m_Rigid->Velocity();
+  // What the state machine asks of the next physics steps.
+  const SpinningTop::RacerControl& control = com->Control();
+  ASSERT_TRUE(control.drive);
   const float expected = com->m_ComParam->MoveSpeed() * scale;
-  EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), expected, expected * 0.05f);
+  EXPECT_NEAR(glm::length(Vec3(control.move.x, 0, control.move.z)), expected, expected * 0.05f);
+  EXPECT_FLOAT_EQ(control.maxMoveSpeed, com->m_ComParam->MaxMoveSpeed() * scale);
 }
 
 // 2 drives it past the template's speed cap, which must scale as well.
@@ -213,9 +216,9 @@ TEST_P(ComCatchUpTest, TheLeadSetsThePaceWithinBounds) {
   EXPECT_EQ(com->CatchUp().ComSection(), playerAhead ? 0 : 1);
   const float scale = 0.8f * (playerAhead ? 1.5f : 0.5f);
   EXPECT_FLOAT_EQ(com->PaceScale(), scale);
-  const Vec3 v = com->m_Rigid->Velocity();
+  const Vec3 move = com->Control().move;
   const float expected = com->m_ComParam->MoveSpeed() * scale;
-  EXPECT_NEAR(glm::length(Vec3(v.x, 0, v.z)), expected, expected * 0.05f);
+  EXPECT_NEAR(glm::length(Vec3(move.x, 0, move.z)), expected, expected * 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leads, ComCatchUpTest, ::testing::Bool());

@@ -18,6 +18,7 @@
 #include "tops/SpinningTopGrowth.h"
 #include "tops/SpinningTopPlayerParam.h"
 #include "tops/SpinningTopScaler.h"
+#include "tops/TouchRacerControl.h"
 #include "ui/UIFollowUpLabel.h"
 
 namespace {
@@ -117,6 +118,22 @@ TEST_F(PlayerTopTest, DragLengthSetsSpeed) {
   const Vec3 v = player->m_Rigid->Velocity();
   EXPECT_NEAR(v.x, -5, 0.3f);
   EXPECT_NEAR(v.z, 0, 0.3f);
+}
+
+// The top steers by its control record only: with its touch control off, a finger on the screen
+// does nothing and a drag written into the record drives it.
+TEST_F(PlayerTopTest, SteersByItsControlRecordAlone) {
+  UseDragDrive(*player);
+  player->Owner().GetComponent<SpinningTop::TouchRacerControl>()->SetEnabled(false);
+  player->Control().steer = {0, 0};
+  Drag({60, 80});
+  Frames(3);
+  EXPECT_EQ(player->CurrentActionState(), State::Wait);
+  player->Control().steer = {-100, 0};
+  Frames(3);
+  EXPECT_EQ(player->CurrentActionState(), State::Move);
+  EXPECT_NEAR(player->MoveVelocity().x, -5, 1e-4f);
+  EXPECT_EQ(player->Control().move, player->MoveVelocity());
 }
 
 TEST_F(PlayerTopTest, LiftingTheFingerStopsTheDrive) {

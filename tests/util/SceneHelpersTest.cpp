@@ -46,11 +46,11 @@ TEST_F(SceneHelpersTest, TransformEditsKeepTheComponentsTheyDoNotName) {
   t.SetLocalPosition({1, 2, 3});
   t.SetLocalScale({2, 2, 2});
 
-  const Vec3 world = t.Position();
+  const Vec3 placed = t.Position();
   TransformExtension::SetPositionY(t, 7);
-  ExpectNear(t.Position(), {world.x, 7, world.z});
+  ExpectNear(t.Position(), {placed.x, 7, placed.z});
   TransformExtension::AddPositionX(t, 1);
-  ExpectNear(t.Position(), {world.x + 1, 7, world.z});
+  ExpectNear(t.Position(), {placed.x + 1, 7, placed.z});
 
   TransformExtension::SetLocalPositionXZ(t, 4, 5);
   ExpectNear(t.LocalPosition(), {4, t.LocalPosition().y, 5});
@@ -146,6 +146,11 @@ TEST_F(SceneHelpersTest, ReparentingKeepsTheWorldPlacement) {
   ExpectNear(b->GetTransform().Position(), {1, 1, 1});
   ExpectNear(b->GetTransform().LocalPosition(), {-4, 1, 1});
   EXPECT_TRUE(SceneObjectExtension::HasParent(*b));
+  // Under a component: its object becomes the parent.
+  SceneObject* c = Make("C");
+  SceneObjectExtension::SetParent(*c, *b->AddComponent<engine::Image>());
+  EXPECT_EQ(SceneObjectExtension::GetParent(*c), b);
+  ExpectNear(c->GetTransform().Position(), {0, 0, 0});
   SceneObjectExtension::SetLayerRecursively(*a, 5);
   EXPECT_TRUE(SceneObjectExtension::CompLayer(*b, 5));
 }
@@ -154,8 +159,9 @@ TEST(ValueHelpersTest, PathsAndSequences) {
   struct Case {
     const char* in;
     const char* out;
-  } paths[] = {
-      {"a.txt", "a"}, {"folder.txt/a.txt", "folder/a"}, {"a", "a"}, {"dir.d/a", "dir.d/a"}};
+  } paths[] = {{"a.txt", "a"},       {"folder.txt/a.txt", "folder/a"},
+               {"a", "a"},           {"dir.d/a", "dir.d/a"},
+               {"a.b/c.", "a.b/c."}, {"c.", "c."}};
   for (const Case& c : paths) EXPECT_EQ(PathExtension::GetPathWithOutExtension(c.in), c.out);
 
   EXPECT_EQ(SequenceExtension::NearestLess({1, 4, 7, 4}, 5), 4);

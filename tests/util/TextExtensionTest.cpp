@@ -73,6 +73,14 @@ TEST(TextExtensionTest, HyperlinkMarkupIsNotMeasuredAndComesBackUnchanged) {
       {u"ab<a href=\"x\">cd</a>。", 4, u"ab<a href=\"x\">c\nd</a>。"},
       {u"ab<a\u00A0href=\"x\">cd</a>。", 4, u"ab<a\u00A0href=\"x\">c\nd</a>。"},
       {u"<a href=\"u\">ab</a><a href=\"v\">cd</a>", 2, u"<a href=\"u\">ab</a><a href=\"v\">cd</a>"},
+      // A break soon after a link, or right where it ends, leaves the link as it was.
+      {u"<a href=\"x\">ab</a>cde。", 5, u"<a href=\"x\">ab</a>cd\ne。"},
+      {u"<a href=\"x\">ab</a>c。", 3, u"<a href=\"x\">ab</a>\nc。"},
+      // An empty link where the break goes moves with the text after it, in one piece.
+      {u"ab<a href=\"x\"></a>c。", 3, u"ab\n<a href=\"x\"></a>c。"},
+      // The second form found first, an earlier link of the first form still in the text.
+      {u"<a href=\"u\">a</a>b<a\u00A0href=\"v\">c</a>de。", 5,
+       u"<a href=\"u\">a</a>b<a\u00A0href=\"v\">c</a>d\ne。"},
       // No closing tag: laid out as it is, markup and all.
       {u"<a href=\"x\">abc", 20, u"<a href=\"x\">abc"},
   };
@@ -113,6 +121,23 @@ TEST_F(TextExtensionLabelTest, HyphenationBreaksWhereTheLabelWraps) {
   EXPECT_EQ(label->Text(), "あい\nう。");  // an empty text leaves the label as it was
 }
 
+// Colour tags are markup to the layout: a break goes before the tag, never inside it.
+TEST_F(TextExtensionLabelTest, HyphenationNeverBreaksInsideATag) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"あいう<color=red>。</color>", "あい\nう<color=red>。</color>"},
+      {"あいう<b><size=20>。</size></b>", "あい\nう<b><size=20>。</size></b>"},
+  };
+  engine::RichTextLabel* label = MakeLabel(60, 24);  // three kana a line
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextExtension::Hyphenation(*label, c.text, metrics);
+    EXPECT_EQ(label->Text(), c.expected);
+  }
+}
+
 TEST_F(TextExtensionLabelTest, EllipsisCutsWhatDoesNotFit) {
   struct Case {
     const char* value;
@@ -132,6 +157,10 @@ TEST_F(TextExtensionLabelTest, EllipsisCutsWhatDoesNotFit) {
   engine::RichTextLabel* tiny = MakeLabel(20, 24);
   TextExtension::SetTextWithEllipsis(*tiny, "abcdef", metrics);
   EXPECT_EQ(tiny->Text(), "...");
+  // A zero-width label fits nothing; the whole text would be drawn past its edges.
+  engine::RichTextLabel* none = MakeLabel(0, 24);
+  TextExtension::SetTextWithEllipsis(*none, "abc", metrics);
+  EXPECT_EQ(none->Text(), "...");
   // The cut never splits a character beyond U+FFFF (two units each here).
   engine::RichTextLabel* narrow = MakeLabel(100, 24);
   TextExtension::SetTextWithEllipsis(

@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr int kChannelCount = static_cast<int>(AnimChannel::Count);
 
 bool IsColor(AnimChannel c) {
   return c >= AnimChannel::ColorR;

@@ -95,7 +95,7 @@ struct Routine::promise_type {
     void await_suspend(std::coroutine_handle<>) {}
     void await_resume() {}
   };
-  ChildAwaiter await_transform(Routine&& child) { return ChildAwaiter{std::move(child), this}; }
+  ChildAwaiter await_transform(Routine&& awaited) { return ChildAwaiter{std::move(awaited), this}; }
 };
 
 }  // namespace engine

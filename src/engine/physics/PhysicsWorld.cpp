@@ -146,10 +146,10 @@ namespace {
 // Closest solid hit along a body's sweep, skipping itself, triggers, filtered and ignored pairs,
 // and surfaces it is already leaving.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btRigidBody* me, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), me(me) {
-    m_collisionFilterGroup = me->getBroadphaseHandle()->m_collisionFilterGroup;
-    m_collisionFilterMask = me->getBroadphaseHandle()->m_collisionFilterMask;
+  SweepCallback(const btRigidBody* self, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), me(self) {
+    m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
+    m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);

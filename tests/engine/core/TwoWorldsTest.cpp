@@ -171,9 +171,9 @@ TEST_P(TwoWorldsTest, ScreenAndSafeAreaArePerWorld) {
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, TwoWorldsTest,
                          testing::Values(Order::FirstEndsFirst, Order::SecondEndsFirst),
-                         [](const testing::TestParamInfo<Order>& info) {
-                           return info.param == Order::FirstEndsFirst ? "FirstEndsFirst"
-                                                                      : "SecondEndsFirst";
+                         [](const testing::TestParamInfo<Order>& order) {
+                           return order.param == Order::FirstEndsFirst ? "FirstEndsFirst"
+                                                                       : "SecondEndsFirst";
                          });
 
 TEST(TemplatesWithoutWorldTest, RegisteringNeedsAWorld) {
