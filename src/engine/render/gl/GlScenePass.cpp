@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,8 +22,20 @@
 namespace engine::gl {
 namespace {
 
+// Fog toward the horizon by distance from the eye; uFog = (start, 1 / (end - start), on).
+constexpr const char* kFogGlsl = R"(
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+float FogAmount(vec3 world) {
+  float t = clamp((distance(world, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  return uFog.z * t * t * (3.0 - 2.0 * t);
+}
+)";
+
 // Normals go through the model matrix divided by each axis' squared scale: the inverse
-// transpose for rotation times scale, without a matrix inverse per vertex.
+// transpose for rotation times scale, without a matrix inverse per vertex. iLit: x = lit,
+// y = surface pattern.
 constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -33,31 +46,109 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iLit;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
 out vec3 vNormal;
 out vec4 vColor;
-out float vLit;
+out vec3 vWorld;
+out vec3 vLocal;
+out vec4 vShadow;
+out vec2 vLit;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
-  gl_Position = uViewProj * (m * vec4(aPos, 1.0));
+  vec4 world = m * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
   vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
   vColor = iColor;
-  vLit = iLit.x;
+  vWorld = world.xyz;
+  vLocal = aPos;
+  // Looked up a little off the surface, so that a face does not shadow itself.
+  vec3 n = normalize(vNormal + vec3(0.0, 1e-6, 0.0));
+  vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+  vLit = iLit.xy;
 }
 )";
+// Ambient from a sky above and a ground below (a hemisphere), one directional light that the
+// shadow map can block, then the pattern and the fog.
 constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in float vLit;
+in vec3 vWorld;
+in vec3 vLocal;
+in vec4 vShadow;
+in vec2 vLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadow;
 out vec4 fragColor;
+float Sunlit() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (uShadow.x < 0.5 || p.z >= 1.0) return 1.0;
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  float inside = smoothstep(0.0, 0.06, min(edge.x, edge.y));
+  if (inside <= 0.0) return 1.0;
+  vec2 t = vec2(uShadow.z * 0.75);
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+  return 1.0 - uShadow.y * inside * (1.0 - s * 0.25);
+}
+// 1: tiles fixed to the world, so that motion over a floor reads; 2: a dark edge where the
+// surface turns away from the eye; 3: that edge plus bands that turn with the mesh.
+vec3 Pattern(vec3 c, vec3 n) {
+  int kind = int(vLit.y + 0.5);
+  if (kind == 1) {
+    if (n.y < 0.5) return c;
+    vec2 cell = vWorld.xz / 2.0;
+    vec2 f = abs(fract(cell) - 0.5);
+    vec2 w = fwidth(cell) * 1.5;
+    float seam = max(smoothstep(0.48 - w.x, 0.48, f.x), smoothstep(0.48 - w.y, 0.48, f.y));
+    float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+    return c * (1.0 - 0.04 * checker) * (1.0 - 0.07 * seam);
+  }
+  if (kind == 3) {
+    float a = atan(vLocal.z, vLocal.x) / 6.2831853;
+    float band = smoothstep(0.4, 0.5, abs(fract(a * 6.0) - 0.5) * 2.0);
+    c *= 1.0 - 0.35 * band;
+  }
+  if (kind >= 2) {
+    float facing = abs(dot(n, normalize(uEye - vWorld)));
+    c *= 1.0 - 0.6 * (1.0 - smoothstep(0.12, 0.42, facing));
+  }
+  return c;
+}
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(mix(vColor.rgb, lit, vLit), vColor.a);
+  if (diffuse > 0.0) diffuse *= Sunlit();
+  vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
+  vec3 c = Pattern(mix(vColor.rgb, lit, vLit.x), n);
+  fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a);
+}
+)";
+
+// The light's depth of every opaque mesh, for the shadow map.
+constexpr const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+}
+)";
+constexpr const char* kDepthFs = R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(1.0);
 }
 )";
 
@@ -71,22 +162,26 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vLocal;
 out vec4 vColor;
+out float vFog;
 void main() {
   vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
   gl_Position = uViewProj * vec4(p, 1.0);
   vLocal = aCorner * 2.0;
   vColor = iColor;
+  vFog = FogAmount(p);
 }
 )";
 constexpr const char* kParticleFs = R"(
 in vec2 vLocal;
 in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   float r = length(vLocal);
   float a = 1.0 - smoothstep(0.6, 1.0, r);
   if (a <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * a);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a * a);
 }
 )";
 
@@ -102,7 +197,7 @@ void main() {
   vec3 p = iPosSize.xyz + vec3(aCorner.x, 0.0, aCorner.y) * (iPosSize.w * 2.0);
   gl_Position = uViewProj * vec4(p, 1.0);
   vLocal = aCorner * 2.0;
-  vStrength = iColor.a;
+  vStrength = iColor.a * (1.0 - FogAmount(p));
 }
 )";
 constexpr const char* kBlobFs = R"(
@@ -124,21 +219,25 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
   gl_Position = uViewProj * vec4(aPos, 1.0);
   vUv = aUv;
   vColor = aColor;
+  vFog = FogAmount(aPos);
 }
 )";
 constexpr const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 uniform sampler2D uTexture;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTexture, vUv) * vColor;
   if (c.a <= 0.0) discard;
-  fragColor = c;
+  fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
 }
 )";
 
@@ -200,7 +299,8 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::Init() {
-  if (!BuildPrograms()) return false;
+  if (!BuildPrograms() || !sky_.Init()) return false;
+  shadowMap_.Init(kShadowMapSize);  // without it: blob shadows
   glGenBuffers(1, &instanceVbo_);
   UploadMeshes();
   BuildBillboardQuad();
@@ -209,16 +309,36 @@ bool GlScenePass::Init() {
   return true;
 }
 
+void GlScenePass::FogUniforms::Find(const GlProgram& program) {
+  eye = program.Uniform("uEye");
+  fog = program.Uniform("uFog");
+  color = program.Uniform("uFogColor");
+}
+
 bool GlScenePass::BuildPrograms() {
-  if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) ||
-      !blobProgram_.Build("blob shadow", kBlobVs, kBlobFs) ||
-      !particleProgram_.Build("particle", kParticleVs, kParticleFs) ||
-      !spriteProgram_.Build("sprite", kSpriteVs, kSpriteFs))
+  const std::string fog = kFogGlsl;
+  if (!meshProgram_.Build("mesh", kMeshVs, (fog + kMeshFs).c_str()) ||
+      !blobProgram_.Build("blob shadow", (fog + kBlobVs).c_str(), kBlobFs) ||
+      !particleProgram_.Build("particle", (fog + kParticleVs).c_str(), kParticleFs) ||
+      !spriteProgram_.Build("sprite", (fog + kSpriteVs).c_str(), kSpriteFs) ||
+      !depthProgram_.Build("shadow depth", kDepthVs, kDepthFs))
     return false;
   meshViewProj_ = meshProgram_.Uniform("uViewProj");
   meshLightDir_ = meshProgram_.Uniform("uLightDir");
   meshLightColor_ = meshProgram_.Uniform("uLightColor");
   meshAmbient_ = meshProgram_.Uniform("uAmbient");
+  meshGroundAmbient_ = meshProgram_.Uniform("uGroundAmbient");
+  meshLightViewProj_ = meshProgram_.Uniform("uLightViewProj");
+  meshNormalOffset_ = meshProgram_.Uniform("uNormalOffset");
+  meshShadow_ = meshProgram_.Uniform("uShadow");
+  meshProgram_.Use();
+  glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);  // texture unit 1; sprites use 0
+  depthViewProj_ = depthProgram_.Uniform("uViewProj");
+  for (auto [program, uniforms] : {std::pair{&meshProgram_, &meshFog_},
+                                   {&blobProgram_, &blobFog_},
+                                   {&particleProgram_, &particleFog_},
+                                   {&spriteProgram_, &spriteFog_}})
+    uniforms->Find(*program);
   blobViewProj_ = blobProgram_.Uniform("uViewProj");
   particleViewProj_ = particleProgram_.Uniform("uViewProj");
   particleRight_ = particleProgram_.Uniform("uRight");
@@ -427,6 +547,7 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
     if (slot < 0) continue;
     inst.color = r->DrawColor();
     inst.lit = (!material || material->Lit()) ? 1.0f : 0.0f;
+    inst.pattern = material ? static_cast<float>(material->Pattern()) : 0.0f;
     if ((material && material->Transparent()) || inst.color.a < 0.999f) {
       const Vec3 p(inst.model[3]);
       transparent_.push_back(
@@ -455,6 +576,7 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
         inst.model[3] = Vec4(p, 1.0f);
         inst.color = c;
         inst.lit = 1.0f;
+        inst.pattern = 0.0f;
         const int slot = Slot(*s.renderMesh, inst.model);
         if (slot < 0) continue;
         if (c.a < 0.999f)
@@ -542,6 +664,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   right_ = ct.Right();
   up_ = ct.Up();
   viewProj_ = camera.ViewProjection();
+  atmosphere_ = camera.GetAtmosphere();
   frustum_.From(viewProj_);
   pixelsPerUnit_ = camera.PixelHeight() / (2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f));
   CollectMeshes(world, eye_, forward_);
@@ -590,8 +713,8 @@ void GlScenePass::Warm(GlTextures& textures) {
   const Mat4 small =
       glm::translate(Mat4(1.0f), Vec3(0, 0, 0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.05f));
   const ColorF clear{1, 1, 1, 0};
-  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, {}});
-  instances_.push_back(Instance{small, clear, 1.0f, {}});
+  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, 0.0f, {}});
+  instances_.push_back(Instance{small, clear, 1.0f, 0.0f, {}});
   meshDraws_.clear();
   meshDraws_.push_back({0, 0, 1, false});
   meshDraws_.push_back({0, 1, 1, true});
@@ -606,6 +729,7 @@ void GlScenePass::Warm(GlTextures& textures) {
   for (const Vec2 corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 1), Vec2(1, 0)})
     spriteVertices_.push_back({Vec3(corner * 0.05f, 0.5f), corner, clear});
   viewProj_ = Mat4(1.0f);
+  atmosphere_ = {};  // no sky over the finished frame
   right_ = {1, 0, 0};
   up_ = {0, 1, 0};
   GlFrameStats ignored;
@@ -617,7 +741,7 @@ void GlScenePass::Warm(GlTextures& textures) {
   spriteVertices_.clear();
 }
 
-void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
+void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats, bool shadowPass) {
   const MeshGpu& gpu = meshes_[d.slot];
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -633,6 +757,7 @@ void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(gpu.indexOffset), d.count);
   ++stats.drawCalls;
+  if (shadowPass) return;
   stats.meshInstances += d.count;
   stats.triangles += gpu.indexCount / 3 * d.count;
 }
@@ -649,7 +774,44 @@ void GlScenePass::DrawBillboards(int first, int count, GlFrameStats& stats) {
   stats.triangles += 2 * count;
 }
 
+void GlScenePass::SetFog(const FogUniforms& u) const {
+  const bool on = atmosphere_.Fog();
+  glUniform3f(u.eye, eye_.x, eye_.y, eye_.z);
+  glUniform3f(u.fog, atmosphere_.fogStart,
+              on ? 1.0f / (atmosphere_.fogEnd - atmosphere_.fogStart) : 0.0f, on ? 1.0f : 0.0f);
+  glUniform3f(u.color, atmosphere_.fogColor.r, atmosphere_.fogColor.g, atmosphere_.fogColor.b);
+}
+
+// The opaque meshes from the light, into the depth map. Faces are as the camera's culling chose
+// them, which from a light behind the camera are the ones that matter; none is culled here.
+void GlScenePass::DrawShadowMap(const LightSettings& light, GlFrameStats& stats) {
+  shadowMap_.Fit(viewProj_, eye_, forward_, light.direction, atmosphere_.shadowDistance);
+  shadowMap_.Begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depthProgram_.Use();
+  const Mat4& lightViewProj = shadowMap_.LightViewProj();
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
+  for (const MeshDraw& draw : meshDraws_) {
+    if (draw.transparent) break;
+    DrawMeshes(draw, stats, true);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowMap_.End();
+}
+
 void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats) {
+  if (!instances_.empty())
+    Upload(instances_.data(), instances_.size() * sizeof(Instance), instanceVbo_,
+           instanceCapacity_);
+  const bool shadowMapped = atmosphere_.shadows && shadowMap_.Ready();
+  if (shadowMapped) DrawShadowMap(light, stats);
+  if (atmosphere_.sky) sky_.Draw(viewProj_, eye_, atmosphere_, stats);
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -659,9 +821,6 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
-  if (!instances_.empty())
-    Upload(instances_.data(), instances_.size() * sizeof(Instance), instanceVbo_,
-           instanceCapacity_);
   if (!billboards_.empty())
     Upload(billboards_.data(), billboards_.size() * sizeof(Billboard), billboardVbo_,
            billboardCapacity_);
@@ -673,6 +832,21 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
   glUniform3f(meshLightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
               light.color.b * light.intensity);
   glUniform3f(meshAmbient_, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform3f(meshGroundAmbient_, light.groundAmbient.r, light.groundAmbient.g,
+              light.groundAmbient.b);
+  SetFog(meshFog_);
+  if (shadowMapped) {
+    const Mat4& lightViewProj = shadowMap_.LightViewProj();
+    glUniformMatrix4fv(meshLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniform1f(meshNormalOffset_, 1.5f * shadowMap_.TexelWorldSize());
+    glUniform3f(meshShadow_, 1.0f, std::clamp(atmosphere_.shadowStrength, 0.0f, 1.0f),
+                1.0f / static_cast<float>(shadowMap_.Size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+    glActiveTexture(GL_TEXTURE0);
+  } else {
+    glUniform3f(meshShadow_, 0.0f, 0.0f, 0.0f);
+  }
   size_t d = 0;
   for (; d < meshDraws_.size() && !meshDraws_[d].transparent; ++d) DrawMeshes(meshDraws_[d], stats);
 
@@ -680,10 +854,11 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
 
-  if (!shadows_.empty()) {
+  if (!shadows_.empty() && !shadowMapped) {
     glDisable(GL_CULL_FACE);
     blobProgram_.Use();
     glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    SetFog(blobFog_);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     DrawBillboards(0, static_cast<int>(shadows_.size()), stats);
@@ -702,6 +877,7 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
     spriteProgram_.Use();
     glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
     glUniform1i(spriteTexture_, 0);
+    SetFog(spriteFog_);
     Upload(spriteVertices_.data(), spriteVertices_.size() * sizeof(SpriteVertex), spriteVbo_,
            spriteCapacity_);
     glBindVertexArray(spriteVao_);
@@ -724,6 +900,7 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
     glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
     glUniform3f(particleRight_, right_.x, right_.y, right_.z);
     glUniform3f(particleUp_, up_.x, up_.y, up_.z);
+    SetFog(particleFog_);
     DrawBillboards(static_cast<int>(shadows_.size()), static_cast<int>(particles_.size()), stats);
     stats.particles += static_cast<int>(particles_.size());
   }
