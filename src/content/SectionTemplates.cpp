@@ -257,6 +257,7 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   auto* section = root->AddComponent<StageSection>();
   section->m_BridgeTemplate = std::string(kBridgeTemplate);
   const auto floorLook = parts::Paint("SectionFloor", t.FloorColor);
+  floorLook->SetPattern(engine::SurfacePattern::Tiles);
   const auto wallLook = parts::Paint("SectionWall", t.WallColor);
 
   // The floor's z scale is its length; the slab and side walls are unit-long
@@ -323,6 +324,7 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
 engine::SceneObject* BuildGoal(engine::World& world, const GoalTuning& t) {
   engine::SceneObject* root = world.CreateObject("Goal");
   const auto floorLook = parts::Paint("GoalFloor", t.FloorColor);
+  floorLook->SetPattern(engine::SurfacePattern::Tiles);
   const auto wallLook = parts::Paint("GoalWall", t.WallColor);
   const auto lineLook = parts::Paint("GoalLine", t.LineColor);
 
