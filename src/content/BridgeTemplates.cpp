@@ -190,6 +190,7 @@ engine::SceneObject* BuildBridge(engine::World& world, const BridgeTuning& t,
 
   const auto deckLook = parts::Paint("BridgeDeck", t.DeckColor);
   deckLook->SetPattern(engine::SurfacePattern::Tiles);
+  deckLook->SetGround(true);
   bridge->m_ColorChangeTargetList.push_back(StretchedBox(
       *root, *bridge, "Deck", {0, -0.5f, 0}, {t.DeckWidth, 1, 1}, deckLook, t.PlankThickness));
   const float railX = t.DeckWidth * 0.5f + t.RailThickness * 0.5f;

@@ -17,12 +17,12 @@ struct Atmosphere {
   float fogStart = 0.0f;
   float fogEnd = 0.0f;
   ColorF fogColor{0.86f, 0.93f, 0.98f, 1.0f};
-  // Shadows from a depth map of the opaque meshes up to `shadowDistance` ahead of the eye; the
-  // blob shadows stand in where it is off or the GPU cannot make one.
+  // Shadows of the opaque meshes cast along the directional light onto the ground plane at
+  // `groundHeight`, where ground meshes (Material::Ground) show; the blob shadows stand in where
+  // this is off. `shadowStrength`: how dark a shadow is, 0 to 1.
   bool shadows = false;
-  float shadowDistance = 70.0f;
-  // The share of the directional light a shadow takes away.
-  float shadowStrength = 0.65f;
+  float groundHeight = 0.0f;
+  float shadowStrength = 0.35f;
 
   bool Fog() const { return fogEnd > fogStart; }
 };

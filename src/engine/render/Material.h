@@ -35,6 +35,9 @@ class Material {
   void SetLit(bool lit) { lit_ = lit; }
   SurfacePattern Pattern() const { return pattern_; }
   void SetPattern(SurfacePattern p) { pattern_ = p; }
+  // Ground receives the shadows a camera's atmosphere casts on the ground plane, and casts none.
+  bool Ground() const { return ground_; }
+  void SetGround(bool ground) { ground_ = ground; }
 
  private:
   std::string name_;
@@ -43,6 +46,7 @@ class Material {
   bool transparent_ = false;
   bool lit_ = true;
   SurfacePattern pattern_ = SurfacePattern::None;
+  bool ground_ = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -29,12 +29,14 @@ class GlAtmosphereTest : public testsupport::GlSceneFixture {
     mesh->SharedMaterial()->SetLit(true);
     return mesh;
   }
-  // A camera above the ground looking down on a light grey floor round (0, 0, 6).
+  // A camera above the ground looking down on a light grey floor round (0, 0, 6), its top at 0.
   engine::MeshRenderer* LookDownOnAFloor() {
     camera_->GetTransform().SetPosition(Vec3(0, 6, 1));
     camera_->GetTransform().LookAt(Vec3(0, 0, 6));
-    return AddLit(engine::PrimitiveShape::Box, Vec3(0, -0.05f, 6), ColorF{0.7f, 0.7f, 0.7f, 1},
-                  Vec3(20, 0.1f, 20));
+    auto* floor = AddLit(engine::PrimitiveShape::Box, Vec3(0, -0.05f, 6),
+                         ColorF{0.7f, 0.7f, 0.7f, 1}, Vec3(20, 0.1f, 20));
+    floor->SharedMaterial()->SetGround(true);
+    return floor;
   }
 
   static constexpr ColorF kZenith{0.1f, 0.2f, 0.9f, 1};
@@ -91,18 +93,18 @@ TEST_F(GlAtmosphereTest, FogFadesMeshesByDistanceIntoItsColour) {
   EXPECT_TRUE(Near(At(2, 2), ToRgb(kBackground)));
 }
 
-TEST_F(GlAtmosphereTest, ShadowMapDarkensTheFloorWhereACasterBlocksTheLight) {
+TEST_F(GlAtmosphereTest, ShadowsFallOnTheGroundAlongTheLight) {
   LookDownOnAFloor();
   auto& light = render_->Light();
   light.direction = glm::normalize(Vec3(1, -1, 0));  // the shadow falls 1.5 to the +x side
   auto* box = AddLit(engine::PrimitiveShape::Box, Vec3(0, 1.5f, 6), kRed, Vec3(0.8f));
-  // A blob as well: with the map on it must not darken the floor a second time.
+  // A blob as well: with ground shadows on it must not darken the floor a second time.
   box->Owner().AddComponent<engine::ShadowCaster>()->SetRadius(0.5f);
   const Vec3 shadowed(1.5f, 0, 6), beside(-1.5f, 0, 6);
 
   Frame();
   const Rgb litShadowed = AtWorld(shadowed), litBeside = AtWorld(beside);
-  EXPECT_LT(Distance(litShadowed, litBeside), 8);  // map off: the same light on both
+  EXPECT_LT(Distance(litShadowed, litBeside), 8);  // shadows off: the same light on both
   EXPECT_EQ(render_->LastFrameStats().shadows, 1);
 
   engine::Atmosphere air;
@@ -112,6 +114,12 @@ TEST_F(GlAtmosphereTest, ShadowMapDarkensTheFloorWhereACasterBlocksTheLight) {
   EXPECT_LT(Sum(AtWorld(shadowed)), Sum(AtWorld(beside)) - 90);
   EXPECT_LT(Distance(AtWorld(beside), litBeside), 8);  // the open floor is as lit as before
   EXPECT_EQ(render_->LastFrameStats().shadows, 0);
+  // Where two shadows overlap the floor is darkened once, not twice.
+  const int oneShadow = Sum(AtWorld(shadowed));
+  auto* second = AddLit(engine::PrimitiveShape::Box, Vec3(-0.5f, 2.0f, 6), kRed, Vec3(0.8f));
+  Frame();
+  EXPECT_NEAR(Sum(AtWorld(shadowed)), oneShadow, 8);
+  second->SetEnabled(false);
   // The shadow follows the caster.
   box->GetTransform().SetPosition(Vec3(-3, 1.5f, 6));
   Frame();

@@ -46,13 +46,10 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iLit;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 out vec3 vLocal;
-out vec4 vShadow;
 out vec2 vLit;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -63,41 +60,22 @@ void main() {
   vColor = iColor;
   vWorld = world.xyz;
   vLocal = aPos;
-  // Looked up a little off the surface, so that a face does not shadow itself.
-  vec3 n = normalize(vNormal + vec3(0.0, 1e-6, 0.0));
-  vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   vLit = iLit.xy;
 }
 )";
-// Ambient from a sky above and a ground below (a hemisphere), one directional light that the
-// shadow map can block, then the pattern and the fog.
+// Ambient from a sky above and a ground below (a hemisphere), one directional light, then the
+// pattern and the fog.
 constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec3 vLocal;
-in vec4 vShadow;
 in vec2 vLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
-uniform highp sampler2DShadow uShadowMap;
-uniform vec3 uShadow;
 out vec4 fragColor;
-float Sunlit() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (uShadow.x < 0.5 || p.z >= 1.0) return 1.0;
-  vec2 edge = min(p.xy, 1.0 - p.xy);
-  float inside = smoothstep(0.0, 0.06, min(edge.x, edge.y));
-  if (inside <= 0.0) return 1.0;
-  vec2 t = vec2(uShadow.z * 0.75);
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
-  return 1.0 - uShadow.y * inside * (1.0 - s * 0.25);
-}
 // 1: tiles fixed to the world, so that motion over a floor reads; 2: a dark edge where the
 // surface turns away from the eye; 3: that edge plus bands that turn with the mesh.
 vec3 Pattern(vec3 c, vec3 n) {
@@ -125,7 +103,6 @@ vec3 Pattern(vec3 c, vec3 n) {
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  if (diffuse > 0.0) diffuse *= Sunlit();
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
   vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
   vec3 c = Pattern(mix(vColor.rgb, lit, vLit.x), n);
@@ -133,22 +110,39 @@ void main() {
 }
 )";
 
-// The light's depth of every opaque mesh, for the shadow map.
-constexpr const char* kDepthVs = R"(
+// Shadows cast on the ground plane: each opaque mesh flattened onto it along the light, in
+// a translucent dark. Ground meshes cast none, nor do meshes fallen below the ground (all of
+// their corners on one point outside the view). uPlane = (height, strength).
+constexpr const char* kPlanarVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 iM0;
 layout(location = 3) in vec4 iM1;
 layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
+layout(location = 7) in vec4 iLit;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec2 uPlane;
+out float vStrength;
 void main() {
-  gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+  if (iLit.z > 0.5 || iM3.y < uPlane.x - 0.5) {
+    gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
+    vStrength = 0.0;
+    return;
+  }
+  vec3 p = (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)).xyz;
+  float above = max(p.y - uPlane.x, 0.0);
+  p += uLightDir * (above / -uLightDir.y);
+  p.y = uPlane.x;
+  gl_Position = uViewProj * vec4(p, 1.0);
+  vStrength = uPlane.y * (1.0 - FogAmount(p));
 }
 )";
-constexpr const char* kDepthFs = R"(
+constexpr const char* kPlanarFs = R"(
+in float vStrength;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(1.0);
+  fragColor = vec4(0.0, 0.0, 0.0, vStrength);
 }
 )";
 
@@ -300,7 +294,6 @@ GlScenePass::~GlScenePass() {
 
 bool GlScenePass::Init() {
   if (!BuildPrograms() || !sky_.Init()) return false;
-  shadowMap_.Init(kShadowMapSize);  // without it: blob shadows
   glGenBuffers(1, &instanceVbo_);
   UploadMeshes();
   BuildBillboardQuad();
@@ -321,23 +314,21 @@ bool GlScenePass::BuildPrograms() {
       !blobProgram_.Build("blob shadow", (fog + kBlobVs).c_str(), kBlobFs) ||
       !particleProgram_.Build("particle", (fog + kParticleVs).c_str(), kParticleFs) ||
       !spriteProgram_.Build("sprite", (fog + kSpriteVs).c_str(), kSpriteFs) ||
-      !depthProgram_.Build("shadow depth", kDepthVs, kDepthFs))
+      !planarProgram_.Build("ground shadow", (fog + kPlanarVs).c_str(), kPlanarFs))
     return false;
   meshViewProj_ = meshProgram_.Uniform("uViewProj");
   meshLightDir_ = meshProgram_.Uniform("uLightDir");
   meshLightColor_ = meshProgram_.Uniform("uLightColor");
   meshAmbient_ = meshProgram_.Uniform("uAmbient");
   meshGroundAmbient_ = meshProgram_.Uniform("uGroundAmbient");
-  meshLightViewProj_ = meshProgram_.Uniform("uLightViewProj");
-  meshNormalOffset_ = meshProgram_.Uniform("uNormalOffset");
-  meshShadow_ = meshProgram_.Uniform("uShadow");
-  meshProgram_.Use();
-  glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);  // texture unit 1; sprites use 0
-  depthViewProj_ = depthProgram_.Uniform("uViewProj");
+  planarViewProj_ = planarProgram_.Uniform("uViewProj");
+  planarLightDir_ = planarProgram_.Uniform("uLightDir");
+  planarPlane_ = planarProgram_.Uniform("uPlane");
   for (auto [program, uniforms] : {std::pair{&meshProgram_, &meshFog_},
                                    {&blobProgram_, &blobFog_},
                                    {&particleProgram_, &particleFog_},
-                                   {&spriteProgram_, &spriteFog_}})
+                                   {&spriteProgram_, &spriteFog_},
+                                   {&planarProgram_, &planarFog_}})
     uniforms->Find(*program);
   blobViewProj_ = blobProgram_.Uniform("uViewProj");
   particleViewProj_ = particleProgram_.Uniform("uViewProj");
@@ -418,15 +409,16 @@ void GlScenePass::UploadMeshes() {
     const auto faceSets = AppendFaceSets(mesh, flat_[slot], indices);
     MeshGpu& gpu = meshes_[slot];
     gpu.indexCount = static_cast<int>(mesh.indices.size());
+    gpu.whole = slot;
     UploadMesh(gpu, Interleaved(mesh), indices);
     if (!faceSets.empty()) {
       flat_[slot].firstSlot = static_cast<int>(meshes_.size());
       const MeshGpu base = gpu;
       for (const auto& [first, count] : faceSets)
-        meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t)});
+        meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t), slot});
     }
   }
-  slotCounts_.assign(meshes_.size(), 0);
+  slotCounts_.assign(2 * meshes_.size(), 0);  // ground and the rest apart
   // Face sets make the number of draws swing from frame to frame; start with room for plenty.
   meshDraws_.reserve(256);
 }
@@ -531,7 +523,9 @@ int GlScenePass::Slot(PrimitiveShape shape, const Mat4& model) const {
 
 void GlScenePass::AddOpaque(int slot, const Instance& instance) {
   opaque_.push_back(instance);
-  opaqueSlots_.push_back(slot);
+  // The ground after everything else, so that the casters' face sets of one shape lie side by
+  // side and their shadows take one draw.
+  opaqueSlots_.push_back(instance.ground > 0.5f ? static_cast<int>(meshes_.size()) + slot : slot);
 }
 
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
@@ -548,6 +542,7 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
     inst.color = r->DrawColor();
     inst.lit = (!material || material->Lit()) ? 1.0f : 0.0f;
     inst.pattern = material ? static_cast<float>(material->Pattern()) : 0.0f;
+    inst.ground = material && material->Ground() ? 1.0f : 0.0f;
     if ((material && material->Transparent()) || inst.color.a < 0.999f) {
       const Vec3 p(inst.model[3]);
       transparent_.push_back(
@@ -577,6 +572,7 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
         inst.color = c;
         inst.lit = 1.0f;
         inst.pattern = 0.0f;
+        inst.ground = 0.0f;
         const int slot = Slot(*s.renderMesh, inst.model);
         if (slot < 0) continue;
         if (c.a < 0.999f)
@@ -676,16 +672,17 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   // transparent ones back to front, neighbours of one shape sharing a draw.
   instances_.clear();
   meshDraws_.clear();
-  // Grouped by slot with a counting pass: no per-slot lists, so no slot first seen late in a
-  // run allocates.
+  // Grouped by slot, the ground apart (it marks where shadows may fall), with a counting pass:
+  // no per-slot lists, so no slot first seen late in a run allocates.
   std::fill(slotCounts_.begin(), slotCounts_.end(), 0);
-  for (int slot : opaqueSlots_) ++slotCounts_[slot];
+  for (int key : opaqueSlots_) ++slotCounts_[key];
   int first = 0;
-  for (int s = 0; s < static_cast<int>(slotCounts_.size()); ++s) {
-    const int count = slotCounts_[s];
+  const int slots = static_cast<int>(meshes_.size());
+  for (int key = 0; key < static_cast<int>(slotCounts_.size()); ++key) {
+    const int count = slotCounts_[key];
     if (count == 0) continue;
-    meshDraws_.push_back({s, first, count, false});
-    slotCounts_[s] = first;  // from here on: where the slot's next instance goes
+    meshDraws_.push_back({key % slots, first, count, false, key >= slots});
+    slotCounts_[key] = first;  // from here on: where the key's next instance goes
     first += count;
   }
   instances_.resize(opaque_.size());
@@ -697,7 +694,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
             });
   for (const Transparent& t : transparent_) {
     if (meshDraws_.empty() || !meshDraws_.back().transparent || meshDraws_.back().slot != t.slot)
-      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true});
+      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true, false});
     instances_.push_back(t.instance);
     ++meshDraws_.back().count;
   }
@@ -713,11 +710,11 @@ void GlScenePass::Warm(GlTextures& textures) {
   const Mat4 small =
       glm::translate(Mat4(1.0f), Vec3(0, 0, 0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.05f));
   const ColorF clear{1, 1, 1, 0};
-  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, 0.0f, {}});
-  instances_.push_back(Instance{small, clear, 1.0f, 0.0f, {}});
+  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, 0.0f, 0.0f, 0.0f});
+  instances_.push_back(Instance{small, clear, 1.0f, 0.0f, 0.0f, 0.0f});
   meshDraws_.clear();
-  meshDraws_.push_back({0, 0, 1, false});
-  meshDraws_.push_back({0, 1, 1, true});
+  meshDraws_.push_back({0, 0, 1, false, false});
+  meshDraws_.push_back({0, 1, 1, true, false});
   // Room for a busy frame's bursts too: the buffer then need not grow in the race.
   constexpr size_t kWarmParticles = 1024;
   const Billboard dot{Vec3(0, 0, 0.5f), 0.05f, clear};
@@ -742,7 +739,8 @@ void GlScenePass::Warm(GlTextures& textures) {
 }
 
 void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats, bool shadowPass) {
-  const MeshGpu& gpu = meshes_[d.slot];
+  const int whole = meshes_[d.slot].whole;
+  const MeshGpu& gpu = meshes_[shadowPass && whole >= 0 ? whole : d.slot];
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
@@ -782,34 +780,47 @@ void GlScenePass::SetFog(const FogUniforms& u) const {
   glUniform3f(u.color, atmosphere_.fogColor.r, atmosphere_.fogColor.g, atmosphere_.fogColor.b);
 }
 
-// The opaque meshes from the light, into the depth map. Faces are as the camera's culling chose
-// them, which from a light behind the camera are the ones that matter; none is culled here.
-void GlScenePass::DrawShadowMap(const LightSettings& light, GlFrameStats& stats) {
-  shadowMap_.Fit(viewProj_, eye_, forward_, light.direction, atmosphere_.shadowDistance);
-  shadowMap_.Begin();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
+// The opaque meshes flattened onto the ground, where the ground marked the stencil: each pixel
+// is darkened once (the mark is cleared as it is), however many casters overlap there.
+void GlScenePass::DrawGroundShadows(const LightSettings& light, GlFrameStats& stats) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  depthProgram_.Use();
-  const Mat4& lightViewProj = shadowMap_.LightViewProj();
-  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
-  for (const MeshDraw& draw : meshDraws_) {
-    if (draw.transparent) break;
-    DrawMeshes(draw, stats, true);
+  glPolygonOffset(-1.0f, -4.0f);
+  planarProgram_.Use();
+  glUniformMatrix4fv(planarViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+  // A light near the horizon would stretch shadows without end.
+  Vec3 dir = glm::normalize(light.direction);
+  dir.y = std::min(dir.y, -0.25f);
+  glUniform3f(planarLightDir_, dir.x, dir.y, dir.z);
+  glUniform2f(planarPlane_, atmosphere_.groundHeight,
+              std::clamp(atmosphere_.shadowStrength, 0.0f, 1.0f));
+  SetFog(planarFog_);
+  // Neighbouring draws of one shape (its face sets) as one.
+  for (size_t i = 0; i < meshDraws_.size() && !meshDraws_[i].ground;) {
+    MeshDraw whole = meshDraws_[i];
+    if (whole.transparent) break;
+    const int shape = meshes_[whole.slot].whole;
+    for (++i; i < meshDraws_.size() && !meshDraws_[i].ground && !meshDraws_[i].transparent &&
+              meshes_[meshDraws_[i].slot].whole == shape;
+         ++i)
+      whole.count += meshDraws_[i].count;
+    DrawMeshes(whole, stats, true);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowMap_.End();
+  glStencilFunc(GL_ALWAYS, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats) {
   if (!instances_.empty())
     Upload(instances_.data(), instances_.size() * sizeof(Instance), instanceVbo_,
            instanceCapacity_);
-  const bool shadowMapped = atmosphere_.shadows && shadowMap_.Ready();
-  if (shadowMapped) DrawShadowMap(light, stats);
+  const bool groundShadows = atmosphere_.shadows;
   if (atmosphere_.sky) sky_.Draw(viewProj_, eye_, atmosphere_, stats);
 
   glEnable(GL_DEPTH_TEST);
@@ -835,26 +846,27 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
   glUniform3f(meshGroundAmbient_, light.groundAmbient.r, light.groundAmbient.g,
               light.groundAmbient.b);
   SetFog(meshFog_);
-  if (shadowMapped) {
-    const Mat4& lightViewProj = shadowMap_.LightViewProj();
-    glUniformMatrix4fv(meshLightViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
-    glUniform1f(meshNormalOffset_, 1.5f * shadowMap_.TexelWorldSize());
-    glUniform3f(meshShadow_, 1.0f, std::clamp(atmosphere_.shadowStrength, 0.0f, 1.0f),
-                1.0f / static_cast<float>(shadowMap_.Size()));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
-    glActiveTexture(GL_TEXTURE0);
-  } else {
-    glUniform3f(meshShadow_, 0.0f, 0.0f, 0.0f);
-  }
   size_t d = 0;
-  for (; d < meshDraws_.size() && !meshDraws_[d].transparent; ++d) DrawMeshes(meshDraws_[d], stats);
+  // With ground shadows, the ground marks the stencil where it shows; the rest clear the mark
+  // where they hide it.
+  if (groundShadows) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  }
+  for (; d < meshDraws_.size() && !meshDraws_[d].transparent; ++d) {
+    if (groundShadows) glStencilFunc(GL_ALWAYS, meshDraws_[d].ground ? 1 : 0, 0xFF);
+    DrawMeshes(meshDraws_[d], stats);
+  }
+  if (groundShadows) {
+    DrawGroundShadows(light, stats);
+    glDisable(GL_STENCIL_TEST);
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
 
-  if (!shadows_.empty() && !shadowMapped) {
+  if (!shadows_.empty() && !groundShadows) {
     glDisable(GL_CULL_FACE);
     blobProgram_.Use();
     glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, &viewProj_[0][0]);

@@ -1,7 +1,7 @@
 #pragma once
-// Draws one camera's view of the world: its sky, lit meshes (instanced per shape) with shadows
-// from a depth map or blobs under shadow casters, sprites and particle billboards, all fading
-// into the fog. Owns its GL objects; needs a current context.
+// Draws one camera's view of the world: its sky, lit meshes (instanced per shape), their shadows
+// on the ground or blobs under shadow casters, sprites and particle billboards, all fading into
+// the fog. Owns its GL objects; needs a current context (with a stencil buffer for the shadows).
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -12,7 +12,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlSkyPass.h"
 
 namespace engine {
@@ -69,6 +68,7 @@ class GlScenePass {
     unsigned vao = 0, vbo = 0, ibo = 0;  // variant slots share their shape's buffers
     int indexCount = 0;
     size_t indexOffset = 0;  // bytes into ibo
+    int whole = -1;          // the slot with every face of the shape: shadows need them all
   };
   // The flat faces of a shape's mesh as local planes (outward normal, offset); the slot
   // of face subset `mask` is firstSlot + mask.
@@ -82,7 +82,8 @@ class GlScenePass {
     ColorF color;
     float lit;
     float pattern;  // a SurfacePattern
-    float pad[2];
+    float ground;   // 1: receives ground shadows, casts none
+    float pad;
   };
   struct Transparent {
     float depth;
@@ -113,6 +114,7 @@ class GlScenePass {
     int first;
     int count;
     bool transparent;
+    bool ground;
   };
   struct Frustum {
     Vec4 planes[6];
@@ -126,9 +128,9 @@ class GlScenePass {
   void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectShadows(const World& world);
   void CollectSprites(const World& world, const Vec3& eye, const Vec3& forward);
-  // `shadowPass`: the light's view, counted as a draw call only.
+  // `shadowPass`: flattened onto the ground, counted as a draw call only.
   void DrawMeshes(const MeshDraw& draw, GlFrameStats& stats, bool shadowPass = false);
-  void DrawShadowMap(const LightSettings& light, GlFrameStats& stats);
+  void DrawGroundShadows(const LightSettings& light, GlFrameStats& stats);
   struct FogUniforms {
     int eye = -1, fog = -1, color = -1;
     void Find(const GlProgram& program);
@@ -155,14 +157,11 @@ class GlScenePass {
   size_t billboardCapacity_ = 0;
   unsigned spriteVao_ = 0, spriteVbo_ = 0;
   size_t spriteCapacity_ = 0;
-  GlProgram meshProgram_, blobProgram_, particleProgram_, spriteProgram_, depthProgram_;
+  GlProgram meshProgram_, blobProgram_, particleProgram_, spriteProgram_, planarProgram_;
   int meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1;
-  int meshGroundAmbient_ = -1, meshLightViewProj_ = -1, meshNormalOffset_ = -1, meshShadow_ = -1;
-  int depthViewProj_ = -1;
-  FogUniforms meshFog_, blobFog_, particleFog_, spriteFog_;
-  // Texels along each side of the shadow map.
-  static constexpr int kShadowMapSize = 2048;
-  GlShadowMap shadowMap_;
+  int meshGroundAmbient_ = -1;
+  int planarViewProj_ = -1, planarLightDir_ = -1, planarPlane_ = -1;
+  FogUniforms meshFog_, blobFog_, particleFog_, spriteFog_, planarFog_;
   GlSkyPass sky_;
   Atmosphere atmosphere_;  // the prepared camera's
   int blobViewProj_ = -1;
