@@ -33,10 +33,9 @@ float FogAmount(vec3 world) {
 }
 )";
 
-// Normals go through the model matrix divided by each axis' squared scale: the inverse
-// transpose for rotation times scale, without a matrix inverse per vertex. iLit: x = lit,
-// y = surface pattern.
-constexpr const char* kMeshVs = R"(
+// A mesh vertex and its instance, as the mesh vertex arrays hold them. iLit: x = lit, y = surface
+// pattern, z = ground.
+constexpr const char* kInstanceGlsl = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
@@ -46,6 +45,11 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iLit;
 uniform mat4 uViewProj;
+)";
+
+// Normals go through the model matrix divided by each axis' squared scale: the inverse
+// transpose for rotation times scale, without a matrix inverse per vertex.
+constexpr const char* kMeshVs = R"(
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
@@ -114,13 +118,6 @@ void main() {
 // a translucent dark. Ground meshes cast none, nor do meshes fallen below the ground (all of
 // their corners on one point outside the view). uPlane = (height, strength).
 constexpr const char* kPlanarVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 7) in vec4 iLit;
-uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec2 uPlane;
 out float vStrength;
@@ -309,12 +306,12 @@ void GlScenePass::FogUniforms::Find(const GlProgram& program) {
 }
 
 bool GlScenePass::BuildPrograms() {
-  const std::string fog = kFogGlsl;
-  if (!meshProgram_.Build("mesh", kMeshVs, (fog + kMeshFs).c_str()) ||
+  const std::string fog = kFogGlsl, instance = kInstanceGlsl;
+  if (!meshProgram_.Build("mesh", (instance + kMeshVs).c_str(), (fog + kMeshFs).c_str()) ||
       !blobProgram_.Build("blob shadow", (fog + kBlobVs).c_str(), kBlobFs) ||
       !particleProgram_.Build("particle", (fog + kParticleVs).c_str(), kParticleFs) ||
       !spriteProgram_.Build("sprite", (fog + kSpriteVs).c_str(), kSpriteFs) ||
-      !planarProgram_.Build("ground shadow", (fog + kPlanarVs).c_str(), kPlanarFs))
+      !planarProgram_.Build("ground shadow", (instance + fog + kPlanarVs).c_str(), kPlanarFs))
     return false;
   meshViewProj_ = meshProgram_.Uniform("uViewProj");
   meshLightDir_ = meshProgram_.Uniform("uLightDir");
