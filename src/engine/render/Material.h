@@ -38,6 +38,9 @@ class Material {
   // Ground receives the shadows a camera's atmosphere casts on the ground plane, and casts none.
   bool Ground() const { return ground_; }
   void SetGround(bool ground) { ground_ = ground; }
+  // Whether it casts those shadows; small things that are everywhere can do without them.
+  bool CastsShadow() const { return castsShadow_ && !ground_; }
+  void SetCastsShadow(bool casts) { castsShadow_ = casts; }
 
  private:
   std::string name_;
@@ -47,6 +50,7 @@ class Material {
   bool lit_ = true;
   SurfacePattern pattern_ = SurfacePattern::None;
   bool ground_ = false;
+  bool castsShadow_ = true;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

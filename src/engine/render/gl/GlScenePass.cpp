@@ -34,7 +34,7 @@ float FogAmount(vec3 world) {
 )";
 
 // A mesh vertex and its instance, as the mesh vertex arrays hold them. iLit: x = lit, y = surface
-// pattern, z = ground.
+// pattern.
 constexpr const char* kInstanceGlsl = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -115,14 +115,15 @@ void main() {
 )";
 
 // Shadows cast on the ground plane: each opaque mesh flattened onto it along the light, in
-// a translucent dark. Ground meshes cast none, nor do meshes fallen below the ground (all of
-// their corners on one point outside the view). uPlane = (height, strength).
+// a translucent dark. Only casters are drawn; those fallen below the ground or farther than the
+// fog lets a shadow show cast none (all of their corners on one point outside the view).
+// uPlane = (height, strength, reach).
 constexpr const char* kPlanarVs = R"(
 uniform vec3 uLightDir;
-uniform vec2 uPlane;
+uniform vec3 uPlane;
 out float vStrength;
 void main() {
-  if (iLit.z > 0.5 || iM3.y < uPlane.x - 0.5) {
+  if (iM3.y < uPlane.x - 0.5 || distance(iM3.xyz, uEye) > uPlane.z) {
     gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
     vStrength = 0.0;
     return;
@@ -415,7 +416,7 @@ void GlScenePass::UploadMeshes() {
         meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t), slot});
     }
   }
-  slotCounts_.assign(2 * meshes_.size(), 0);  // ground and the rest apart
+  slotCounts_.assign(3 * meshes_.size(), 0);  // casters, the rest and the ground apart
   // Face sets make the number of draws swing from frame to frame; start with room for plenty.
   meshDraws_.reserve(256);
 }
@@ -520,9 +521,10 @@ int GlScenePass::Slot(PrimitiveShape shape, const Mat4& model) const {
 
 void GlScenePass::AddOpaque(int slot, const Instance& instance) {
   opaque_.push_back(instance);
-  // The ground after everything else, so that the casters' face sets of one shape lie side by
-  // side and their shadows take one draw.
-  opaqueSlots_.push_back(instance.ground > 0.5f ? static_cast<int>(meshes_.size()) + slot : slot);
+  // Casters first, then the rest, then the ground: the casters' face sets of one shape lie side
+  // by side and their shadows take one draw.
+  const int group = instance.ground > 0.5f ? 2 : instance.casts > 0.5f ? 0 : 1;
+  opaqueSlots_.push_back(group * static_cast<int>(meshes_.size()) + slot);
 }
 
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
@@ -540,6 +542,7 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
     inst.lit = (!material || material->Lit()) ? 1.0f : 0.0f;
     inst.pattern = material ? static_cast<float>(material->Pattern()) : 0.0f;
     inst.ground = material && material->Ground() ? 1.0f : 0.0f;
+    inst.casts = !material || material->CastsShadow() ? 1.0f : 0.0f;
     if ((material && material->Transparent()) || inst.color.a < 0.999f) {
       const Vec3 p(inst.model[3]);
       transparent_.push_back(
@@ -570,6 +573,7 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
         inst.lit = 1.0f;
         inst.pattern = 0.0f;
         inst.ground = 0.0f;
+        inst.casts = 0.0f;
         const int slot = Slot(*s.renderMesh, inst.model);
         if (slot < 0) continue;
         if (c.a < 0.999f)
@@ -678,7 +682,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   for (int key = 0; key < static_cast<int>(slotCounts_.size()); ++key) {
     const int count = slotCounts_[key];
     if (count == 0) continue;
-    meshDraws_.push_back({key % slots, first, count, false, key >= slots});
+    meshDraws_.push_back({key % slots, first, count, false, key >= 2 * slots, key < slots});
     slotCounts_[key] = first;  // from here on: where the key's next instance goes
     first += count;
   }
@@ -691,7 +695,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
             });
   for (const Transparent& t : transparent_) {
     if (meshDraws_.empty() || !meshDraws_.back().transparent || meshDraws_.back().slot != t.slot)
-      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true, false});
+      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true, false, false});
     instances_.push_back(t.instance);
     ++meshDraws_.back().count;
   }
@@ -707,11 +711,11 @@ void GlScenePass::Warm(GlTextures& textures) {
   const Mat4 small =
       glm::translate(Mat4(1.0f), Vec3(0, 0, 0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.05f));
   const ColorF clear{1, 1, 1, 0};
-  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, 0.0f, 0.0f, 0.0f});
+  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, 0.0f, 0.0f, 1.0f});
   instances_.push_back(Instance{small, clear, 1.0f, 0.0f, 0.0f, 0.0f});
   meshDraws_.clear();
-  meshDraws_.push_back({0, 0, 1, false, false});
-  meshDraws_.push_back({0, 1, 1, true, false});
+  meshDraws_.push_back({0, 0, 1, false, false, false});
+  meshDraws_.push_back({0, 1, 1, true, false, false});
   // Room for a busy frame's bursts too: the buffer then need not grow in the race.
   constexpr size_t kWarmParticles = 1024;
   const Billboard dot{Vec3(0, 0, 0.5f), 0.05f, clear};
@@ -794,16 +798,17 @@ void GlScenePass::DrawGroundShadows(const LightSettings& light, GlFrameStats& st
   Vec3 dir = glm::normalize(light.direction);
   dir.y = std::min(dir.y, -0.25f);
   glUniform3f(planarLightDir_, dir.x, dir.y, dir.z);
-  glUniform2f(planarPlane_, atmosphere_.groundHeight,
-              std::clamp(atmosphere_.shadowStrength, 0.0f, 1.0f));
+  // Past the fog's end nothing shows, shadows included; without fog, as far as the camera sees.
+  const float reach = atmosphere_.Fog() ? atmosphere_.fogEnd : 1e30f;
+  glUniform3f(planarPlane_, atmosphere_.groundHeight,
+              std::clamp(atmosphere_.shadowStrength, 0.0f, 1.0f), reach);
   SetFog(planarFog_);
   // Neighbouring draws of one shape (its face sets) as one.
-  for (size_t i = 0; i < meshDraws_.size() && !meshDraws_[i].ground;) {
+  for (size_t i = 0; i < meshDraws_.size() && meshDraws_[i].casts;) {
     MeshDraw whole = meshDraws_[i];
-    if (whole.transparent) break;
     const int shape = meshes_[whole.slot].whole;
-    for (++i; i < meshDraws_.size() && !meshDraws_[i].ground && !meshDraws_[i].transparent &&
-              meshes_[meshDraws_[i].slot].whole == shape;
+    for (++i;
+         i < meshDraws_.size() && meshDraws_[i].casts && meshes_[meshDraws_[i].slot].whole == shape;
          ++i)
       whole.count += meshDraws_[i].count;
     DrawMeshes(whole, stats, true);

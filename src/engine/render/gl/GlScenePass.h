@@ -82,8 +82,8 @@ class GlScenePass {
     ColorF color;
     float lit;
     float pattern;  // a SurfacePattern
-    float ground;   // 1: receives ground shadows, casts none
-    float pad;
+    float ground;   // 1: receives ground shadows
+    float casts;    // 1: casts them
   };
   struct Transparent {
     float depth;
@@ -115,6 +115,7 @@ class GlScenePass {
     int count;
     bool transparent;
     bool ground;
+    bool casts;
   };
   struct Frustum {
     Vec4 planes[6];
