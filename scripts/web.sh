@@ -150,7 +150,7 @@ mkdir -p "$FONTS"
 CHARS=$OUT/font-chars.txt
 {
   printf '%s' ' !"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~'
-  grep -rhoP '[^\x00-\x7F]' src assets | sort -u | tr -d '\n'
+  grep -rhoIP '[^\x00-\x7F]' src assets | sort -u | tr -d '\n'
 } >"$CHARS.new"
 if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.otf" ]; then
   mv "$CHARS.new" "$CHARS"

@@ -459,6 +459,7 @@ int main(int argc, char** argv) {
   content::RegisterAll(world);
   if (!options.headless) {
     engine::WindowSettings settings;
+    settings.iconPath = (engine::Resources::AssetsDir() / "Icon" / "AppIcon.png").string();
     if (options.window) {
       settings.width = options.window->width;
       settings.height = options.window->height;

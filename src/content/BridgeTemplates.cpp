@@ -192,6 +192,8 @@ engine::SceneObject* BuildBridge(engine::World& world, const BridgeTuning& t,
   bridge->m_MaterialInstanceEndPointOffset = t.ObstacleEndOffset;
 
   const auto deckLook = parts::Paint("BridgeDeck", t.DeckColor);
+  deckLook->SetPattern(engine::SurfacePattern::Tiles);
+  deckLook->SetGround(true);
   bridge->m_ColorChangeTargetList.push_back(StretchedBox(
       *root, *bridge, "Deck", {0, -0.5f, 0}, {t.DeckWidth, 1, 1}, deckLook, t.PlankThickness));
   const float railX = t.DeckWidth * 0.5f + t.RailThickness * 0.5f;
@@ -288,7 +290,9 @@ engine::SceneObject* BuildEnemy(engine::World& world, const EnemyTuning& t) {
   const float h = t.BodyHeight, d = t.BodyRadius * 2;
   const float rimY = h * 0.55f;
   const auto bodyLook = parts::Paint("EnemyBody", t.BodyColor);
+  bodyLook->SetPattern(engine::SurfacePattern::Outline);
   const auto capLook = parts::Paint("EnemyCap", t.CapColor);
+  capLook->SetPattern(engine::SurfacePattern::SpinBands);
   const auto spikeLook = parts::Paint("EnemySpike", t.SpikeColor);
   engine::SceneObject* body = parts::Child(*rot, "Body", {0, rimY * 0.5f, 0});
   body->GetTransform().SetLocalEulerAngles({180, 0, 0});

@@ -150,6 +150,8 @@ void RegisterMaterialTemplates() {
   const auto playerLook = parts::Paint("MaterialPlayer", tint(GameDefine::BridgePasser::Player));
   const auto comLook = parts::Paint("MaterialCom1", tint(GameDefine::BridgePasser::Com1));
   const auto commonLook = parts::Paint("CommonMaterial", common.Color);
+  // Dozens on every section: their shadows would cost more than they show.
+  for (const auto& look : {playerLook, comLook, commonLook}) look->SetCastsShadow(false);
 
   engine::Templates::Register(std::string(kMaterialTemplate), [=](engine::World& w) {
     return BuildMaterial(w, material, playerLook, comLook);

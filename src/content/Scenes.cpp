@@ -108,6 +108,22 @@ engine::VirtualCamera* MakeVirtualCamera(engine::World& world, const char* name,
   return vcam;
 }
 
+// A clear day: blue overhead, pale at the horizon, and the far course fading into that pale
+// band instead of ending at a hard edge; shadows on the floor beside everything. Below the
+// horizon the blue deepens again, so that the title's white lines under the course still read.
+engine::Atmosphere CourseAtmosphere() {
+  engine::Atmosphere air;
+  air.sky = true;
+  air.zenith = {0.25f, 0.52f, 0.90f, 1};
+  air.horizon = {0.80f, 0.89f, 0.97f, 1};
+  air.below = {0.14f, 0.24f, 0.44f, 1};
+  air.fogColor = air.horizon;
+  air.fogStart = 30;
+  air.fogEnd = 170;
+  air.shadows = true;
+  return air;
+}
+
 void BuildMainStage(engine::World& world) {
   // Camera: a rig on the main camera, a side and a back virtual camera.
   engine::SceneObject* cameraObject = world.CreateObject("Main Camera");
@@ -116,6 +132,7 @@ void BuildMainStage(engine::World& world) {
   // Taller phones see as wide as the 9:16 layout: both tops fit across at the start. Landscape
   // keeps the height of the view and sees the whole course ahead.
   camera->SetFitAspect(9.0f / 16.0f);
+  camera->SetAtmosphere(CourseAtmosphere());
   auto* rig = cameraObject->AddComponent<engine::CameraRig>();
   rig->SetDefaultBlend({engine::CameraBlendStyle::EaseInOut, 0.8f});
   auto* cameras = world.CreateObject("CameraManager")->AddComponent<CameraManager>();

@@ -260,6 +260,8 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   auto* section = root->AddComponent<StageSection>();
   section->m_BridgeTemplate = std::string(kBridgeTemplate);
   const auto floorLook = parts::Paint("SectionFloor", t.FloorColor);
+  floorLook->SetPattern(engine::SurfacePattern::Tiles);
+  floorLook->SetGround(true);
   const auto wallLook = parts::Paint("SectionWall", t.WallColor);
 
   // The floor's z scale is its length; the slab and side walls are unit-long
@@ -270,6 +272,7 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
   parts::SolidBox(*floor, "Slab", {0, -0.5f, 0.5f}, {t.FloorWidth, 1, 1}, floorLook);
   if (t.EdgeLineWidth > 0) {
     const auto lineLook = parts::Paint("SectionEdgeLine", t.EdgeLineColor);
+    lineLook->SetGround(true);
     const float lineX = t.FloorWidth * 0.5f - t.EdgeLineInset - t.EdgeLineWidth * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
       engine::SceneObject* line = parts::Child(*floor, "EdgeLine", {side * lineX, 0.005f, 0.5f});
@@ -327,8 +330,11 @@ engine::SceneObject* BuildSection(engine::World& world, const SectionTuning& t) 
 engine::SceneObject* BuildGoal(engine::World& world, const GoalTuning& t) {
   engine::SceneObject* root = world.CreateObject("Goal");
   const auto floorLook = parts::Paint("GoalFloor", t.FloorColor);
+  floorLook->SetPattern(engine::SurfacePattern::Tiles);
+  floorLook->SetGround(true);
   const auto wallLook = parts::Paint("GoalWall", t.WallColor);
   const auto lineLook = parts::Paint("GoalLine", t.LineColor);
+  lineLook->SetGround(true);
 
   parts::SolidBox(*root, "Floor", {0, -0.5f, t.FloorLength * 0.5f},
                   {t.FloorWidth, 1, t.FloorLength}, floorLook);

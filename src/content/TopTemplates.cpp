@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/InterpolatedBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShadowCaster.h"
 #include "feedback/EffectParam.h"
 #include "motion/ObjectTilt.h"
@@ -111,6 +112,32 @@ constexpr int kMarkCount = 3;
 // Clearly there, clearly not a racer.
 constexpr float kGhostAlpha = 0.4f;
 
+// Grey puffs kicked up at the point as the top rolls, by the distance it covers: a trail that
+// grows with the speed and stops when the top does. Grey, so that it shows on the light floor.
+engine::ParticleSettings Dust(float radius) {
+  engine::ParticleSettings dust;
+  dust.looping = true;
+  dust.rateOverTime = 0;
+  dust.rateOverDistance = 1.5f;
+  dust.maxParticles = 48;
+  dust.lifetimeMin = 0.35f;
+  dust.lifetimeMax = 0.6f;
+  dust.speedMin = 0.2f;
+  dust.speedMax = 0.7f;
+  dust.drag = 2;
+  dust.shape = engine::ParticleShape::Hemisphere;
+  dust.shapeRadius = 0.35f * radius;
+  dust.sizeMin = 0.35f * radius;
+  dust.sizeMax = 0.6f * radius;
+  dust.startColorMin = {0.55f, 0.57f, 0.63f, 0.45f};
+  dust.startColorMax = {0.66f, 0.68f, 0.74f, 0.6f};
+  dust.sizeOverLifeStart = 0.6f;
+  dust.sizeOverLifeEnd = 1.7f;
+  dust.colorOverLifeStart = {1, 1, 1, 1};
+  dust.colorOverLifeEnd = {1, 1, 1, 0};
+  return dust;
+}
+
 // The point and the body are round, so they need not turn: only the crown, rim and knob sit on
 // the spinning root, and the crown's stripes show the spin. The blob shadow is sized from a flat,
 // unseen footprint at the tip: it stays on the ground, grows with the level and keeps still while
@@ -124,9 +151,12 @@ void BuildLooks(engine::SceneObject& model, engine::SceneObject& tilt, TopParts&
   const bool seeThrough = seeThroughAlpha < 1;
   const auto paint = [&](const char* part, engine::ColorF c) {
     c.a *= seeThroughAlpha;
-    return parts::Paint(name + part, c, seeThrough);
+    auto look = parts::Paint(name + part, c, seeThrough);
+    if (seeThrough) look->SetCastsShadow(false);
+    return look;
   };
   const auto bodyLook = paint("Body", color);
+  bodyLook->SetPattern(engine::SurfacePattern::Outline);
 
   engine::SceneObject* body = parts::Child(tilt, "Body");
   engine::SceneObject* tip = parts::Child(*body, "Tip", {0, r * kTipHeight * 0.5f, 0});
@@ -146,13 +176,16 @@ void BuildLooks(engine::SceneObject& model, engine::SceneObject& tilt, TopParts&
     parts::AddShape(*footprint, PrimitiveShape::Disc, {kBodyWidth * r, 0.001f, kBodyWidth * r},
                     unseen);
     footprint->AddComponent<engine::ShadowCaster>()->SetStrength(t.ShadowStrength);
+    footprint->AddComponent<engine::ParticleEmitter>(Dust(r));
   }
 
   engine::SceneObject* rot = parts::Child(tilt, "Spin");
   p.rotRoot = &rot->GetTransform();
   engine::SceneObject* rim = parts::Child(*rot, "Rim", {0, r * kRimY, 0});
+  const auto rimLook = paint("Rim", accent);
+  rimLook->SetPattern(engine::SurfacePattern::SpinBands);
   parts::AddShape(*rim, PrimitiveShape::Torus, {kRimWidth * r, kRimDepth * r, kRimWidth * r},
-                  paint("Rim", accent));
+                  rimLook);
   engine::SceneObject* crown = parts::Child(*rot, "Crown", {0, r * kCrownY, 0});
   parts::AddShape(*crown, PrimitiveShape::Cylinder,
                   {kCrownWidth * r, kCrownHeight * r, kCrownWidth * r}, bodyLook);

@@ -14,6 +14,25 @@
 
 namespace engine {
 
+namespace {
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  std::string error;
+  if (!ReadPng(path, rgba, width, height, &error)) {
+    log::Warning("Window: no icon from \"{0}\": {1}", path, error);
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);  // copies the pixels
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
 struct GameWindow::Native {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -58,6 +77,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
                SDL_GetError());
     return nullptr;
   }
+  if (!settings.iconPath.empty()) SetIcon(self->native_->window, settings.iconPath);
   self->native_->context = SDL_GL_CreateContext(self->native_->window);
   if (!self->native_->context) {
     log::Error("Window: cannot create an OpenGL 3.3 core context: {0}", SDL_GetError());

@@ -44,6 +44,8 @@ struct WindowSettings {
   bool highDpi = true;
   // Offscreen runs and tests need no visible window.
   bool hidden = false;
+  // A PNG for the window's icon; none (with a warning when it cannot be read) if empty.
+  std::string iconPath;
 };
 
 class GameWindow {

@@ -6,6 +6,9 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STBI_ONLY_PNG
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace engine {
 namespace {
@@ -46,6 +49,25 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
   // A half-written picture is worse than none.
   std::remove(path.c_str());
   return false;
+}
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+             std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    Fail(error, std::strerror(errno));
+    return false;
+  }
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_file(file, &width, &height, &channels, 4);
+  std::fclose(file);
+  if (!pixels) {
+    Fail(error, "not a PNG picture");
+    return false;
+  }
+  rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// PNG output of RGBA pixels (screenshots).
+// PNG output of RGBA pixels (screenshots), and PNG input (the window icon).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,5 +10,9 @@ namespace engine {
 // `error` (when given) says why.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
               std::string* error = nullptr);
+
+// Any PNG as RGBA rows, top first. False when it cannot be read; then `error` says why.
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+             std::string* error = nullptr);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/render/Atmosphere.h"
 
 namespace engine {
 
@@ -28,6 +29,9 @@ class Camera : public Behaviour {
   void SetFarClipPlane(float d) { far_ = d; }
   ColorF BackgroundColor() const { return background_; }
   void SetBackgroundColor(const ColorF& c) { background_ = c; }
+  // Sky, fog and shadows; the first camera's sky replaces the background colour.
+  const Atmosphere& GetAtmosphere() const { return atmosphere_; }
+  void SetAtmosphere(const Atmosphere& a) { atmosphere_ = a; }
   // The main camera is the first enabled camera marked main, else the first enabled camera.
   bool IsMain() const { return isMain_; }
   void SetIsMain(bool main) { isMain_ = main; }
@@ -68,6 +72,7 @@ class Camera : public Behaviour {
   float far_ = 1000.0f;
   float depth_ = 0.0f;
   ColorF background_{0.19f, 0.30f, 0.47f, 1.0f};
+  Atmosphere atmosphere_;
   bool isMain_ = true;
   // The last view-projection and what it was made from: every label and marker projects
   // through the camera each frame, and it moves once a frame at most.

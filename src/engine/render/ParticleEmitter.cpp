@@ -105,6 +105,8 @@ void ParticleEmitter::PlaySelf() {
   cycleTime_ = 0;
   delayLeft_ = std::max(settings_.startDelay, 0.0f);
   rateCarry_ = 0;
+  distanceCarry_ = 0;
+  hasLastPosition_ = false;
   burstsFired_ = 0;
 }
 
@@ -151,7 +153,10 @@ void ParticleEmitter::Simulate(float dt) {
       delayLeft_ -= used;
       left -= used;
     }
-    if (delayLeft_ <= 0) EmitOver(left);
+    if (delayLeft_ <= 0) {
+      EmitOver(left);
+      EmitOverDistance();
+    }
   }
 
   for (int i = 0; i < count_; ++i) {
@@ -197,6 +202,20 @@ void ParticleEmitter::EmitOver(float dt) {
     }
     if (dt <= 0) break;
   }
+}
+
+void ParticleEmitter::EmitOverDistance() {
+  if (settings_.rateOverDistance <= 0) return;
+  constexpr float kJump = 4.0f;
+  const Vec3 at = GetTransform().Position();
+  const float moved = hasLastPosition_ ? glm::length(at - lastPosition_) : 0.0f;
+  lastPosition_ = at;
+  hasLastPosition_ = true;
+  if (moved > kJump) return;
+  distanceCarry_ += settings_.rateOverDistance * moved;
+  const int n = static_cast<int>(distanceCarry_);
+  distanceCarry_ -= static_cast<float>(n);
+  Emit(n);
 }
 
 void ParticleEmitter::Emit(int n) {

@@ -47,6 +47,9 @@ struct ParticleSettings {
   float drag = 0;
   int maxParticles = 100;
   float rateOverTime = 10;
+  // Particles per world unit the emitter's object travels (dust behind a racer): none while it
+  // stands, more the faster it goes. A jump of more than a few units (a respawn) emits nothing.
+  float rateOverDistance = 0;
   std::vector<ParticleBurst> bursts;  // at most 64
   ParticleShape shape = ParticleShape::Cone;
   float shapeRadius = 0.1f;
@@ -119,6 +122,7 @@ class ParticleEmitter : public Behaviour {
   void EnsureCapacity();
   void Emit(int count);
   void EmitOver(float dt);
+  void EmitOverDistance();
   void Kill(int i);
   void NotifyStopped();
   float NextFloat();
@@ -133,6 +137,9 @@ class ParticleEmitter : public Behaviour {
   float cycleTime_ = 0;
   float delayLeft_ = 0;
   float rateCarry_ = 0;
+  float distanceCarry_ = 0;
+  Vec3 lastPosition_{0};
+  bool hasLastPosition_ = false;
   uint64_t burstsFired_ = 0;
   uint32_t rng_ = 0;
   int count_ = 0;

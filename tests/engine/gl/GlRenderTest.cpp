@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlSceneFixture.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,7 +37,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ViewportMask.h"
-#include "support/OffscreenWindow.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -45,74 +45,8 @@ using engine::ColorF;
 using engine::Vec2;
 using engine::Vec3;
 
-struct Rgb {
-  int r, g, b;
-};
-
-class GlRenderTest : public testsupport::OffscreenWindowSuite {
- protected:
-  void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no offscreen GL context";
-    world_ = std::make_unique<engine::World>();
-    render_ = world_->AddService<engine::gl::GlRenderService>();
-    ASSERT_TRUE(render_->Ready());
-    engine::SceneObject* cam = world_->CreateObject("Camera");
-    camera_ = cam->AddComponent<engine::Camera>();
-    camera_->SetBackgroundColor(kBackground);
-  }
-  void TearDown() override { world_.reset(); }
-
-  engine::MeshRenderer* AddMesh(engine::PrimitiveShape shape, Vec3 at, ColorF color,
-                                Vec3 size = Vec3(1)) {
-    engine::SceneObject* obj = world_->CreateObject("Mesh");
-    obj->GetTransform().SetPosition(at);
-    auto material = std::make_shared<engine::Material>("m", color);
-    material->SetLit(false);
-    return obj->AddComponent<engine::MeshRenderer>(shape, size, material);
-  }
-  engine::RectTransform* AddCanvas() {
-    engine::SceneObject* obj = world_->CreateObject("Canvas");
-    auto* rect = obj->AddComponent<engine::RectTransform>();
-    obj->AddComponent<engine::Canvas>();
-    return rect;
-  }
-  engine::RectTransform* AddElement(engine::RectTransform* parent, Vec2 corner, Vec2 size) {
-    auto* rect = engine::RectTransform::Create(*world_, "Element", parent);
-    rect->SetAnchors({0, 0}, {0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(corner);
-    return rect;
-  }
-
-  void Frame() {
-    world_->RunFrame(1.0f / 60.0f);
-    int w = 0, h = 0;
-    ASSERT_TRUE(window_->ReadPixels(pixels_, w, h));
-    width_ = w;
-    height_ = h;
-  }
-  // x, y from the bottom-left corner, as the camera reports screen points.
-  Rgb At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-  static bool Near(Rgb a, Rgb b, int tolerance = 12) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-  }
-  static Rgb ToRgb(ColorF c) {
-    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-  }
-
-  static constexpr ColorF kBackground{0.0f, 0.0f, 1.0f, 1.0f};
-  static constexpr ColorF kRed{1.0f, 0.0f, 0.0f, 1.0f};
-  std::unique_ptr<engine::World> world_;
-  engine::gl::GlRenderService* render_ = nullptr;
-  engine::Camera* camera_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  int width_ = 0, height_ = 0;
-};
+using GlRenderTest = testsupport::GlSceneFixture;
+using testsupport::Rgb;
 
 TEST_F(GlRenderTest, BoxAppearsWhereTheCameraProjectsIt) {
   // Off centre, so a mirrored projection would put it on the wrong side.
@@ -222,7 +156,9 @@ TEST_F(GlRenderTest, NearerMeshHidesFartherOneAndLightShadesFaces) {
   const auto& light = render_->Light();
   auto expected = [&](Vec3 normal) {
     const float d = std::max(0.0f, glm::dot(normal, -glm::normalize(light.direction)));
-    return std::min(255, int((light.ambient.r + light.color.r * light.intensity * d) * 255));
+    const float up = normal.y * 0.5f + 0.5f;
+    const float ambient = light.groundAmbient.r + (light.ambient.r - light.groundAmbient.r) * up;
+    return std::min(255, int((ambient + light.color.r * light.intensity * d) * 255));
   };
   const Vec3 front = camera_->WorldToScreenPoint(Vec3(-1.2f, 0, 4.5f));
   EXPECT_NEAR(At(int(front.x), int(front.y)).r, expected(Vec3(0, 0, -1)), 8);

@@ -174,6 +174,26 @@ TEST_F(ParticleEmitterTest, RateAndMaxParticles) {
   }
 }
 
+// Dust: by the distance travelled, none standing still, none for a jump (a respawn).
+TEST_F(ParticleEmitterTest, RateOverDistanceEmitsByHowFarTheObjectMoves) {
+  ParticleSettings s;
+  s.looping = true;
+  s.rateOverTime = 0;
+  s.rateOverDistance = 2;
+  s.lifetimeMin = s.lifetimeMax = 100;
+  auto* e = Make(s);
+  world.RunSeconds(0.5f);
+  EXPECT_EQ(e->ParticleCount(), 0);
+  for (int i = 0; i < 30; ++i) {  // 3 units in small steps
+    obj->GetTransform().Translate(engine::Vec3(0, 0, 0.1f));
+    world.RunFrame(1.0f / 60);
+  }
+  EXPECT_NEAR(e->ParticleCount(), 6, 1);
+  obj->GetTransform().Translate(engine::Vec3(50, 0, 0));
+  world.RunFrame(1.0f / 60);
+  EXPECT_NEAR(e->ParticleCount(), 6, 1);
+}
+
 TEST_F(ParticleEmitterTest, LoopingBurstRepeatsEachCycle) {
   auto s = Burst(3, 10.0f, 0.25f);
   s.looping = true;

@@ -47,16 +47,16 @@ void GlRenderService::Render(World& world) {
   glDepthMask(GL_TRUE);
   if (cameras_.empty()) {
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras_.size(); ++i) {
     // The first camera clears the screen; later ones draw over it with fresh depth.
     if (i == 0) {
       const ColorF bg = cameras_[i]->BackgroundColor();
       glClearColor(bg.r, bg.g, bg.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     const auto t0 = Clock::now();
     scene_.Prepare(world, *cameras_[i]);

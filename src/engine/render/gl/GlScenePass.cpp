@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,9 +22,20 @@
 namespace engine::gl {
 namespace {
 
-// Normals go through the model matrix divided by each axis' squared scale: the inverse
-// transpose for rotation times scale, without a matrix inverse per vertex.
-constexpr const char* kMeshVs = R"(
+// Fog toward the horizon by distance from the eye; uFog = (start, 1 / (end - start), on).
+constexpr const char* kFogGlsl = R"(
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+float FogAmount(vec3 world) {
+  float t = clamp((distance(world, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  return uFog.z * t * t * (3.0 - 2.0 * t);
+}
+)";
+
+// A mesh vertex and its instance, as the mesh vertex arrays hold them. iLit: x = lit, y = surface
+// pattern.
+constexpr const char* kInstanceGlsl = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
@@ -33,31 +45,102 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iLit;
 uniform mat4 uViewProj;
+)";
+
+// Normals go through the model matrix divided by each axis' squared scale: the inverse
+// transpose for rotation times scale, without a matrix inverse per vertex.
+constexpr const char* kMeshVs = R"(
 out vec3 vNormal;
 out vec4 vColor;
-out float vLit;
+out vec3 vWorld;
+out vec3 vLocal;
+out vec2 vLit;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
-  gl_Position = uViewProj * (m * vec4(aPos, 1.0));
+  vec4 world = m * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
   vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
   vColor = iColor;
-  vLit = iLit.x;
+  vWorld = world.xyz;
+  vLocal = aPos;
+  vLit = iLit.xy;
 }
 )";
+// Ambient from a sky above and a ground below (a hemisphere), one directional light, then the
+// pattern and the fog.
 constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in float vLit;
+in vec3 vWorld;
+in vec3 vLocal;
+in vec2 vLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 out vec4 fragColor;
+// 1: tiles fixed to the world, so that motion over a floor reads; 2: a dark edge where the
+// surface turns away from the eye; 3: that edge plus bands that turn with the mesh.
+vec3 Pattern(vec3 c, vec3 n) {
+  int kind = int(vLit.y + 0.5);
+  if (kind == 1) {
+    if (n.y < 0.5) return c;
+    vec2 cell = vWorld.xz / 2.0;
+    vec2 f = abs(fract(cell) - 0.5);
+    vec2 w = fwidth(cell) * 1.5;
+    float seam = max(smoothstep(0.48 - w.x, 0.48, f.x), smoothstep(0.48 - w.y, 0.48, f.y));
+    float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+    return c * (1.0 - 0.04 * checker) * (1.0 - 0.07 * seam);
+  }
+  if (kind == 3) {
+    float a = atan(vLocal.z, vLocal.x) / 6.2831853;
+    float band = smoothstep(0.4, 0.5, abs(fract(a * 6.0) - 0.5) * 2.0);
+    c *= 1.0 - 0.35 * band;
+  }
+  if (kind >= 2) {
+    float facing = abs(dot(n, normalize(uEye - vWorld)));
+    c *= 1.0 - 0.6 * (1.0 - smoothstep(0.12, 0.42, facing));
+  }
+  return c;
+}
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(mix(vColor.rgb, lit, vLit), vColor.a);
+  vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
+  vec3 c = Pattern(mix(vColor.rgb, lit, vLit.x), n);
+  fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a);
+}
+)";
+
+// Shadows cast on the ground plane: each opaque mesh flattened onto it along the light, in
+// a translucent dark. Only casters are drawn; those fallen below the ground or farther than the
+// fog lets a shadow show cast none (all of their corners on one point outside the view).
+// uPlane = (height, strength, reach).
+constexpr const char* kPlanarVs = R"(
+uniform vec3 uLightDir;
+uniform vec3 uPlane;
+out float vStrength;
+void main() {
+  if (iM3.y < uPlane.x - 0.5 || distance(iM3.xyz, uEye) > uPlane.z) {
+    gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
+    vStrength = 0.0;
+    return;
+  }
+  vec3 p = (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)).xyz;
+  float above = max(p.y - uPlane.x, 0.0);
+  p += uLightDir * (above / -uLightDir.y);
+  p.y = uPlane.x;
+  gl_Position = uViewProj * vec4(p, 1.0);
+  vStrength = uPlane.y * (1.0 - FogAmount(p));
+}
+)";
+constexpr const char* kPlanarFs = R"(
+in float vStrength;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(0.0, 0.0, 0.0, vStrength);
 }
 )";
 
@@ -71,22 +154,26 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vLocal;
 out vec4 vColor;
+out float vFog;
 void main() {
   vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
   gl_Position = uViewProj * vec4(p, 1.0);
   vLocal = aCorner * 2.0;
   vColor = iColor;
+  vFog = FogAmount(p);
 }
 )";
 constexpr const char* kParticleFs = R"(
 in vec2 vLocal;
 in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   float r = length(vLocal);
   float a = 1.0 - smoothstep(0.6, 1.0, r);
   if (a <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * a);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a * a);
 }
 )";
 
@@ -102,7 +189,7 @@ void main() {
   vec3 p = iPosSize.xyz + vec3(aCorner.x, 0.0, aCorner.y) * (iPosSize.w * 2.0);
   gl_Position = uViewProj * vec4(p, 1.0);
   vLocal = aCorner * 2.0;
-  vStrength = iColor.a;
+  vStrength = iColor.a * (1.0 - FogAmount(p));
 }
 )";
 constexpr const char* kBlobFs = R"(
@@ -124,21 +211,25 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
   gl_Position = uViewProj * vec4(aPos, 1.0);
   vUv = aUv;
   vColor = aColor;
+  vFog = FogAmount(aPos);
 }
 )";
 constexpr const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 uniform sampler2D uTexture;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTexture, vUv) * vColor;
   if (c.a <= 0.0) discard;
-  fragColor = c;
+  fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
 }
 )";
 
@@ -200,7 +291,7 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::Init() {
-  if (!BuildPrograms()) return false;
+  if (!BuildPrograms() || !sky_.Init()) return false;
   glGenBuffers(1, &instanceVbo_);
   UploadMeshes();
   BuildBillboardQuad();
@@ -209,16 +300,34 @@ bool GlScenePass::Init() {
   return true;
 }
 
+void GlScenePass::FogUniforms::Find(const GlProgram& program) {
+  eye = program.Uniform("uEye");
+  fog = program.Uniform("uFog");
+  color = program.Uniform("uFogColor");
+}
+
 bool GlScenePass::BuildPrograms() {
-  if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) ||
-      !blobProgram_.Build("blob shadow", kBlobVs, kBlobFs) ||
-      !particleProgram_.Build("particle", kParticleVs, kParticleFs) ||
-      !spriteProgram_.Build("sprite", kSpriteVs, kSpriteFs))
+  const std::string fog = kFogGlsl, instance = kInstanceGlsl;
+  if (!meshProgram_.Build("mesh", (instance + kMeshVs).c_str(), (fog + kMeshFs).c_str()) ||
+      !blobProgram_.Build("blob shadow", (fog + kBlobVs).c_str(), kBlobFs) ||
+      !particleProgram_.Build("particle", (fog + kParticleVs).c_str(), kParticleFs) ||
+      !spriteProgram_.Build("sprite", (fog + kSpriteVs).c_str(), kSpriteFs) ||
+      !planarProgram_.Build("ground shadow", (instance + fog + kPlanarVs).c_str(), kPlanarFs))
     return false;
   meshViewProj_ = meshProgram_.Uniform("uViewProj");
   meshLightDir_ = meshProgram_.Uniform("uLightDir");
   meshLightColor_ = meshProgram_.Uniform("uLightColor");
   meshAmbient_ = meshProgram_.Uniform("uAmbient");
+  meshGroundAmbient_ = meshProgram_.Uniform("uGroundAmbient");
+  planarViewProj_ = planarProgram_.Uniform("uViewProj");
+  planarLightDir_ = planarProgram_.Uniform("uLightDir");
+  planarPlane_ = planarProgram_.Uniform("uPlane");
+  for (auto [program, uniforms] : {std::pair{&meshProgram_, &meshFog_},
+                                   {&blobProgram_, &blobFog_},
+                                   {&particleProgram_, &particleFog_},
+                                   {&spriteProgram_, &spriteFog_},
+                                   {&planarProgram_, &planarFog_}})
+    uniforms->Find(*program);
   blobViewProj_ = blobProgram_.Uniform("uViewProj");
   particleViewProj_ = particleProgram_.Uniform("uViewProj");
   particleRight_ = particleProgram_.Uniform("uRight");
@@ -298,15 +407,16 @@ void GlScenePass::UploadMeshes() {
     const auto faceSets = AppendFaceSets(mesh, flat_[slot], indices);
     MeshGpu& gpu = meshes_[slot];
     gpu.indexCount = static_cast<int>(mesh.indices.size());
+    gpu.whole = slot;
     UploadMesh(gpu, Interleaved(mesh), indices);
     if (!faceSets.empty()) {
       flat_[slot].firstSlot = static_cast<int>(meshes_.size());
       const MeshGpu base = gpu;
       for (const auto& [first, count] : faceSets)
-        meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t)});
+        meshes_.push_back({base.vao, base.vbo, base.ibo, count, first * sizeof(uint32_t), slot});
     }
   }
-  slotCounts_.assign(meshes_.size(), 0);
+  slotCounts_.assign(3 * meshes_.size(), 0);  // casters, the rest and the ground apart
   // Face sets make the number of draws swing from frame to frame; start with room for plenty.
   meshDraws_.reserve(256);
 }
@@ -411,7 +521,10 @@ int GlScenePass::Slot(PrimitiveShape shape, const Mat4& model) const {
 
 void GlScenePass::AddOpaque(int slot, const Instance& instance) {
   opaque_.push_back(instance);
-  opaqueSlots_.push_back(slot);
+  // Casters first, then the rest, then the ground: the casters' face sets of one shape lie side
+  // by side and their shadows take one draw.
+  const int group = instance.ground > 0.5f ? 2 : instance.casts > 0.5f ? 0 : 1;
+  opaqueSlots_.push_back(group * static_cast<int>(meshes_.size()) + slot);
 }
 
 void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3& forward) {
@@ -427,6 +540,9 @@ void GlScenePass::CollectMeshes(const World& world, const Vec3& eye, const Vec3&
     if (slot < 0) continue;
     inst.color = r->DrawColor();
     inst.lit = (!material || material->Lit()) ? 1.0f : 0.0f;
+    inst.pattern = material ? static_cast<float>(material->Pattern()) : 0.0f;
+    inst.ground = material && material->Ground() ? 1.0f : 0.0f;
+    inst.casts = !material || material->CastsShadow() ? 1.0f : 0.0f;
     if ((material && material->Transparent()) || inst.color.a < 0.999f) {
       const Vec3 p(inst.model[3]);
       transparent_.push_back(
@@ -455,6 +571,9 @@ void GlScenePass::CollectParticles(const World& world, const Vec3& eye, const Ve
         inst.model[3] = Vec4(p, 1.0f);
         inst.color = c;
         inst.lit = 1.0f;
+        inst.pattern = 0.0f;
+        inst.ground = 0.0f;
+        inst.casts = 0.0f;
         const int slot = Slot(*s.renderMesh, inst.model);
         if (slot < 0) continue;
         if (c.a < 0.999f)
@@ -542,6 +661,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   right_ = ct.Right();
   up_ = ct.Up();
   viewProj_ = camera.ViewProjection();
+  atmosphere_ = camera.GetAtmosphere();
   frustum_.From(viewProj_);
   pixelsPerUnit_ =
       camera.PixelHeight() / (2.0f * std::tan(camera.DrawnFieldOfView() * kDeg2Rad * 0.5f));
@@ -554,16 +674,17 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
   // transparent ones back to front, neighbours of one shape sharing a draw.
   instances_.clear();
   meshDraws_.clear();
-  // Grouped by slot with a counting pass: no per-slot lists, so no slot first seen late in a
-  // run allocates.
+  // Grouped by slot, the ground apart (it marks where shadows may fall), with a counting pass:
+  // no per-slot lists, so no slot first seen late in a run allocates.
   std::fill(slotCounts_.begin(), slotCounts_.end(), 0);
-  for (int slot : opaqueSlots_) ++slotCounts_[slot];
+  for (int key : opaqueSlots_) ++slotCounts_[key];
   int first = 0;
-  for (int s = 0; s < static_cast<int>(slotCounts_.size()); ++s) {
-    const int count = slotCounts_[s];
+  const int slots = static_cast<int>(meshes_.size());
+  for (int key = 0; key < static_cast<int>(slotCounts_.size()); ++key) {
+    const int count = slotCounts_[key];
     if (count == 0) continue;
-    meshDraws_.push_back({s, first, count, false});
-    slotCounts_[s] = first;  // from here on: where the slot's next instance goes
+    meshDraws_.push_back({key % slots, first, count, false, key >= 2 * slots, key < slots});
+    slotCounts_[key] = first;  // from here on: where the key's next instance goes
     first += count;
   }
   instances_.resize(opaque_.size());
@@ -575,7 +696,7 @@ void GlScenePass::Prepare(const World& world, const Camera& camera) {
             });
   for (const Transparent& t : transparent_) {
     if (meshDraws_.empty() || !meshDraws_.back().transparent || meshDraws_.back().slot != t.slot)
-      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true});
+      meshDraws_.push_back({t.slot, static_cast<int>(instances_.size()), 0, true, false, false});
     instances_.push_back(t.instance);
     ++meshDraws_.back().count;
   }
@@ -591,11 +712,11 @@ void GlScenePass::Warm(GlTextures& textures) {
   const Mat4 small =
       glm::translate(Mat4(1.0f), Vec3(0, 0, 0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.05f));
   const ColorF clear{1, 1, 1, 0};
-  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, {}});
-  instances_.push_back(Instance{small, clear, 1.0f, {}});
+  instances_.assign(1, Instance{Mat4(0.0f), clear, 1.0f, 0.0f, 0.0f, 1.0f});
+  instances_.push_back(Instance{small, clear, 1.0f, 0.0f, 0.0f, 0.0f});
   meshDraws_.clear();
-  meshDraws_.push_back({0, 0, 1, false});
-  meshDraws_.push_back({0, 1, 1, true});
+  meshDraws_.push_back({0, 0, 1, false, false, false});
+  meshDraws_.push_back({0, 1, 1, true, false, false});
   // Room for a busy frame's bursts too: the buffer then need not grow in the race.
   constexpr size_t kWarmParticles = 1024;
   const Billboard dot{Vec3(0, 0, 0.5f), 0.05f, clear};
@@ -607,6 +728,7 @@ void GlScenePass::Warm(GlTextures& textures) {
   for (const Vec2 corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 1), Vec2(1, 0)})
     spriteVertices_.push_back({Vec3(corner * 0.05f, 0.5f), corner, clear});
   viewProj_ = Mat4(1.0f);
+  atmosphere_ = {};  // no sky over the finished frame
   right_ = {1, 0, 0};
   up_ = {0, 1, 0};
   GlFrameStats ignored;
@@ -618,8 +740,9 @@ void GlScenePass::Warm(GlTextures& textures) {
   spriteVertices_.clear();
 }
 
-void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
-  const MeshGpu& gpu = meshes_[d.slot];
+void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats, bool shadowPass) {
+  const int whole = meshes_[d.slot].whole;
+  const MeshGpu& gpu = meshes_[shadowPass && whole >= 0 ? whole : d.slot];
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
@@ -634,6 +757,7 @@ void GlScenePass::DrawMeshes(const MeshDraw& d, GlFrameStats& stats) {
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(gpu.indexOffset), d.count);
   ++stats.drawCalls;
+  if (shadowPass) return;
   stats.meshInstances += d.count;
   stats.triangles += gpu.indexCount / 3 * d.count;
 }
@@ -650,7 +774,58 @@ void GlScenePass::DrawBillboards(int first, int count, GlFrameStats& stats) {
   stats.triangles += 2 * count;
 }
 
+void GlScenePass::SetFog(const FogUniforms& u) const {
+  const bool on = atmosphere_.Fog();
+  glUniform3f(u.eye, eye_.x, eye_.y, eye_.z);
+  glUniform3f(u.fog, atmosphere_.fogStart,
+              on ? 1.0f / (atmosphere_.fogEnd - atmosphere_.fogStart) : 0.0f, on ? 1.0f : 0.0f);
+  glUniform3f(u.color, atmosphere_.fogColor.r, atmosphere_.fogColor.g, atmosphere_.fogColor.b);
+}
+
+// The opaque meshes flattened onto the ground, where the ground marked the stencil: each pixel
+// is darkened once (the mark is cleared as it is), however many casters overlap there.
+void GlScenePass::DrawGroundShadows(const LightSettings& light, GlFrameStats& stats) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  planarProgram_.Use();
+  glUniformMatrix4fv(planarViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+  // A light near the horizon would stretch shadows without end.
+  Vec3 dir = glm::normalize(light.direction);
+  dir.y = std::min(dir.y, -0.25f);
+  glUniform3f(planarLightDir_, dir.x, dir.y, dir.z);
+  // Past the fog's end nothing shows, shadows included; without fog, as far as the camera sees.
+  const float reach = atmosphere_.Fog() ? atmosphere_.fogEnd : 1e30f;
+  glUniform3f(planarPlane_, atmosphere_.groundHeight,
+              std::clamp(atmosphere_.shadowStrength, 0.0f, 1.0f), reach);
+  SetFog(planarFog_);
+  // Neighbouring draws of one shape (its face sets) as one.
+  for (size_t i = 0; i < meshDraws_.size() && meshDraws_[i].casts;) {
+    MeshDraw whole = meshDraws_[i];
+    const int shape = meshes_[whole.slot].whole;
+    for (++i;
+         i < meshDraws_.size() && meshDraws_[i].casts && meshes_[meshDraws_[i].slot].whole == shape;
+         ++i)
+      whole.count += meshDraws_[i].count;
+    DrawMeshes(whole, stats, true);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glStencilFunc(GL_ALWAYS, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
 void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats) {
+  if (!instances_.empty())
+    Upload(instances_.data(), instances_.size() * sizeof(Instance), instanceVbo_,
+           instanceCapacity_);
+  const bool groundShadows = atmosphere_.shadows;
+  if (atmosphere_.sky) sky_.Draw(viewProj_, eye_, atmosphere_, stats);
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -660,9 +835,6 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
-  if (!instances_.empty())
-    Upload(instances_.data(), instances_.size() * sizeof(Instance), instanceVbo_,
-           instanceCapacity_);
   if (!billboards_.empty())
     Upload(billboards_.data(), billboards_.size() * sizeof(Billboard), billboardVbo_,
            billboardCapacity_);
@@ -674,17 +846,34 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
   glUniform3f(meshLightColor_, light.color.r * light.intensity, light.color.g * light.intensity,
               light.color.b * light.intensity);
   glUniform3f(meshAmbient_, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform3f(meshGroundAmbient_, light.groundAmbient.r, light.groundAmbient.g,
+              light.groundAmbient.b);
+  SetFog(meshFog_);
   size_t d = 0;
-  for (; d < meshDraws_.size() && !meshDraws_[d].transparent; ++d) DrawMeshes(meshDraws_[d], stats);
+  // With ground shadows, the ground marks the stencil where it shows; the rest clear the mark
+  // where they hide it.
+  if (groundShadows) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  }
+  for (; d < meshDraws_.size() && !meshDraws_[d].transparent; ++d) {
+    if (groundShadows) glStencilFunc(GL_ALWAYS, meshDraws_[d].ground ? 1 : 0, 0xFF);
+    DrawMeshes(meshDraws_[d], stats);
+  }
+  if (groundShadows) {
+    DrawGroundShadows(light, stats);
+    glDisable(GL_STENCIL_TEST);
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
 
-  if (!shadows_.empty()) {
+  if (!shadows_.empty() && !groundShadows) {
     glDisable(GL_CULL_FACE);
     blobProgram_.Use();
     glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    SetFog(blobFog_);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     DrawBillboards(0, static_cast<int>(shadows_.size()), stats);
@@ -703,6 +892,7 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
     spriteProgram_.Use();
     glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
     glUniform1i(spriteTexture_, 0);
+    SetFog(spriteFog_);
     Upload(spriteVertices_.data(), spriteVertices_.size() * sizeof(SpriteVertex), spriteVbo_,
            spriteCapacity_);
     glBindVertexArray(spriteVao_);
@@ -725,6 +915,7 @@ void GlScenePass::Submit(const LightSettings& light, GlTextures& textures, GlFra
     glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
     glUniform3f(particleRight_, right_.x, right_.y, right_.z);
     glUniform3f(particleUp_, up_.x, up_.y, up_.z);
+    SetFog(particleFog_);
     DrawBillboards(static_cast<int>(shadows_.size()), static_cast<int>(particles_.size()), stats);
     stats.particles += static_cast<int>(particles_.size());
   }

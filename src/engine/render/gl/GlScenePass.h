@@ -1,15 +1,18 @@
 #pragma once
-// Draws one camera's view of the world: lit meshes (instanced per shape), blob shadows under
-// shadow casters, sprites and particle billboards. Owns its GL objects; needs a current context.
+// Draws one camera's view of the world: its sky, lit meshes (instanced per shape), their shadows
+// on the ground or blobs under shadow casters, sprites and particle billboards, all fading into
+// the fog. Owns its GL objects; needs a current context (with a stencil buffer for the shadows).
 #include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlSkyPass.h"
 
 namespace engine {
 class Camera;
@@ -21,13 +24,16 @@ namespace engine::gl {
 
 class GlTextures;
 
-// One directional light plus ambient light.
+// One directional light plus ambient light from the sky above and the ground below: a face
+// turned up gets `ambient`, one turned down `groundAmbient`, one on its side half of each.
 struct LightSettings {
-  // The way the light travels: from above, behind and to the left of a camera looking down +z.
-  Vec3 direction = glm::normalize(Vec3(0.35f, -1.0f, 0.45f));
+  // The way the light travels: from high on the left and a little behind a camera looking down
+  // +z, so that shadows fall beside what casts them, where the camera sees them.
+  Vec3 direction = glm::normalize(Vec3(0.75f, -1.0f, 0.3f));
   ColorF color{1.0f, 0.97f, 0.92f, 1.0f};
   float intensity = 0.75f;
-  ColorF ambient{0.42f, 0.44f, 0.50f, 1.0f};
+  ColorF ambient{0.45f, 0.48f, 0.56f, 1.0f};
+  ColorF groundAmbient{0.34f, 0.33f, 0.35f, 1.0f};
 };
 
 class GlScenePass {
@@ -62,6 +68,7 @@ class GlScenePass {
     unsigned vao = 0, vbo = 0, ibo = 0;  // variant slots share their shape's buffers
     int indexCount = 0;
     size_t indexOffset = 0;  // bytes into ibo
+    int whole = -1;          // the slot with every face of the shape: shadows need them all
   };
   // The flat faces of a shape's mesh as local planes (outward normal, offset); the slot
   // of face subset `mask` is firstSlot + mask.
@@ -74,7 +81,9 @@ class GlScenePass {
     Mat4 model;
     ColorF color;
     float lit;
-    float pad[3];
+    float pattern;  // a SurfacePattern
+    float ground;   // 1: receives ground shadows
+    float casts;    // 1: casts them
   };
   struct Transparent {
     float depth;
@@ -105,6 +114,8 @@ class GlScenePass {
     int first;
     int count;
     bool transparent;
+    bool ground;
+    bool casts;
   };
   struct Frustum {
     Vec4 planes[6];
@@ -118,7 +129,14 @@ class GlScenePass {
   void CollectParticles(const World& world, const Vec3& eye, const Vec3& forward);
   void CollectShadows(const World& world);
   void CollectSprites(const World& world, const Vec3& eye, const Vec3& forward);
-  void DrawMeshes(const MeshDraw& draw, GlFrameStats& stats);
+  // `shadowPass`: flattened onto the ground, counted as a draw call only.
+  void DrawMeshes(const MeshDraw& draw, GlFrameStats& stats, bool shadowPass = false);
+  void DrawGroundShadows(const LightSettings& light, GlFrameStats& stats);
+  struct FogUniforms {
+    int eye = -1, fog = -1, color = -1;
+    void Find(const GlProgram& program);
+  };
+  void SetFog(const FogUniforms& u) const;
   void DrawBillboards(int first, int count, GlFrameStats& stats);
   // Init's parts: the shader programs, the unit meshes with their face sets, the billboard and
   // sprite buffers.
@@ -140,8 +158,13 @@ class GlScenePass {
   size_t billboardCapacity_ = 0;
   unsigned spriteVao_ = 0, spriteVbo_ = 0;
   size_t spriteCapacity_ = 0;
-  GlProgram meshProgram_, blobProgram_, particleProgram_, spriteProgram_;
+  GlProgram meshProgram_, blobProgram_, particleProgram_, spriteProgram_, planarProgram_;
   int meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1;
+  int meshGroundAmbient_ = -1;
+  int planarViewProj_ = -1, planarLightDir_ = -1, planarPlane_ = -1;
+  FogUniforms meshFog_, blobFog_, particleFog_, spriteFog_, planarFog_;
+  GlSkyPass sky_;
+  Atmosphere atmosphere_;  // the prepared camera's
   int blobViewProj_ = -1;
   int particleViewProj_ = -1, particleRight_ = -1, particleUp_ = -1;
   int spriteViewProj_ = -1, spriteTexture_ = -1;
