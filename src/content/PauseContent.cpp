@@ -10,6 +10,7 @@
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
 #include "flow/UIPause.h"
+#include "ui/PaddingSafeArea.h"
 #include "ui/Texts.h"
 #include "ui/UIButtonSound.h"
 
@@ -39,9 +40,16 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   pause->m_UiPause.Reset(ui);
   ui->m_GamePause.Reset(pause);
 
-  // Top right, clear of the course ahead and the steering thumb.
-  engine::Button* button = ui::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80}, "II",
-                                          Rgb(30, 40, 70, 0.7f));
+  // Top right, clear of the course ahead and the steering thumb, and of the notch.
+  RectTransform* safe = ui::MakeFullRect(world, "SafeArea", root);
+  safe->Owner().AddComponent<PaddingSafeArea>();
+  engine::Button* button =
+      ui::MakeButton(world, "PauseButton", safe, {1, 1}, {80, 80}, "II", Rgb(30, 40, 70, 0.7f));
+  // Held by its corner, so that a button grown for a thumb grows into the screen.
+  if (auto* corner = button->Owner().GetComponent<RectTransform>()) {
+    corner->SetPivot({1, 1});
+    corner->SetAnchoredPosition({-14, -8});
+  }
   AddButtonSound(*button);
   auto* group = button->Owner().AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0);
@@ -53,19 +61,22 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   RectTransform* screen = ui::MakeFullRect(world, "PauseScreen", root);
   // Dark over the frozen race, and it takes every touch so none steers.
   ui::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
-  RectTransform* title = ui::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
+  // Spaced so that the buttons, grown for a thumb on a phone turned on its side, do not meet.
+  RectTransform* inside = ui::MakeFullRect(world, "SafeArea", screen);
+  inside->Owner().AddComponent<PaddingSafeArea>();
+  RectTransform* title = ui::MakeRect(world, "Title", inside, {0.5f, 0.77f}, {520, 140});
   ui::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
                     engine::TextAlignment::Center, true);
-  engine::Button* resume = ui::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
+  engine::Button* resume = ui::MakeButton(world, "ResumeButton", inside, {0.5f, 0.60f}, {380, 96},
                                           ::ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
-  engine::Button* retry = ui::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
+  engine::Button* retry = ui::MakeButton(world, "RetryButton", inside, {0.5f, 0.47f}, {380, 96},
                                          ::ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
   AddButtonSound(*resume);
   AddButtonSound(*retry);
   engine::RichTextLabel* soundCaption = nullptr;
   engine::RichTextLabel* vibrationCaption = nullptr;
-  engine::Button* sound = MakeSwitch(world, "SoundSwitch", screen, 0.33f, soundCaption);
-  engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", screen, 0.22f, vibrationCaption);
+  engine::Button* sound = MakeSwitch(world, "SoundSwitch", inside, 0.34f, soundCaption);
+  engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", inside, 0.21f, vibrationCaption);
   ui->m_Screen.Reset(&screen->Owner());
   ui->m_ResumeButton.Reset(resume);
   ui->m_RetryButton.Reset(retry);
