@@ -169,6 +169,14 @@ command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF \
   -DSPINRACE_WEB_PREFIX="$PREFIX" -DSPINRACE_WEB_FONTS="$FONTS" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
+# One more size pass until it stops paying (the linker's runs once): a few KB less to download.
+# The same features as the linker's output, so it runs in the same browsers.
+if [ "$OUT/spinrace.wasm" -nt "$OUT/.wasm-converged" ]; then
+  wasm-opt -Oz --converge --mvp-features --enable-mutable-globals "$OUT/spinrace.wasm" \
+    -o "$OUT/spinrace.wasm.tmp"
+  mv "$OUT/spinrace.wasm.tmp" "$OUT/spinrace.wasm"
+  touch "$OUT/.wasm-converged"
+fi
 cp web/manifest.webmanifest web/icon.png "$OUT/"
 # The page learns the files' sizes (its progress bar) and the offline cache its version key.
 sizes_json=$(printf '"%s": %s, ' \

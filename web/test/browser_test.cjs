@@ -389,6 +389,8 @@ test('an autoplay race on its side reaches its result, and the save survives a c
   if (!saved) throw new Error('no save file after the race');
   if (saved.trim().includes('\n')) throw new Error(`the save is not one line: ${saved}`);
   await waitFor(page, 'the copy to the browser\'s storage', (p) => p.synced, 30);
+  if (page.spinraceLog.some((m) => /could not be written to the browser's storage/.test(m.text)))
+    console.log('     (the first copy after the clearing failed and was written again)');
   await page.goto(`${browser.spinraceUrl}/?seed=3`);
   await waitFor(page, 'the title after the reload', (p) => p.state === TITLE_WAIT, 60);
   const reloaded = await readSave();
