@@ -282,7 +282,7 @@ function checkLogLevels(page) {
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
 
-test('the page loads without console errors, says WebGL 2 and the canvas is not blank', async (browser) => {
+test('the page loads without console errors, says WebGL 2, the canvas is not blank and draws at most 2x', async (browser) => {
   const errors = [];
   const { page } = await openPage(browser, '?seed=3', PHONE, errors);
   await waitFor(page, 'the title', (p) => p.state === TITLE_WAIT, 60);
@@ -298,6 +298,13 @@ test('the page loads without console errors, says WebGL 2 and the canvas is not 
   checkLogLevels(page);
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
+  // A pixel ratio of 3 draws at 2.
+  const dense = await openPage(browser, '?seed=3', { ...NOTCHED.viewport, deviceScaleFactor: 3 }, errors);
+  await waitFor(dense.page, 'the title at a pixel ratio of 3', (p) => p.state === TITLE_WAIT, 60);
+  const drawn = await dense.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  if (drawn[0] !== 780 || drawn[1] !== 1688) throw new Error(`at a pixel ratio of 3 the canvas is ${drawn.join('x')}, not 780x1688`);
+  if (errors.length) throw new Error(errors.join('; '));
+  await dense.page.close();
 });
 
 test('by touch: a tap starts the race, a drag steers, hiding pauses, the race ends inside the notch', async (browser) => {
@@ -553,7 +560,9 @@ test('opened once, the game starts again offline and can be installed', async (b
 });
 
 // The figures of the notes: time to the first frame and to the title taking a tap, on the slow
-// link and on localhost, at three CPU speeds; the page's main-thread time per frame.
+// link and on localhost, at three CPU speeds; then the page's main-thread work per frame (the
+// animation-frame callbacks, the game's frame among them) in an autoplay race on a 390x844 phone
+// at pixel ratios 2 and 3.
 async function measure(browser) {
   for (const [linkName, link] of [['localhost', null], ['1.6 Mbit/s 150 ms', SLOW_LINK]]) {
     for (const cpu of [1, 4, 6]) {
@@ -562,24 +571,33 @@ async function measure(browser) {
         .map(([n, w]) => `${n} ${w.bytes}`).join(', ');
       console.log(`${linkName.padEnd(18)} cpu ${cpu}x: first frame ${(m.firstFrame / 1000).toFixed(2)} s, ` +
         `title takes a tap ${(m.titleAt / 1000).toFixed(2)} s (${bytes})`);
-      if (link === null) {
-        // Frame cost: the page's own time per animation frame over 10 s of the title and the race.
-        const frames = await m.page.evaluate(() => new Promise((resolve) => {
-          const times = [];
-          let last = performance.now();
-          const end = last + 10000;
-          function tick(now) {
-            times.push(now - last); last = now;
-            if (now < end) requestAnimationFrame(tick); else resolve(times);
-          }
-          requestAnimationFrame(tick);
-        }));
-        const sorted = frames.slice(1).sort((a, b) => a - b);
-        const mean = sorted.reduce((a, b) => a + b, 0) / sorted.length;
-        console.log(`${''.padEnd(18)} cpu ${cpu}x: frame interval mean ${mean.toFixed(1)} ms, ` +
-          `p95 ${sorted[Math.floor(sorted.length * 0.95)].toFixed(1)} ms over ${sorted.length} frames`);
-      }
       await m.page.close();
+    }
+  }
+  for (const cpu of [1, 4, 6]) {
+    for (const ratio of [2, 3]) {
+      const errors = [];
+      const viewport = { ...NOTCHED.viewport, deviceScaleFactor: ratio };
+      const { page, cdp } = await openPage(browser, '?autoplay=1&seed=3', viewport, errors, async (pg, c) => {
+        if (cpu > 1) await c.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+        await pg.evaluateOnNewDocument(() => {
+          window.spinraceWork = [];
+          const real = window.requestAnimationFrame.bind(window);
+          window.requestAnimationFrame = (cb) => real((t) => {
+            const from = performance.now();
+            try { cb(t); } finally { if (window.spinraceMeasure) window.spinraceWork.push(performance.now() - from); }
+          });
+        });
+      });
+      await waitFor(page, 'the race', (p) => p.state === GAME_WAIT, 120);
+      await page.evaluate(() => { window.spinraceMeasure = true; });
+      await runGame(page, 10);
+      const work = (await page.evaluate(() => window.spinraceWork)).sort((a, b) => a - b);
+      const mean = work.reduce((a, b) => a + b, 0) / work.length;
+      console.log(`autoplay race, 390x844 at ${ratio}x, cpu ${cpu}x: main-thread work per frame mean ` +
+        `${mean.toFixed(1)} ms, p95 ${work[Math.floor(work.length * 0.95)].toFixed(1)} ms over ${work.length} frames`);
+      await cdp.detach().catch(() => {});
+      await page.close();
     }
   }
 }
