@@ -131,6 +131,9 @@ async function openPage(browser, query, viewport, failures, setup) {
     if (m.type() === 'error') failures.push(`console error: ${m.text()}`);
   });
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) failures.push(`HTTP ${r.status()} for ${r.url()}`);
+  });
   page.on('requestfailed', (r) => {
     if (!page.spinraceOffline) failures.push(`request failed: ${r.url()}`);
   });
@@ -611,7 +614,8 @@ async function measure(browser) {
     onRequest: (req, res) => {
       if (new URL(req.url, 'http://localhost').pathname !== '/blank.html') return true;
       res.writeHead(200, { 'Content-Type': 'text/html' });
-      res.end('<!doctype html><title>blank</title>');
+      // An icon of its own: the browser's look for /favicon.ico would be a 404 in the console.
+      res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
       return false;
     },
   });
