@@ -27,6 +27,10 @@ add_compile_definitions(SPINRACE_GLES)
 # The JSON reader throws on bad files; without exceptions a bad file would abort the page.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# A phone downloads every byte: the game's code is built for size (after the build type's -O3,
+# so this one wins). The frame stays well inside its budget.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto -sMALLOC=emmalloc)
 
 spinrace_web_target(SDL2::SDL2 INCLUDES "${web_inc}" "${web_inc}/SDL2"
   LIBS "${web_lib}/libSDL2.a")

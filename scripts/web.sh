@@ -169,26 +169,33 @@ command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPINRACE_BUILD_TESTS=OFF -DSPINRACE_WERROR=ON \
   -DSPINRACE_WEB_PREFIX="$PREFIX" -DSPINRACE_WEB_FONTS="$FONTS" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
-cp web/index.html web/manifest.webmanifest web/icon.png "$OUT/"
-
-sizes() {
-  local total=0
-  for f in spinrace.wasm spinrace.js spinrace.data; do
-    local raw gz
-    raw=$(stat -c %s "$OUT/$f")
-    gz=$(gzip -9 -c "$OUT/$f" | wc -c)
-    total=$((total + gz))
-    printf '  %-14s %9d bytes, %9d gzipped\n' "$f" "$raw" "$gz"
-  done
-  printf '  %-14s %9s        %9d gzipped\n' total "" "$total"
-}
-echo "Web build in build/web:"
-sizes
+# One more size pass until it stops paying (the linker's runs once): a few KB less to download.
+# The same features as the linker's output, so it runs in the same browsers.
+if [ "$OUT/spinrace.wasm" -nt "$OUT/.wasm-converged" ]; then
+  wasm-opt -Oz --converge --mvp-features --enable-mutable-globals "$OUT/spinrace.wasm" \
+    -o "$OUT/spinrace.wasm.tmp"
+  mv "$OUT/spinrace.wasm.tmp" "$OUT/spinrace.wasm"
+  touch "$OUT/.wasm-converged"
+fi
+cp web/manifest.webmanifest web/icon.png "$OUT/"
+# The page learns the files' sizes (its progress bar) and the offline cache its version key.
+sizes_json=$(printf '"%s": %s, ' \
+  spinrace.js "$(stat -c %s "$OUT/spinrace.js")" \
+  spinrace.wasm "$(stat -c %s "$OUT/spinrace.wasm")" \
+  spinrace.data "$(stat -c %s "$OUT/spinrace.data")")
+sed "s|^  var SIZES = {.*};$|  var SIZES = {${sizes_json%, }};|" web/index.html >"$OUT/index.html"
+grep -q '"spinrace.wasm": [1-9]' "$OUT/index.html" || { echo "web.sh: sizes not in the page" >&2; exit 1; }
+version=$(cat "$OUT"/spinrace.{js,wasm,data} "$OUT/index.html" web/sw.js web/manifest.webmanifest \
+  web/icon.png | sha256sum | cut -c1-16)
+sed "s|^const VERSION = 'dev';$|const VERSION = '$version';|" web/sw.js >"$OUT/sw.js"
+# Served precompressed (web/serve.cjs; see the README for other servers).
+echo "Web build in build/web (what a phone downloads):"
+node web/compress.cjs "$OUT"/spinrace.{wasm,js,data} "$OUT/index.html" "$OUT/sw.js" \
+  "$OUT/manifest.webmanifest"
 
 case $MODE in
   serve)
-    echo "Serving build/web on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C stops)"
-    exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1 --directory "$OUT"
+    exec node web/serve.cjs "$OUT" "${PORT:-8080}"
     ;;
   test)
     exec bash web/test/run.sh

@@ -1,6 +1,6 @@
 // Spin Race in the browser: the page's animation frames drive the world (no blocking loop), the
 // data folder lives in the browser's storage, and the page hands in the safe area and the
-// options of its address (?autoplay=1&seed=3&stage=2).
+// options of its address (?autoplay=1&seed=3&stage=2&lang=ja).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -16,6 +16,9 @@
 #include "autoplay/RaceRunner.h"
 #include "content/Content.h"
 #include "content/Runtime.h"
+#include "course/Stage.h"
+#include "course/StageSection.h"
+#include "course/StageSectionGoal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -35,6 +38,8 @@
 #include "flow/GamePause.h"
 #include "flow/UIPause.h"
 #include "tops/SpinningTopBase.h"
+#include "tops/SpinningTopPlayer.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -44,6 +49,7 @@ struct WebOptions {
   bool autoplay = false;
   std::optional<uint64_t> seed;
   std::optional<int> stage;
+  std::string lang;  // "en" or "ja"; the page picks it from its address or the browser's languages
 };
 
 // The page passes its address's options as a command line; anything else is ignored.
@@ -63,6 +69,13 @@ WebOptions ParseOptions(int argc, char** argv) {
       const long stage = std::strtol(value, &end, 10);
       if (end != value && *end == '\0' && stage > 0 && stage < 10000)
         options.stage = static_cast<int>(stage);
+      ++i;
+    } else if (arg == "--lang" && value) {
+      const std::string lang = value;
+      if (lang == "en" || lang == "ja")
+        options.lang = lang;
+      else
+        engine::log::Warning("Page option --lang {0} is not a language of the game", lang);
       ++i;
     } else {
       engine::log::Warning("Page option {0} is not known", arg);
@@ -90,6 +103,12 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
+// The phone platforms' smallest touch target: 44 CSS pixels, whatever the screen's density.
+void SetMinTouchTarget() {
+  engine::ScreenSafeArea::SetMinTouchTarget(
+      44.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
+}
+
 double NowSeconds() {
   return emscripten_get_now() / 1000.0;
 }
@@ -100,6 +119,7 @@ void Start(WebGame& game) {
   if (game.options.seed) engine::Random::Seed(*game.options.seed);
   game.world = std::make_unique<engine::World>();
   engine::World& world = *game.world;
+  SetMinTouchTarget();
   content::RegisterAll(world);
   content::RuntimeOptions runtime;
   runtime.sound = true;
@@ -187,6 +207,31 @@ void Frame(void* arg) {
   }
 }
 
+// The player's way down the course, as world (x, z) points in order: the start and the far end
+// of each of its bridges, then the goal. A finger that heads for the next point ahead never
+// steers into a dead end.
+void AppendRoute(const Stage& stage, std::string& text) {
+  text += ",\"route\":[";
+  bool first = true;
+  const auto add = [&](float x, float z) {
+    text += fmt::format("{}[{},{}]", first ? "" : ",", x, z);
+    first = false;
+  };
+  for (const StageSection* section : stage.StageSectionList()) {
+    if (!section) continue;
+    const std::optional<engine::Vec3> start =
+        section->GetBridgeStartPoint(GameDefine::BridgePasser::Player);
+    if (!start) continue;
+    add(start->x, start->z - 2.5f);
+    add(start->x, start->z + section->GetBridgeLength(GameDefine::BridgePasser::Player) + 3);
+  }
+  if (const StageSectionGoal* goal = stage.StageSectionGoal(); goal && goal->Point()) {
+    const engine::Vec3 p = goal->Point()->Position();
+    add(p.x, p.z);
+  }
+  text += "]";
+}
+
 }  // namespace
 
 extern "C" {
@@ -195,6 +240,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void spinrace_set_safe_area(float top, float bottom, float left, float right) {
   engine::ScreenSafeArea::SetInsets({top, bottom, left, right});
   engine::ScreenSafeArea::ReportScreenChange();
+  SetMinTouchTarget();
 }
 
 // The frames since the last reset: how many, and the median and 95th percentile of the game's own
@@ -223,21 +269,28 @@ EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
                       engine::Screen::Height(), safe.x, safe.y, safe.width, safe.height);
   if (g_game && g_game->world) {
     const engine::Time& time = g_game->world->GetTime();
-    text += fmt::format(",\"time\":{},\"realtime\":{}", time.TimeSinceStart(),
-                        time.RealtimeSinceStartup());
+    text += fmt::format(",\"time\":{},\"realtime\":{},\"frame\":{}", time.TimeSinceStart(),
+                        time.RealtimeSinceStartup(), time.FrameCount());
+    text += fmt::format(",\"synced\":{}", !g_game->syncWanted && engine::web::SyncIdle());
   }
+  text += fmt::format(",\"lang\":\"{}\"", ui::Texts::Code(ui::Texts::Current()));
   engine::World* world = g_game ? g_game->world.get() : nullptr;
   if (world) {
     if (const GameManager* game = world->FindObjectOfType<GameManager>())
       text += fmt::format(",\"state\":{}", static_cast<int>(game->CurrentState()));
     if (const GamePause* pause = GamePause::InstanceOrNull())
       text += fmt::format(",\"paused\":{}", pause->IsPaused());
-    if (const UIPause* ui = world->FindObjectOfType<UIPause>())
-      if (const engine::Button* resume = ui->m_ResumeButton.Get(); resume && ui->IsScreenShown())
-        if (const auto* rect = resume->Owner().GetComponent<engine::RectTransform>()) {
+    if (const UIPause* ui = world->FindObjectOfType<UIPause>()) {
+      const auto addRect = [](const char* name, const engine::Button* button) {
+        if (const auto* rect =
+                button ? button->Owner().GetComponent<engine::RectTransform>() : nullptr) {
           const engine::UiRect r = rect->WorldRect();
-          text += fmt::format(",\"resume\":[{},{},{},{}]", r.x, r.y, r.width, r.height);
+          text += fmt::format(",\"{}\":[{},{},{},{}]", name, r.x, r.y, r.width, r.height);
         }
+      };
+      if (ui->IsScreenShown()) addRect("resume", ui->m_ResumeButton.Get());
+      if (ui->IsPauseButtonShown()) addRect("pause", ui->m_PauseButton.Get());
+    }
     std::vector<SpinningTop::SpinningTopBase*> tops;
     world->FindObjectsOfType(tops);
     const engine::Camera* camera = engine::Camera::Main();
@@ -250,6 +303,8 @@ EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
       text += fmt::format(",\"{0}\":[{1},{2}],\"{0}World\":[{3},{4},{5}]", who, p.x, p.y, w.x, w.y,
                           w.z);
     }
+    if (const GameManager* game = world->FindObjectOfType<GameManager>())
+      if (const Stage* stage = game->m_Stage.Get()) AppendRoute(*stage, text);
     std::vector<engine::Button*> buttons;
     world->FindObjectsOfType(buttons);
     text += ",\"buttons\":[";
@@ -275,6 +330,7 @@ int main(int argc, char** argv) {
   g_game = game;
   game->frameMs.reserve(1 << 16);
   game->options = ParseOptions(argc, argv);
+  ui::Texts::SetLanguage(ui::Texts::Choose(game->options.lang.empty() ? "en" : game->options.lang));
   engine::Resources::SetAssetsDir("/assets");
   engine::FontSettings fonts;
   fonts.latin = "/fonts/DejaVuSans.ttf";
@@ -284,6 +340,9 @@ int main(int argc, char** argv) {
   game->window = engine::GameWindow::Open();
   if (!game->window) {
     engine::log::Error("Web: no WebGL2 context; the game cannot run in this browser");
+    EM_ASM({
+      if (Module.spinraceNoWebGL2) Module.spinraceNoWebGL2();
+    });
     return 1;
   }
   engine::web::MountPersistentFolder(kDataDir);

@@ -10,6 +10,7 @@
 #include "flow/GameManager.h"
 #include "flow/GamePause.h"
 #include "flow/UIPause.h"
+#include "ui/PaddingSafeArea.h"
 #include "ui/Texts.h"
 #include "ui/UIButtonSound.h"
 
@@ -50,9 +51,16 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   pause->m_GameManager.Reset(&game);
   ui->m_GamePause.Reset(pause);
 
-  // Top right, clear of the course ahead and the steering thumb.
-  engine::Button* button = widgets::MakeButton(world, "PauseButton", root, {0.9f, 0.95f}, {80, 80},
-                                               "II", Rgb(30, 40, 70, 0.7f));
+  // Top right, clear of the course ahead and the steering thumb, and of the notch.
+  RectTransform* safe = widgets::MakeFullRect(world, "SafeArea", root);
+  safe->Owner().AddComponent<PaddingSafeArea>();
+  engine::Button* button = widgets::MakeButton(world, "PauseButton", safe, {1, 1}, {80, 80}, "II",
+                                               Rgb(30, 40, 70, 0.7f));
+  // Held by its corner, so that a button grown for a thumb grows into the screen.
+  if (auto* corner = button->Owner().GetComponent<RectTransform>()) {
+    corner->SetPivot({1, 1});
+    corner->SetAnchoredPosition({-14, -8});
+  }
   AddButtonSound(*button);
   auto* group = button->Owner().AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0);
@@ -64,14 +72,17 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   RectTransform* screen = widgets::MakeFullRect(world, "PauseScreen", root);
   // Dark over the frozen race, and it takes every touch so none steers.
   widgets::AddPanel(*screen, {0.02f, 0.03f, 0.08f, 0.72f}, true);
-  RectTransform* title = widgets::MakeRect(world, "Title", screen, {0.5f, 0.72f}, {520, 140});
+  // Spaced so that the buttons, grown for a thumb on a phone turned on its side, do not meet.
+  RectTransform* inside = widgets::MakeFullRect(world, "SafeArea", screen);
+  inside->Owner().AddComponent<PaddingSafeArea>();
+  RectTransform* title = widgets::MakeRect(world, "Title", inside, {0.5f, 0.77f}, {520, 140});
   widgets::AddPlayerText(*title, "pause.title", 96, Rgb(255, 214, 64), 0.3f,
                          engine::TextAlignment::Center, true);
   engine::Button* resume =
-      widgets::MakeButton(world, "ResumeButton", screen, {0.5f, 0.56f}, {380, 96},
+      widgets::MakeButton(world, "ResumeButton", inside, {0.5f, 0.60f}, {380, 96},
                           ui::Texts::Get("pause.resume"), Rgb(40, 180, 90));
   engine::Button* retry =
-      widgets::MakeButton(world, "RetryButton", screen, {0.5f, 0.45f}, {380, 96},
+      widgets::MakeButton(world, "RetryButton", inside, {0.5f, 0.47f}, {380, 96},
                           ui::Texts::Get("pause.retry"), Rgb(220, 80, 60));
   AddButtonSound(*resume);
   AddButtonSound(*retry);
@@ -80,12 +91,12 @@ GamePause* BuildPause(engine::World& world, GameManager& game) {
   RectTransform *soundKnob = nullptr, *vibrationKnob = nullptr, *ghostKnob = nullptr;
   engine::Image *soundTrack = nullptr, *vibrationTrack = nullptr, *ghostTrack = nullptr;
   engine::Button* sound =
-      MakeSwitch(world, "SoundSwitch", screen, 0.33f, soundCaption, soundKnob, soundTrack);
-  engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", screen, 0.22f, vibrationCaption,
+      MakeSwitch(world, "SoundSwitch", inside, 0.34f, soundCaption, soundKnob, soundTrack);
+  engine::Button* vibration = MakeSwitch(world, "VibrationSwitch", inside, 0.21f, vibrationCaption,
                                          vibrationKnob, vibrationTrack);
   engine::RichTextLabel* ghostCaption = nullptr;
   engine::Button* ghost =
-      MakeSwitch(world, "GhostSwitch", screen, 0.11f, ghostCaption, ghostKnob, ghostTrack);
+      MakeSwitch(world, "GhostSwitch", inside, 0.08f, ghostCaption, ghostKnob, ghostTrack);
   ui->m_SoundKnob.Reset(soundKnob);
   ui->m_SoundTrack.Reset(soundTrack);
   ui->m_VibrationKnob.Reset(vibrationKnob);

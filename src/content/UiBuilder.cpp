@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MinTouchTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/Texts.h"
 
@@ -75,6 +76,8 @@ engine::Button* MakeButton(engine::World& world, std::string name, engine::RectT
   engine::RectTransform* rect = MakeRect(world, name, parent, anchor, size);
   AddPanel(*rect, color, true);
   auto* button = rect->Owner().AddComponent<engine::Button>();
+  // Big enough for a thumb however small the screen scales the layout.
+  rect->Owner().AddComponent<engine::MinTouchTarget>();
   engine::RectTransform* label = MakeFullRect(world, name + "Label", rect);
   AddText(*label, caption, size.y * 0.45f, {1, 1, 1, 1});
   return button;

@@ -24,8 +24,8 @@ using BridgePasser = GameDefine::BridgePasser;
 
 // Screen points of the pause screen's buttons on the 540 x 960 reference.
 constexpr engine::Vec2 kPauseButton{486, 912};
-constexpr engine::Vec2 kResume{270, 538};
-constexpr engine::Vec2 kRetry{270, 432};
+constexpr engine::Vec2 kResume{270, 576};
+constexpr engine::Vec2 kRetry{270, 451};
 
 class PauseTest : public FreshDataDir {
  protected:

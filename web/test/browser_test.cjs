@@ -1,41 +1,34 @@
-// The web build in a real browser (headless chromium): loading, drawing, touch, a whole race,
-// the save and the records across a reload and the safe area. Serves build/web itself on a free
-// local port.
+// The web build in a real browser (headless chromium): loading over a slow link, drawing, touch, a
+// whole race, the save and the records across a reload and a cleared storage, the safe area and touch-target
+// sizes, the languages, the message without WebGL2 and offline play. Serves build/web itself (as
+// `scripts/web.sh --serve` does) on a free local port. Every wait is bounded in the game's own
+// time, so a slow or busy machine takes longer but gets the same result; the only wall-clock
+// bounds catch a page that stopped running at all.
 // Prints one line per case and "N passed, N failed" at the end; exits non-zero on a failure.
+//   node web/test/browser_test.cjs [BUILD_DIR] [--measure]
 'use strict';
-const http = require('node:http');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
+const { createServer } = require('../serve.cjs');
 
-const ROOT = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
-// Where to keep a picture of the race on the phone, if anywhere.
-const SHOT = process.env.SPINRACE_WEB_SCREENSHOT || '';
+const argv = process.argv.slice(2);
+const MEASURE = argv.includes('--measure');
+const ROOT = path.resolve(argv.find((a) => !a.startsWith('--')) || path.join(__dirname, '../../build/web'));
+// Where to keep pictures of the pages (the README's and docs/screenshots'), if anywhere.
+const SHOTS = process.env.SPINRACE_WEB_SHOTS || '';
 // The flow's states, as the probe reports them.
 const TITLE_WAIT = 8, GAME = 9, GAME_WAIT = 10, RESULT_WAIT = 14;
-
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    let p = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(root, path.normalize(p).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// A page whose game clock has not moved for this long has hung (not merely run slowly).
+const HANG_SECONDS = 120;
+// Loading: from navigation to the game's first probe, however slow the machine.
+const LOAD_SECONDS = 300;
+// What a phone downloads, compressed: the game's three files together.
+const MAX_DOWNLOAD = 750000;
+// The phone platforms' smallest touch target, in CSS pixels.
+const MIN_TARGET = 44;
 
 // Enough PNG for browser screenshots: 8-bit RGB or RGBA, not interlaced.
 function decodePng(buf) {
@@ -90,35 +83,80 @@ function pixelStats(png) {
   return { colours: colours.size, spread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)) };
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Only the polling interval: no result depends on how long this takes.
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function probe(page) {
   return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
     ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null));
 }
 
-async function waitFor(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  let last = null;
-  while (Date.now() < end) {
+// Polls the probe until `test` holds. Fails once the game has run `gameSeconds` of its own time
+// (or, paused, twice as many frames as that time has at 60 a second) without it, or its frames
+// have stood still for HANG_SECONDS of ours (a hung page).
+async function waitFor(page, what, test, gameSeconds) {
+  let last = null, from = null, lastMove = Date.now(), lastFrame = null;
+  for (;;) {
     last = await probe(page);
     if (last && test(last)) return last;
-    await sleep(200);
+    if (last && last.frame !== undefined) {
+      if (from === null) from = last;
+      if (last.frame !== lastFrame) { lastFrame = last.frame; lastMove = Date.now(); }
+      if (last.time - from.time > gameSeconds || last.frame - from.frame > gameSeconds * 120 + 20)
+        throw new Error(`${what}: not after ${gameSeconds} s of game time; last probe ${JSON.stringify(last)}`);
+    }
+    const limit = last && last.frame !== undefined ? HANG_SECONDS : LOAD_SECONDS;
+    if (Date.now() - lastMove > limit * 1000)
+      throw new Error(`${what}: the page stopped (no frame for ${limit} s); last probe ${JSON.stringify(last)}`);
+    await pause(50);
   }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}; last probe ${JSON.stringify(last)}`);
 }
 
-async function openPage(browser, query, viewport, failures) {
+// Lets the game run `seconds` of its own time (or `frames` frames).
+async function runGame(page, seconds) {
+  const from = await waitFor(page, 'the game clock', (p) => p.time !== undefined, 60);
+  return waitFor(page, `${seconds} s of game time`, (p) => p.time >= from.time + seconds, seconds + 5);
+}
+async function runFrames(page, frames) {
+  const from = await waitFor(page, 'the game clock', (p) => p.frame !== undefined, 60);
+  return waitFor(page, `${frames} frames`, (p) => p.frame >= from.frame + frames, 30);
+}
+
+async function openPage(browser, query, viewport, failures, setup) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on('console', (m) => { if (m.type() === 'error') failures.push(`console error: ${m.text()}`); });
+  page.spinraceLog = [];
+  page.on('console', (m) => {
+    page.spinraceLog.push({ type: m.type(), text: m.text() });
+    if (m.type() === 'error') failures.push(`console error: ${m.text()}`);
+  });
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => failures.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) failures.push(`HTTP ${r.status()} for ${r.url()}`);
+  });
+  page.on('requestfailed', (r) => {
+    if (!page.spinraceOffline) failures.push(`request failed: ${r.url()}`);
+  });
+  const cdp = await page.createCDPSession();
+  if (setup) await setup(page, cdp);
   await page.goto(`${browser.spinraceUrl}/${query}`);
-  return page;
+  return { page, cdp };
 }
 
 const PHONE = { width: 360, height: 640, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true };
+// A notched phone, upright and on its side, with its insets in CSS pixels.
+const NOTCHED = {
+  viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  insets: { top: 47, bottom: 34, left: 0, right: 0 },
+};
+const LANDSCAPE = {
+  viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    isLandscape: true },
+  insets: { top: 0, bottom: 21, left: 47, right: 47 },
+};
+const notched = (phone) => async (page, cdp) => {
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: phone.insets });
+};
 
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
@@ -126,40 +164,158 @@ async function touch(cdp, type, points) {
   });
 }
 
-// A tap on the middle of a probe rectangle (drawable pixels from the bottom) on the phone.
-async function tapRect(cdp, probed, [x, y, w, h]) {
-  const ratio = PHONE.deviceScaleFactor;
-  const at = [(x + w / 2) / ratio, (probed.screen[1] - y - h / 2) / ratio];
-  await touch(cdp, 'touchStart', [at]);
-  await sleep(100);
+// A probe rectangle (drawable pixels, y up from the bottom) in CSS pixels from the top left.
+function cssRect(page, probed, [x, y, w, h]) {
+  const ratio = page.viewport().deviceScaleFactor;
+  return { x: x / ratio, y: (probed.screen[1] - y - h) / ratio, w: w / ratio, h: h / ratio };
+}
+
+// A tap on the middle of a probe rectangle: down and up in different frames, as a finger does.
+async function tapRect(page, cdp, probed, rect) {
+  const r = cssRect(page, probed, rect);
+  await touch(cdp, 'touchStart', [[r.x + r.w / 2, r.y + r.h / 2]]);
+  await runFrames(page, 2);
   await touch(cdp, 'touchEnd', []);
+  await runFrames(page, 2);
+}
+
+// Taps `rect(probe)` until `done(probe)`: a screen may show its button a moment before it takes
+// taps. Bounded in frames, which run on while the game is paused.
+async function tapUntil(page, cdp, what, rect, done, gameSeconds = 10) {
+  const from = await runFrames(page, 1);
+  for (;;) {
+    const p = await probe(page);
+    if (done(p)) return p;
+    if (p.frame - from.frame > gameSeconds * 60)
+      throw new Error(`${what}: no effect after ${gameSeconds * 60} frames; last probe ${JSON.stringify(p)}`);
+    const r = rect(p);
+    if (r) await tapRect(page, cdp, p, r);
+    await runFrames(page, 15);
+  }
+}
+
+// Every button inside the safe area and at least MIN_TARGET CSS pixels each way.
+function checkButtons(page, p, where) {
+  const ratio = page.viewport().deviceScaleFactor;
+  const [sx, sy, sw, sh] = p.safe;
+  if (!p.buttons.length) throw new Error(`${where}: no button`);
+  for (const b of p.buttons) {
+    const [x, y, w, h] = b;
+    if (x < sx - 1 || y < sy - 1 || x + w > sx + sw + 1 || y + h > sy + sh + 1)
+      throw new Error(`${where}: button [${b}] leaves the safe area [${p.safe}]`);
+    if (w / ratio < MIN_TARGET - 0.5 || h / ratio < MIN_TARGET - 0.5)
+      throw new Error(`${where}: button [${b}] is ${(w / ratio).toFixed(0)}x${(h / ratio).toFixed(0)} CSS px, ` +
+        `under ${MIN_TARGET}x${MIN_TARGET}`);
+  }
+}
+
+async function waitSafeArea(page, phone) {
+  const r = phone.viewport.deviceScaleFactor, { top, bottom, left, right } = phone.insets;
+  const want = [left * r, bottom * r, (phone.viewport.width - left - right) * r,
+    (phone.viewport.height - top - bottom) * r];
+  return waitFor(page, 'the title with the safe area',
+    (q) => q.state === TITLE_WAIT && q.safe.every((v, i) => Math.abs(v - want[i]) < 1), 60);
+}
+
+async function shot(page, name) {
+  if (!SHOTS) return;
+  fs.mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(SHOTS, name) });
+}
+
+// Steers the player's top by touch down the route the page reports until the result shows.
+// Heads for the next route point ahead, lining up with a bridge before it goes on; when the top
+// has not got further for a while, it backs off sideways and tries again.
+async function raceByTouch(page, cdp, anchor, reach) {
+  const STUCK = 4, BACK = 1.2, LIMIT = 300;  // game seconds
+  let p = await probe(page);
+  const start = p.time;
+  let best = -Infinity, bestAt = p.time, recoveries = 0, backUntil = -1, side = 1;
+  await touch(cdp, 'touchStart', [anchor]);
+  while (p.state < RESULT_WAIT) {
+    if (p.time - start > LIMIT) {
+      throw new Error(`the race by touch did not end in ${LIMIT} s of game time: the top stood at ` +
+        `x ${p.playerWorld[0].toFixed(2)}, z ${p.playerWorld[2].toFixed(2)} (furthest z ${best.toFixed(2)}), ` +
+        `${recoveries} recoveries; last probe ${JSON.stringify(p)}`);
+    }
+    if (p.playerWorld && p.route && p.route.length && p.state === GAME_WAIT) {
+      const [x, , z] = p.playerWorld;
+      if (z > best + 0.3) { best = z; bestAt = p.time; }
+      let dir;
+      if (p.time < backUntil) {
+        dir = [side, -1];
+      } else if (p.time - bestAt > STUCK) {
+        recoveries++;
+        side = -side;
+        backUntil = p.time + BACK;
+        bestAt = p.time + BACK;
+        dir = [side, -1];
+      } else {
+        // Route points come in pairs (before a bridge, beyond it), then the goal.
+        let target = p.route[p.route.length - 1];
+        for (let i = 0; i < p.route.length; i++) {
+          const [rx, rz] = p.route[i];
+          if (z < rz - 0.3) {
+            target = p.route[i];
+            // Before its bridge and not lined up: line up first.
+            if (i % 2 === 1 && i < p.route.length - 1 && Math.abs(x - rx) > 0.6 &&
+              z < p.route[i - 1][1] + 2.5) target = [rx, Math.max(z, p.route[i - 1][1])];
+            break;
+          }
+        }
+        dir = [target[0] - x, target[1] - z];
+      }
+      const len = Math.hypot(dir[0], dir[1]) || 1;
+      await touch(cdp, 'touchMove', [[anchor[0] + (dir[0] / len) * reach, anchor[1] - (dir[1] / len) * reach]]);
+    }
+    await runFrames(page, 3);
+    p = await probe(page);
+  }
+  await touch(cdp, 'touchEnd', []);
+  return p;
+}
+
+// Where the console warns, it must be a warning: the game's info lines are plain log lines.
+function checkLogLevels(page) {
+  const wrong = page.spinraceLog.filter((m) => (m.type === 'warning' || m.type === 'error') &&
+    /^\[(info|debug|trace)\]/.test(m.text));
+  if (wrong.length) throw new Error(`info lines logged as ${wrong[0].type}: ${wrong[0].text}`);
 }
 
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
 
-test('the page loads without console errors and the canvas is not blank', async (browser) => {
+test('the page loads without console errors, says WebGL 2, the canvas is not blank and draws at most 2x', async (browser) => {
   const errors = [];
-  const page = await openPage(browser, '?seed=3', PHONE, errors);
+  const { page } = await openPage(browser, '?seed=3', PHONE, errors);
   await waitFor(page, 'the title', (p) => p.state === TITLE_WAIT, 60);
-  await sleep(500);
+  await runGame(page, 0.5);
   const stats = pixelStats(await page.screenshot({ type: 'png' }));
   if (stats.colours < 40 || stats.spread < 15)
     throw new Error(`the canvas looks blank: ${stats.colours} colours, spread ${stats.spread.toFixed(1)}`);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   if (size[0] !== 540 || size[1] !== 960)
     throw new Error(`canvas is ${size.join('x')} pixels, expected 540x960 at a pixel ratio of 1.5`);
+  const window = page.spinraceLog.find((m) => /Window: /.test(m.text));
+  if (!window || !/WebGL 2/.test(window.text)) throw new Error(`the window's log line: ${window && window.text}`);
+  checkLogLevels(page);
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
+  // A pixel ratio of 3 draws at 2.
+  const dense = await openPage(browser, '?seed=3', { ...NOTCHED.viewport, deviceScaleFactor: 3 }, errors);
+  await waitFor(dense.page, 'the title at a pixel ratio of 3', (p) => p.state === TITLE_WAIT, 60);
+  const drawn = await dense.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  if (drawn[0] !== 780 || drawn[1] !== 1688) throw new Error(`at a pixel ratio of 3 the canvas is ${drawn.join('x')}, not 780x1688`);
+  if (errors.length) throw new Error(errors.join('; '));
+  await dense.page.close();
 });
 
-test('by touch: a tap starts the race, a drag steers, the race ends and a tap goes on', async (browser) => {
+test('by touch: a tap starts the race, a drag steers, hiding pauses, the race ends inside the notch', async (browser) => {
   const errors = [];
-  const page = await openPage(browser, '?seed=3', PHONE, errors);
-  const cdp = await page.createCDPSession();
-  await waitFor(page, 'the title', (p) => p.state === TITLE_WAIT, 60);
-  await touch(cdp, 'touchStart', [[180, 400]]);
-  await sleep(100);
+  const { page, cdp } = await openPage(browser, '?seed=3', NOTCHED.viewport, errors, notched(NOTCHED));
+  await waitSafeArea(page, NOTCHED);
+  await touch(cdp, 'touchStart', [[195, 500]]);
+  await runFrames(page, 2);
   await touch(cdp, 'touchEnd', []);
   const started = await waitFor(page, 'the race', (p) => p.state === GAME_WAIT && p.rival, 10);
   // Browsers hold sound back until a gesture: the tap was one.
@@ -167,15 +323,14 @@ test('by touch: a tap starts the race, a drag steers, the race ends and a tap go
     ? Module.SDL2.audioContext.state : 'no audio context');
   if (audio !== 'running') throw new Error(`after the first tap the sound is ${audio}`);
   // Sideways to the right and held: the top must leave the line it stood on.
-  await touch(cdp, 'touchStart', [[180, 450]]);
+  await touch(cdp, 'touchStart', [[195, 550]]);
   for (let i = 1; i <= 10; i++) {
-    await touch(cdp, 'touchMove', [[180 + i * 8, 450 - i * 4]]);
-    await sleep(50);
+    await touch(cdp, 'touchMove', [[195 + i * 8, 550 - i * 4]]);
+    await runFrames(page, 1);
   }
-  await sleep(1000);
-  const moved = await probe(page);
-  if (SHOT) await page.screenshot({ path: SHOT });
-  await touch(cdp, 'touchEnd', []);
+  const moved = await runGame(page, 1);
+  // The system may take a finger away (a call coming in): no console error, the top lets go.
+  await touch(cdp, 'touchCancel', []);
   // The camera follows the player, so its own screen position hardly changes: measure it
   // against the rival's.
   const gap = (p) => [p.player[0] - p.rival[0], p.player[1] - p.rival[1]];
@@ -197,50 +352,48 @@ test('by touch: a tap starts the race, a drag steers, the race ends and a tap go
     }
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  await setHidden(true);
+  const wallFrom = Date.now();
   const hidden = await probe(page);
-  await sleep(1500);
+  await setHidden(true);
+  const hiddenFrom = Date.now();
+  await pause(1500);
   const stillHidden = await probe(page);
   if (stillHidden.time - hidden.time > 0.05)
     throw new Error(`hidden, the game ran on for ${(stillHidden.time - hidden.time).toFixed(2)} s`);
+  const hiddenFor = (Date.now() - hiddenFrom) / 1000;  // at least this long hidden
   await setHidden(false);
   const shown = await waitFor(page, 'the pause screen', (p) => p.paused && p.resume, 5);
-  await sleep(500);
-  const paused = await probe(page);
+  const paused = await runFrames(page, 20);
   if (paused.time - shown.time > 0.05) throw new Error('paused, the race went on');
-  if (paused.realtime - stillHidden.realtime > 1.5)
-    throw new Error(`the game's clock counted the hidden time: ${paused.realtime - stillHidden.realtime} s`);
-  await tapRect(cdp, paused, paused.resume);
-  const resumed = await waitFor(page, 'the race to go on', (p) => !p.paused && p.time > paused.time + 0.3, 10);
+  // The real-time clock may count the shown time only, however slowly the page ran.
+  const counted = paused.realtime - hidden.realtime, shownAtMost = (Date.now() - wallFrom) / 1000 - hiddenFor;
+  if (counted > shownAtMost + 0.25)
+    throw new Error(`the game's clock counted the hidden time: ${counted.toFixed(2)} s, shown at most ${shownAtMost.toFixed(2)} s`);
+  await tapUntil(page, cdp, 'the resume button', (p) => p.resume, (p) => !p.paused);
+  await waitFor(page, 'the race to go on', (p) => p.time > paused.time + 0.3, 5);
 
-  // The rest of the race by touch: a finger held forward, steering back to the middle of the
-  // course, until the result shows; then a tap on the result brings the next race's title.
-  await touch(cdp, 'touchStart', [[180, 500]]);
-  const end = Date.now() + 180 * 1000;
-  let last = resumed;
-  for (let i = 0; last.state < RESULT_WAIT; i++) {
-    if (Date.now() > end) throw new Error(`the race by touch did not end: ${JSON.stringify(last)}`);
-    const x = last.playerWorld ? last.playerWorld[0] : 0;
-    await touch(cdp, 'touchMove', [[180 + Math.max(-40, Math.min(40, -x * 10)), 380 + (i % 2)]]);
-    await sleep(100);
-    last = await probe(page);
-  }
-  await touch(cdp, 'touchEnd', []);
-  await sleep(1500);  // the result takes taps once it has shown
-  const result = await probe(page);
-  if (!result.buttons.length) throw new Error('the result screen has no button');
-  await tapRect(cdp, result, result.buttons[0]);
+  // The rest of the race by touch, then a tap on the result brings the next race's title.
+  const result = await raceByTouch(page, cdp, [195, 600], 90);
+  const ready = await waitFor(page, 'the result\'s button', (p) => p.buttons.length > 0, 10);
+  checkButtons(page, ready, 'the result, upright with a notch');
+  await tapUntil(page, cdp, 'the result\'s button', (p) => p.buttons[0], (p) => p.state === TITLE_WAIT ||
+    p.state < RESULT_WAIT && p.state !== result.state, 20);
   await waitFor(page, 'the next race\'s title', (p) => p.state === TITLE_WAIT, 30);
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
 });
 
-test('an autoplay race reaches its result and the save and records survive a reload', async (browser) => {
+test('an autoplay race on its side reaches its result, and the save and records survive a cleared storage and a reload', async (browser) => {
   const errors = [];
-  const page = await openPage(browser, '?autoplay=1&seed=3', PHONE, errors);
-  await waitFor(page, 'the result screen', (p) => p.state === RESULT_WAIT, 300);
-  const readFile = (name) => page.evaluate((path) => {
-    try { return new TextDecoder().decode(FS.readFile(path)); } catch (e) { return null; }
+  const { page, cdp } = await openPage(browser, '?autoplay=1&seed=3', LANDSCAPE.viewport, errors, notched(LANDSCAPE));
+  await waitFor(page, 'the race', (p) => p.state === GAME_WAIT, 120);
+  // The site's data cleared with the game open: the race's save must still reach the storage.
+  await cdp.send('Storage.clearDataForOrigin', { origin: browser.spinraceUrl, storageTypes: 'indexeddb' });
+  const result = await waitFor(page, 'the result screen', (p) => p.state === RESULT_WAIT, 300);
+  await shot(page, 'web-landscape.png');
+  if (result.buttons.length) checkButtons(page, result, 'the result, on its side');
+  const readFile = (name) => page.evaluate((file) => {
+    try { return new TextDecoder().decode(FS.readFile(file)); } catch (e) { return null; }
   }, `/data/${name}`);
   const readSave = () => readFile('savedata.json');
   const saved = await readSave();
@@ -251,7 +404,9 @@ test('an autoplay race reaches its result and the save and records survive a rel
   const ghost = records.includes('best_time') ? await readFile('ghost_1.bin') : '';
   if (ghost === null) throw new Error('a best time without its ghost');
   if (saved.trim().includes('\n')) throw new Error(`the save is not one line: ${saved}`);
-  await sleep(1500);  // the copy to the browser's storage runs in the background
+  await waitFor(page, 'the copy to the browser\'s storage', (p) => p.synced, 30);
+  if (page.spinraceLog.some((m) => /could not be written to the browser's storage/.test(m.text)))
+    console.log('     (the first copy after the clearing failed and was written again)');
   await page.goto(`${browser.spinraceUrl}/?seed=3`);
   await waitFor(page, 'the title after the reload', (p) => p.state === TITLE_WAIT, 60);
   const reloaded = await readSave();
@@ -268,8 +423,7 @@ test('an autoplay race reaches its result and the save and records survive a rel
 if (process.env.SPINRACE_WEB_FRAMETIME) {
   test('race frame time on a phone with the processor slowed 4x', async (browser) => {
     const errors = [];
-    const page = await openPage(browser, '?autoplay=1&seed=3&stage=7', PHONE, errors);
-    const cdp = await page.createCDPSession();
+    const { page, cdp } = await openPage(browser, '?autoplay=1&seed=3&stage=7', PHONE, errors);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const stats = (reset) => page.evaluate(
       (r) => JSON.parse(UTF8ToString(Module._spinrace_frame_stats(r))), reset);
@@ -284,38 +438,217 @@ if (process.env.SPINRACE_WEB_FRAMETIME) {
   });
 }
 
-test('on a phone with a notch every button stays inside the safe area', async (browser) => {
-  const errors = [];
-  const viewport = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console error: ${m.text()}`); });
-  const cdp = await page.createCDPSession();
-  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
-  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-  await page.goto(`${browser.spinraceUrl}/?seed=3`);
-  const want = [insets.left * 2, insets.bottom * 2, 780 - (insets.left + insets.right) * 2,
-    1688 - (insets.top + insets.bottom) * 2];
-  const p = await waitFor(page, 'the title with the safe area',
-    (q) => q.state === TITLE_WAIT && q.safe.every((v, i) => Math.abs(v - want[i]) < 1), 60);
-  await sleep(300);
-  const q = await probe(page);
-  if (!q.buttons.length) throw new Error('no button on the title screen');
-  const [sx, sy, sw, sh] = p.safe;
-  for (const [x, y, w, h] of q.buttons) {
-    if (x < sx - 1 || y < sy - 1 || x + w > sx + sw + 1 || y + h > sy + sh + 1)
-      throw new Error(`button [${x}, ${y}, ${w}, ${h}] leaves the safe area [${p.safe}]`);
+test('with a notch, upright and on its side, the title, the race and the pause screen keep their buttons inside and big enough', async (browser) => {
+  for (const [name, phone] of [['upright', NOTCHED], ['on its side', LANDSCAPE]]) {
+    const errors = [];
+    const { page, cdp } = await openPage(browser, '?seed=3', phone.viewport, errors, notched(phone));
+    const title = await waitSafeArea(page, phone);
+    checkButtons(page, title, `the title, ${name}`);
+    // The title takes a tap anywhere.
+    const middle = (p) => [p.screen[0] / 2 - 1, p.screen[1] / 2 - 1, 2, 2];
+    await tapUntil(page, cdp, 'the title', middle, (p) => p.state >= GAME, 10);
+    const race = await waitFor(page, 'the pause button', (p) => p.state === GAME_WAIT && p.pause &&
+      p.buttons.length, 20);
+    checkButtons(page, race, `the race, ${name}`);
+    if (name === 'upright') await shot(page, 'web-notch-race.png');
+    const pausedScreen = await tapUntil(page, cdp, 'the pause button', (p) => p.pause, (p) => p.paused && p.resume);
+    checkButtons(page, await runFrames(page, 5), `the pause screen, ${name}`);
+    await tapUntil(page, cdp, 'the resume button', (p) => p.resume, (p) => !p.paused);
+    if (!pausedScreen) throw new Error('no pause screen');
+    if (errors.length) throw new Error(`${name}: ${errors.join('; ')}`);
+    await page.close();
   }
+});
+
+test('the language follows ?lang= and else the browser\'s languages', async (browser) => {
+  const table = [
+    { query: '?seed=3', languages: ['ja-JP', 'ja', 'en-US'], want: 'ja' },
+    { query: '?seed=3', languages: ['fr-FR', 'en-GB'], want: 'en' },
+    { query: '?seed=3', languages: ['de-DE'], want: 'en' },
+    { query: '?seed=3&lang=ja', languages: ['en-US'], want: 'ja' },
+    { query: '?seed=3&lang=en', languages: ['ja-JP'], want: 'en' },
+  ];
+  for (const c of table) {
+    const errors = [];
+    const { page } = await openPage(browser, c.query, PHONE, errors, (pg) => pg.evaluateOnNewDocument((langs) => {
+      Object.defineProperty(navigator, 'languages', { get: () => langs });
+      Object.defineProperty(navigator, 'language', { get: () => langs[0] });
+    }, c.languages));
+    const p = await waitFor(page, 'the title', (q) => q.state === TITLE_WAIT, 60);
+    if (p.lang !== c.want) throw new Error(`${c.query} with ${c.languages}: the game's language is ${p.lang}, wanted ${c.want}`);
+    if (c.want === 'ja' && c.query === '?seed=3') { await runGame(page, 0.5); await shot(page, 'web-japanese.png'); }
+    if (errors.length) throw new Error(errors.join('; '));
+    await page.close();
+  }
+});
+
+test('without WebGL2 the page says so, in its language, and downloads nothing more', async (browser) => {
+  for (const c of [{ lang: 'en', says: 'This game needs WebGL 2' }, { lang: 'ja', says: 'WebGL 2 が必要' }]) {
+    const errors = [], requested = [];
+    const { page } = await openPage(browser, `?lang=${c.lang}`, PHONE, errors, (pg) => {
+      pg.on('request', (r) => requested.push(path.basename(new URL(r.url()).pathname)));
+      return pg.evaluateOnNewDocument(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+        };
+      });
+    });
+    await page.waitForFunction(() => window.spinraceNoWebGL2 === true, { timeout: LOAD_SECONDS * 1000 });
+    const shown = await page.evaluate(() => {
+      const s = document.getElementById('status');
+      return { text: s.innerText, visible: getComputedStyle(s).display !== 'none' };
+    });
+    if (!shown.visible || !shown.text.includes(c.says)) throw new Error(`${c.lang}: the page shows "${shown.text}"`);
+    const big = requested.filter((n) => /^spinrace\.(wasm|data|js)$/.test(n));
+    if (big.length) throw new Error(`${c.lang}: the page still downloaded ${big.join(', ')}`);
+    if (c.lang === 'en') await shot(page, 'web-no-webgl2.png');
+    if (errors.length) throw new Error(errors.join('; '));
+    await page.close();
+  }
+});
+
+// 1.6 Mbit/s down, 150 ms: a slow phone link.
+const SLOW_LINK = { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 93750 };
+
+// Loads the title, recording the bytes of every file as they came over the wire and the progress
+// bar's every width.
+async function loadMeasured(browser, link, cpu, query = '?seed=3') {
+  const errors = [], wire = {};
+  let navigated = 0;
+  const { page, cdp } = await openPage(browser, 'blank.html', PHONE, errors, async (pg, c) => {
+    await c.send('Network.enable');
+    await c.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await c.send('Network.setBypassServiceWorker', { bypass: true });
+    if (link) await c.send('Network.emulateNetworkConditions', link);
+    if (cpu > 1) await c.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+    const urls = {}, encodings = {};
+    c.on('Network.responseReceived', (e) => {
+      urls[e.requestId] = path.basename(new URL(e.response.url).pathname);
+      encodings[e.requestId] = e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || '';
+    });
+    c.on('Network.loadingFinished', (e) => {
+      if (urls[e.requestId]) wire[urls[e.requestId]] = { bytes: e.encodedDataLength, encoding: encodings[e.requestId] };
+    });
+    await pg.evaluateOnNewDocument(() => {
+      window.spinraceBar = [];
+      new MutationObserver(() => {
+        const fill = document.getElementById('fill');
+        if (fill) window.spinraceBar.push(parseFloat(fill.style.width) || 0);
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+    });
+  });
+  const t0 = Date.now();
+  await page.goto(`${browser.spinraceUrl}/${query}`);
+  navigated = Date.now();
+  let firstFrame = null;
+  const title = await waitFor(page, 'the title', (p) => {
+    if (firstFrame === null && p.frame >= 1) firstFrame = Date.now();
+    return p.state === TITLE_WAIT;
+  }, 60);
+  const titleAt = Date.now();
+  return { page, cdp, errors, wire, title, firstFrame: (firstFrame || titleAt) - t0, titleAt: titleAt - t0,
+    navigated: navigated - t0, bar: await page.evaluate(() => window.spinraceBar) };
+}
+
+test('on a slow link the files come compressed, small, and one bar shows their progress', async (browser) => {
+  const m = await loadMeasured(browser, SLOW_LINK, 4);
+  let total = 0;
+  for (const name of ['spinrace.wasm', 'spinrace.js', 'spinrace.data']) {
+    const w = m.wire[name];
+    if (!w) throw new Error(`${name} was not downloaded`);
+    if (w.encoding !== 'br') throw new Error(`${name} came with content-encoding "${w.encoding}", not br`);
+    total += w.bytes;
+  }
+  if (total > MAX_DOWNLOAD) throw new Error(`the game's files are ${total} bytes over the wire, over ${MAX_DOWNLOAD}`);
+  const bar = m.bar;
+  if (bar.some((v, i) => i > 0 && v < bar[i - 1])) throw new Error(`the progress bar went back: ${bar}`);
+  if (!bar.some((v) => v > 5 && v < 95)) throw new Error(`the progress bar never showed the way: ${bar}`);
+  if (bar[bar.length - 1] < 99.9) throw new Error(`the progress bar ended at ${bar[bar.length - 1]}%`);
+  console.log(`     ${total} bytes over the wire; title after ${(m.titleAt / 1000).toFixed(1)} s on 1.6 Mbit/s at 4x CPU`);
+  if (m.errors.length) throw new Error(m.errors.join('; '));
+  await m.page.close();
+});
+
+test('opened once, the game starts again offline and can be installed', async (browser) => {
+  const errors = [];
+  const { page, cdp } = await openPage(browser, '?seed=3', PHONE, errors);
+  await waitFor(page, 'the title', (p) => p.state === TITLE_WAIT, 60);
+  // Ready: installed with every file in its cache, and active.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  if (manifest.display !== 'standalone') throw new Error(`the manifest's display is ${manifest.display}`);
+  const installable = await cdp.send('Page.getInstallabilityErrors');
+  if (installable.installabilityErrors.length)
+    throw new Error(`not installable: ${JSON.stringify(installable.installabilityErrors)}`);
+  page.spinraceOffline = true;
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.goto(`${browser.spinraceUrl}/?seed=3`);
+  const p = await waitFor(page, 'the title offline', (q) => q.state === TITLE_WAIT, 60);
+  if (!p.buttons.length) throw new Error('offline, the title has no button');
   if (errors.length) throw new Error(errors.join('; '));
   await page.close();
 });
+
+// The figures of the notes: time to the first frame and to the title taking a tap, on the slow
+// link and on localhost, at three CPU speeds; then the page's main-thread work per frame (the
+// animation-frame callbacks, the game's frame among them) in an autoplay race on a 390x844 phone
+// at pixel ratios 2 and 3.
+async function measure(browser) {
+  for (const [linkName, link] of [['localhost', null], ['1.6 Mbit/s 150 ms', SLOW_LINK]]) {
+    for (const cpu of [1, 4, 6]) {
+      const m = await loadMeasured(browser, link, cpu);
+      const bytes = Object.entries(m.wire).filter(([n]) => /^spinrace\./.test(n))
+        .map(([n, w]) => `${n} ${w.bytes}`).join(', ');
+      console.log(`${linkName.padEnd(18)} cpu ${cpu}x: first frame ${(m.firstFrame / 1000).toFixed(2)} s, ` +
+        `title takes a tap ${(m.titleAt / 1000).toFixed(2)} s (${bytes})`);
+      await m.page.close();
+    }
+  }
+  for (const cpu of [1, 4, 6]) {
+    for (const ratio of [2, 3]) {
+      const errors = [];
+      const viewport = { ...NOTCHED.viewport, deviceScaleFactor: ratio };
+      const { page, cdp } = await openPage(browser, '?autoplay=1&seed=3', viewport, errors, async (pg, c) => {
+        if (cpu > 1) await c.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+        await pg.evaluateOnNewDocument(() => {
+          window.spinraceWork = [];
+          const real = window.requestAnimationFrame.bind(window);
+          window.requestAnimationFrame = (cb) => real((t) => {
+            const from = performance.now();
+            try { cb(t); } finally { if (window.spinraceMeasure) window.spinraceWork.push(performance.now() - from); }
+          });
+        });
+      });
+      await waitFor(page, 'the race', (p) => p.state === GAME_WAIT, 120);
+      await page.evaluate(() => { window.spinraceMeasure = true; });
+      await runGame(page, 10);
+      const work = (await page.evaluate(() => window.spinraceWork)).sort((a, b) => a - b);
+      const mean = work.reduce((a, b) => a + b, 0) / work.length;
+      console.log(`autoplay race, 390x844 at ${ratio}x, cpu ${cpu}x: main-thread work per frame mean ` +
+        `${mean.toFixed(1)} ms, p95 ${work[Math.floor(work.length * 0.95)].toFixed(1)} ms over ${work.length} frames`);
+      await cdp.detach().catch(() => {});
+      await page.close();
+    }
+  }
+}
 
 (async () => {
   if (!fs.existsSync(path.join(ROOT, 'spinrace.wasm'))) {
     console.error(`No web build in ${ROOT}: run scripts/web.sh first`);
     process.exit(2);
   }
-  const server = await serve(ROOT);
+  const server = createServer(ROOT, {
+    onRequest: (req, res) => {
+      if (new URL(req.url, 'http://localhost').pathname !== '/blank.html') return true;
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      // An icon of its own: the browser's look for /favicon.ico would be a 404 in the console.
+      res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return false;
+    },
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spinrace-chromium-'));
   // No autoplay flag: sound must start from the test's first tap, as on a phone.
   const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
@@ -324,26 +657,32 @@ test('on a phone with a notch every button stays inside the safe area', async (b
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-    userDataDir: profile,
+    userDataDir: profile, protocolTimeout: LOAD_SECONDS * 1000,
   });
   browser.spinraceUrl = `http://127.0.0.1:${server.address().port}`;
-  const only = process.env.SPINRACE_WEB_ONLY;
   let passed = 0, failed = 0;
-  for (const c of cases) {
-    if (only && !c.name.includes(only)) continue;
-    const start = Date.now();
-    try {
-      await c.fn(browser);
-      passed++;
-      console.log(`ok   ${c.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-      failed++;
-      console.log(`FAIL ${c.name}: ${e.message}`);
+  if (MEASURE) {
+    await measure(browser);
+  } else {
+    const only = process.env.SPINRACE_WEB_ONLY;
+    for (const c of cases) {
+      if (only && !c.name.includes(only)) continue;
+      const start = Date.now();
+      try {
+        await c.fn(browser);
+        passed++;
+        console.log(`ok   ${c.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL ${c.name}: ${e.message}`);
+        // A failed case leaves its page running: close it so that it does not slow the next.
+        for (const pg of await browser.pages()) await pg.close().catch(() => {});
+      }
     }
   }
   await browser.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  console.log(`${passed} passed, ${failed} failed`);
+  if (!MEASURE) console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })().catch((e) => { console.error(e); process.exit(1); });

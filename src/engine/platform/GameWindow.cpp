@@ -80,7 +80,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
   if (!settings.iconPath.empty()) SetIcon(self->native_->window, settings.iconPath);
   self->native_->context = SDL_GL_CreateContext(self->native_->window);
   if (!self->native_->context) {
+#ifdef __EMSCRIPTEN__
+    log::Error("Window: cannot create a WebGL 2 context: {0}", SDL_GetError());
+#else
     log::Error("Window: cannot create an OpenGL 3.3 core context: {0}", SDL_GetError());
+#endif
     return nullptr;
   }
   SDL_GL_MakeCurrent(self->native_->window, self->native_->context);
@@ -91,8 +95,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
     return nullptr;
   }
 #endif
+#ifdef __EMSCRIPTEN__
+  log::Info("Window: WebGL 2 ({0}) on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+#else
   log::Info("Window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+#endif
   self->RefreshDrawableSize();
   self->lastPresentTicks_ = SDL_GetPerformanceCounter();
   return self;

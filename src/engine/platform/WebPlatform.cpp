@@ -11,6 +11,13 @@ namespace {
 bool g_storageReady = false;
 bool g_syncing = false;
 bool g_syncAgain = false;
+bool g_syncFailing = false;
+bool g_retryScheduled = false;
+
+void RetrySync(void*) {
+  g_retryScheduled = false;
+  engine::web::SyncPersistentFolder();
+}
 }  // namespace
 
 extern "C" {
@@ -22,8 +29,29 @@ EMSCRIPTEN_KEEPALIVE void spinrace_storage_loaded(int failed) {
   g_storageReady = true;
 }
 EMSCRIPTEN_KEEPALIVE void spinrace_storage_synced(int failed) {
-  if (failed) engine::log::Error("Storage: the data folder could not be written to the browser");
   g_syncing = false;
+  if (failed) {
+    // The site's data cleared under the running game closes the database: open it afresh and
+    // write everything again a little later, until the browser lets us.
+    if (!g_syncFailing)
+      engine::log::Warning(
+          "Storage: the data folder could not be written to the browser's storage; trying again "
+          "every 2 s");
+    g_syncFailing = true;
+    EM_ASM({
+      for (var name in IDBFS.dbs) delete IDBFS.dbs[name];
+    });
+    g_syncAgain = false;
+    if (!g_retryScheduled) {
+      g_retryScheduled = true;
+      emscripten_async_call(RetrySync, nullptr, 2000);
+    }
+    return;
+  }
+  if (g_syncFailing) {
+    g_syncFailing = false;
+    engine::log::Info("Storage: the data folder is written to the browser's storage again");
+  }
   if (g_syncAgain) {
     g_syncAgain = false;
     engine::web::SyncPersistentFolder();
@@ -74,6 +102,10 @@ void SyncPersistentFolder() {
   });
 }
 
+bool SyncIdle() {
+  return !g_syncing && !g_syncAgain && !g_syncFailing;
+}
+
 bool PageVisible() {
   EmscriptenVisibilityChangeEvent status;
   if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return true;
@@ -91,6 +123,9 @@ bool StorageReady() {
   return true;
 }
 void SyncPersistentFolder() {}
+bool SyncIdle() {
+  return true;
+}
 bool PageVisible() {
   return true;
 }

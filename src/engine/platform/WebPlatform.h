@@ -15,6 +15,9 @@ void MountPersistentFolder(const std::string& path);
 bool StorageReady();
 // Copies the folder out to persistent storage: at once, or once the copy in flight has finished.
 void SyncPersistentFolder();
+// True when everything written so far has reached persistent storage. A copy that failed (the
+// site's data cleared under the game) is logged and tried again every 2 s until it succeeds.
+bool SyncIdle();
 
 // False while the page is hidden (another tab, the phone locked).
 bool PageVisible();

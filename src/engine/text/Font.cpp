@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -14,8 +15,64 @@
 #include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
 
+#ifdef __EMSCRIPTEN__
+// FreeType's module classes, taken by address only.
+extern "C" {
+extern const FT_Module_Class tt_driver_class, cff_driver_class, sfnt_module_class,
+    psnames_module_class, psaux_module_class, pshinter_module_class, ft_smooth_renderer_class,
+    ft_sdf_renderer_class, ft_bitmap_sdf_renderer_class;
+}
+#endif
+
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+void* FtAlloc(FT_Memory, long size) {
+  return std::malloc(static_cast<size_t>(size));
+}
+void FtFree(FT_Memory, void* block) {
+  std::free(block);
+}
+void* FtRealloc(FT_Memory, long, long size, void* block) {
+  return std::realloc(block, static_cast<size_t>(size));
+}
+#endif
+
+// FreeType with its modules. In the browser only those the shipped faces need (TrueType and CFF
+// outlines, drawn smooth and as distance fields, no auto-hinter: a distance field is drawn large
+// and scaled): a phone downloads the rest for nothing.
+FT_Error StartFreeType(FT_Library* library) {
+#ifdef __EMSCRIPTEN__
+  // FT_Done_FreeType frees this with free().
+  auto* memory = static_cast<FT_Memory>(std::malloc(sizeof(FT_MemoryRec_)));
+  if (!memory) return FT_Err_Out_Of_Memory;
+  memory->user = nullptr;
+  memory->alloc = FtAlloc;
+  memory->free = FtFree;
+  memory->realloc = FtRealloc;
+  FT_Error error = FT_New_Library(memory, library);
+  if (error) {
+    std::free(memory);
+    return error;
+  }
+  for (const FT_Module_Class* module :
+       {&tt_driver_class, &cff_driver_class, &psaux_module_class, &psnames_module_class,
+        &pshinter_module_class, &sfnt_module_class, &ft_smooth_renderer_class,
+        &ft_sdf_renderer_class, &ft_bitmap_sdf_renderer_class}) {
+    error = FT_Add_Module(*library, module);
+    if (error) {
+      FT_Done_FreeType(*library);
+      *library = nullptr;
+      return error;
+    }
+  }
+  FT_Set_Default_Properties(*library);
+  return FT_Err_Ok;
+#else
+  return FT_Init_FreeType(library);
+#endif
+}
 
 // One pixel of empty space around each glyph keeps bilinear filtering from bleeding.
 constexpr int kPadding = 1;
@@ -97,7 +154,7 @@ struct Font::Preparation {
   void Work(const std::vector<FontFile>& files, const FontAtlasSettings& settings) {
     // FreeType objects are not shared between threads: each worker opens the faces anew.
     Faces own;
-    if (FT_Init_FreeType(&own.library) != 0) return;
+    if (StartFreeType(&own.library) != 0) return;
     FT_Int spread = settings.spread;
     FT_Property_Set(own.library, "sdf", "spread", &spread);
     for (const FontFile& file : files) {
@@ -180,7 +237,7 @@ std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
   font->settings_.sampleSize = std::max(4, atlas.sampleSize);
   font->settings_.spread = std::clamp(atlas.spread, 2, 32);
   font->faces_ = std::make_unique<Faces>();
-  if (FT_Init_FreeType(&font->faces_->library) != 0) {
+  if (StartFreeType(&font->faces_->library) != 0) {
     log::Error("Font: FreeType failed to start");
     return nullptr;
   }

@@ -50,6 +50,11 @@ class ScreenSafeArea {
     Current().insets.reset();
   }
 
+  // The smallest button a finger hits reliably, in pixels each way (0: no minimum). The platform
+  // sets it where it knows the pixel density (the browser: 44 CSS pixels).
+  static float MinTouchTarget() { return Current().minTouchTarget; }
+  static void SetMinTouchTarget(float pixels) { Current().minTouchTarget = std::max(0.0f, pixels); }
+
   // 0 = unknown; other values are the platform's.
   static int Orientation() { return Current().orientation; }
   static void SetOrientation(int orientation) { Current().orientation = orientation; }
@@ -71,6 +76,7 @@ class ScreenSafeArea {
     std::optional<Insets> insets;
     int orientation = 0;
     unsigned changes = 0;
+    float minTouchTarget = 0;
   };
   static State& Current() { return CurrentLocal<State>(); }
 };
