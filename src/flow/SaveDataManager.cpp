@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -18,29 +19,6 @@ namespace Common::SaveManagment {
 namespace {
 std::string ErrnoText(int error) {
   return std::strerror(error);
-}
-
-// Writes the whole text to an open file and forces it to the disk. Empty on success, else the
-// reason. Closes the file.
-std::string WriteDurably(int fd, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return ErrnoText(error);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return ErrnoText(error);
-  }
-  if (::close(fd) != 0) return ErrnoText(errno);
-  return {};
 }
 
 // "<save>.broken-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken) beside the save.
@@ -58,13 +36,6 @@ std::string AsideName(const std::string& path) {
   return name;
 }
 
-// Makes the rename itself durable; a failure here loses nothing already written.
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 }  // namespace
 
 std::string SaveDataManager::SavePath() {
@@ -85,9 +56,17 @@ void SaveDataManager::LockDataFolder() {
   const std::filesystem::path dir = std::filesystem::path(SavePath()).parent_path();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  // A folder that cannot be opened cannot be saved into either; the first save says why.
+  // A lock that cannot be taken is as good as one held by another game: saving without it
+  // could tear the file under that game.
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) {
+    const std::string error = ErrnoText(errno);
+    engine::log::Warning(
+        "Data folder {0} cannot be locked ({1}); this game plays on without saving its progress",
+        dir.string(), error);
+    StopSaving("the data folder " + dir.string() + " cannot be locked (" + error + ")");
+    return;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     engine::log::Warning(
@@ -98,6 +77,10 @@ void SaveDataManager::LockDataFolder() {
     return;
   }
   m_FolderLock = fd;
+  // With the lock held no other writer is at work here: what is left is from a killed one.
+  if (const int removed = engine::RemoveStaleTemporaryFiles(dir); removed > 0)
+    engine::log::Info("Data folder {0}: removed {1} temporary file(s) left by an interrupted write",
+                      dir.string(), removed);
 }
 
 void SaveDataManager::LoadSaveData() {
@@ -128,6 +111,7 @@ void SaveDataManager::LoadSaveData() {
     if (parsed) {
       m_SaveData = std::move(*parsed);
       m_IsNewData = false;
+      Mend();
     } else {
       const std::string fault = read.text ? faults.Summary() : read.error;
       settings::JsonFaults ignored;
@@ -150,6 +134,10 @@ void SaveDataManager::LoadSaveData() {
       if (kept) {
         m_SaveData = std::move(*kept);
         m_IsNewData = false;
+        Mend();
+        // The mended record goes to disk at once: a run that ends before its first save must
+        // not leave only the broken copy behind.
+        if (m_NotSavingReason.empty()) SaveCurrentProgress();
       } else {
         fresh();
       }
@@ -157,6 +145,18 @@ void SaveDataManager::LoadSaveData() {
   }
   m_IsLoading = false;
   m_IsLoaded = true;
+}
+
+void SaveDataManager::Mend() {
+  const std::vector<std::string> mended = m_SaveData->MendImpossibleValues();
+  if (mended.empty()) return;
+  // A hostile file could list thousands: the first few say enough.
+  constexpr size_t kShown = 8;
+  std::string list;
+  for (size_t i = 0; i < std::min(mended.size(), kShown); ++i)
+    list += (list.empty() ? "" : "; ") + mended[i];
+  if (mended.size() > kShown) list += "; and " + std::to_string(mended.size() - kShown) + " more";
+  engine::log::Warning("Save file {0} held impossible values ({1}); mended them", SavePath(), list);
 }
 
 bool SaveDataManager::Fail(const std::string& reason) {
@@ -180,22 +180,10 @@ bool SaveDataManager::SaveCurrentProgress() {
   std::filesystem::create_directories(dir, ec);
   if (ec) return Fail("data folder " + dir.string() + ": " + ec.message());
 
-  // A name of its own, created exclusively: nothing planted at the name can be followed, and
-  // two writers never share a temporary file.
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail("temporary file " + temp + ": " + ErrnoText(errno));
-  if (const std::string reason = WriteDurably(fd, m_SaveData->ToJson()); !reason.empty()) {
-    ::unlink(temp.c_str());
-    return Fail("temporary file " + temp + ": " + reason);
-  }
-  if (s_BeforeReplaceForTesting) s_BeforeReplaceForTesting();
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return Fail(ErrnoText(error));
-  }
-  SyncDirectory(dir);
+  if (const std::string reason =
+          engine::WriteTextFileSafely(path, m_SaveData->ToJson(), s_BeforeReplaceForTesting);
+      !reason.empty())
+    return Fail(reason);
   engine::Paths::Written();
   m_IsNewData = false;
   s_RunStatus.lastFailed = false;

@@ -1,6 +1,12 @@
 // Whole races through the real scenes, reloads and save file: what a race leaves behind on disk
 // and which stage the next one plays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "engine/ui/CanvasGroup.h"
 #include "flow/GameManager.h"
@@ -104,7 +110,7 @@ TEST_F(WholeRaceTest, AStageWithoutSettingsStopsWithAnError) {
   engine::LogCapture log;
   Game game(options);
   const RaceRecord race = game.runner->RunRace();
-  EXPECT_EQ(race.fault, "no such stage") << race.Line();
+  EXPECT_EQ(race.fault, "data file Stages/StageList: has no stage 99") << race.Line();
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "No stage settings for stage 99"), 1);
 }
 
@@ -158,6 +164,46 @@ TEST_F(WholeRaceTest, FirstWinOfTheLastStageSendsTheLevelEventOnceToBoth) {
   const RaceRecord third = later.runner->RunRace();
   ASSERT_EQ(third.winner, BridgePasser::Player) << third.Line();
   EXPECT_EQ(Events().size(), 2u);
+}
+
+// The event goes out once per save: a game that cannot save would send it again on every launch.
+// And an analytics log that is not a file costs that event only, never the race's progress.
+TEST_F(WholeRaceTest, TheLevelEventNeverCostsOrOutrunsTheSave) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the data folder locked by another game", [](const fs::path&) {}, false},
+      {"a FIFO as the analytics log",
+       [](const fs::path& d) { ::mkfifo((d / "analytics_events.jsonl").c_str(), 0600); }, true},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    c.plant(dir);
+    const int other = c.saved ? -1 : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!c.saved) {
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << c.name;
+    }
+    autoplay::RunnerOptions options = Winner();
+    options.debugStage = ShippedStageCount();
+    engine::LogCapture log;
+    {
+      Game game(options);
+      const RaceRecord race = game.runner->RunRace();
+      ASSERT_EQ(race.winner, BridgePasser::Player) << c.name << ": " << race.Line();
+    }
+    if (other >= 0) ::close(other);
+    if (c.saved) {
+      EXPECT_NE(SaveText().find(R"("once":true,"isFirstClear":true})"), std::string::npos)
+          << c.name << ": " << SaveText();
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "analytics_events.jsonl")) << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "savedata.json")) << c.name;
+      EXPECT_TRUE(Events().empty()) << c.name;
+    }
+  }
 }
 
 TEST_F(WholeRaceTest, SameSeedGivesTheSameRaces) {
