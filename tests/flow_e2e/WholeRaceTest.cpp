@@ -6,13 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "content/DataFaultScreen.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "flow_e2e/RaceWorld.h"
 #include "settings/StageSettingsDataList.h"
+#include "support/AssetsDirGuard.h"
 #include "ui/UIResult.h"
 
 namespace {
@@ -112,6 +116,44 @@ TEST_F(WholeRaceTest, AStageWithoutSettingsStopsWithAnError) {
   const RaceRecord race = game.runner->RunRace();
   EXPECT_EQ(race.fault, "data file Stages/StageList: has no stage 99") << race.Line();
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "No stage settings for stage 99"), 1);
+}
+
+// A level table that is missing or broken leaves no race to play: the run stops with the file and
+// the fault, and the player sees them on a screen over the cover instead of a black one.
+TEST_F(WholeRaceTest, ATableThatLeavesNothingToPlayShowsTheErrorScreen) {
+  struct Case {
+    const char* file;
+    const char* text;  // null: removed
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"DataTable/StepDataTable", nullptr, "missing"},
+      {"DataTable/PowerDataTable", R"({"Elements": [{"Level": "one"}]})",
+       "/Elements/0/Level: expected an integer, found string"},
+  };
+  for (const auto& c : cases) {
+    TempFolder assets;
+    fs::copy(engine::Resources::AssetsDir(), assets.Path(), fs::copy_options::recursive);
+    const fs::path file = assets.Path() / (std::string(c.file) + ".json");
+    fs::remove(file);
+    if (c.text) std::ofstream(file) << c.text;
+    testsupport::AssetsDirGuard guard(assets.Path());
+    Game game(Idle());
+    const RaceRecord race = game.runner->RunRace();
+    const std::string named = std::string(c.file) + ": " + c.fault;
+    EXPECT_EQ(race.fault, "data file " + named) << race.Line();
+    engine::WorldScope scope(game.world);
+    game.world.RunFrames(1);  // the screen comes up on the frame after the fault
+    const auto* screen = game.world.FindObjectOfType<content::DataFaultScreen>();
+    ASSERT_NE(screen, nullptr) << c.file;
+    EXPECT_TRUE(screen->Shown()) << c.file;
+    const engine::RichTextLabel* detail = screen->m_Detail.Get();
+    ASSERT_NE(detail, nullptr) << c.file;
+    std::string shown = detail->Text();
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, named) << c.file;
+    EXPECT_TRUE(detail->Owner().ActiveInHierarchy()) << c.file;
+  }
 }
 
 TEST_F(WholeRaceTest, DebugStageOverridesTheSaveOnce) {
