@@ -11,6 +11,13 @@ bool StageSettingsDataList::TryGetStageSettingsData(
   return stageSettingsData != nullptr;
 }
 
+const std::string& StageSettingsDataList::PathOf(int stageId) const {
+  const int64_t index = int64_t{stageId} - 1;
+  if (index >= 0 && index < static_cast<int64_t>(m_Paths.size()))
+    return m_Paths[static_cast<size_t>(index)];
+  return m_ListPath;
+}
+
 settings::BlockingDataFault StageSettingsDataList::WhyNotPlayable(int stageId) const {
   const int64_t index = int64_t{stageId} - 1;
   if (index >= 0 && index < static_cast<int64_t>(m_Paths.size())) {
@@ -29,12 +36,15 @@ std::optional<std::vector<std::string>> StageSettingsDataList::ParseStageList(
   const settings::JsonReader root(*json, faults);
   if (!root.ExpectObject()) return std::nullopt;
   std::vector<std::string> paths;
-  root.ReadList("Stages", paths, [](const settings::JsonReader& e, std::string& path) {
-    if (e.Value().is_string())
-      path = e.Value().get<std::string>();
-    else
-      e.Fault(settings::JsonReader::TypeFault("a resource path", e.Value()));
-  });
+  root.ReadList(
+      "Stages", paths,
+      [](const settings::JsonReader& e, std::string& path) {
+        if (e.Value().is_string())
+          path = e.Value().get<std::string>();
+        else
+          e.Fault(settings::JsonReader::TypeFault("a resource path", e.Value()));
+      },
+      kMaxStages);
   if (!faults.Empty()) return std::nullopt;
   return paths;
 }
