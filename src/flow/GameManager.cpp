@@ -132,8 +132,16 @@ GameManager::State GameManager::StageCreate() {
   if (!stage) return S(GameState::Exit);
   stage->Create(*data);
   const auto& tops = stage->SpinningTopDic();
-  if (auto it = tops.find(GameDefine::BridgePasser::Player); it != tops.end() && it->second)
-    SetCameraTarget(&it->second->GetTransform());
+  const auto player = tops.find(GameDefine::BridgePasser::Player);
+  if (player == tops.end() || !player->second) {
+    // A race without the player's top cannot be played, and would never end.
+    settings::ReportBlockingDataFault(m_StageSettingsDataList->PathOf(p->CurrentStage()),
+                                      "/PlayerData/PlayerTemplate: no top could be built from \"" +
+                                          settings::Printable(data->PlayerData().PlayerTemplate()) +
+                                          "\"");
+    return S(GameState::Exit);
+  }
+  SetCameraTarget(&player->second->GetTransform());
   if (auto* game = m_UiGame.Get()) game->Init();
   return S(GameState::FadeIn);
 }

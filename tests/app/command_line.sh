@@ -70,6 +70,12 @@ cp -R "$assets" "$work/assets" &&
   sed -i '0,/"rateOverTime": 0/s//"rateOverTime": 1e30/' "$work/assets/Effects/WallBreak.json"
 expect 1 "Data file Effects/WallBreak: /emitters/0/rateOverTime: 1e+30 is outside" "$game" --validate "$work/assets"
 
+# --schema replaces what it finds in DIR, and never writes through a link planted there.
+mkdir -p "$work/schema" && echo "someone else's" >"$work/victim" && ln -s "$work/victim" "$work/schema/index.json"
+expect 0 "schemas written" "$game" --schema "$work/schema"
+[ "$(cat "$work/victim")" = "someone else's" ] && [ ! -L "$work/schema/index.json" ] ||
+  { echo "FAIL: --schema wrote through a planted link"; failures=$((failures + 1)); }
+
 # A folder that is not there is one fault, not one per file.
 expect 1 "/nonexistent: not a folder of game data" "$game" --validate /nonexistent
 [ "$(wc -l <"$work/out")" = 1 ] || { echo "FAIL: --validate /nonexistent printed $(wc -l <"$work/out") lines"; failures=$((failures + 1)); }
@@ -79,6 +85,8 @@ cp -R "$assets" "$work/nostage" && rm "$work/nostage/Stages/Stage01.json"
 for mode in "--headless --frames 60" "--headless" "--headless --autoplay"; do
   expect 1 "The run stopped: data file Stages/Stage01: missing" "$game" $mode --assets "$work/nostage" $data/nostage
 done
+cp -R "$assets" "$work/notop" && sed -i 's|Prefabs/SpinningTop/Player|Prefabs/SpinningTop/Nope|' "$work/notop/Stages/Stage01.json"
+expect 1 'data file Stages/Stage01: /PlayerData/PlayerTemplate: no top could be built from "Prefabs/SpinningTop/Nope"' "$game" --headless --frames 60 --assets "$work/notop" $data/notop
 expect 1 "The run stopped: data file Stages/Stage01: missing" env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "$game" --frames 20 --assets "$work/nostage" $data/nostage
 
 # A save with one bad field is mended on disk at once, before any race.
