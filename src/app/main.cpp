@@ -37,6 +37,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "flow/GamePause.h"
 #include "flow/SaveDataManager.h"
+#include "settings/DataSource.h"
 #include "settings/StageSettingsDataList.h"
 #include "ui/Texts.h"
 
@@ -126,6 +127,15 @@ CLI::Validator SeedNumber() {
       "0 to 2^64 - 1");
 }
 
+// A path that was given must name something: an empty one would quietly mean the default.
+CLI::Validator NonEmptyPath() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return text.empty() ? std::string("expected a path, found an empty one") : std::string();
+      },
+      "PATH");
+}
+
 CLI::Validator UnitInterval() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
@@ -159,7 +169,8 @@ class RaceCounter {
 int RunHeadless(engine::World& world, const Options& options) {
   const int frames = options.frames < 0 ? 600 : options.frames;
   const float dt = 1.0f / 60.0f;  // fixed simulated frame time: runs repeat exactly
-  world.RunFrames(frames, dt);
+  // Data that leaves nothing to play ends the run at once: more frames would show no more.
+  for (int i = 0; i < frames && !settings::CurrentBlockingDataFault(); ++i) world.RunFrame(dt);
   fmt::print("frames: {} simulated: {:.3f} s\n", world.GetTime().FrameCount(),
              world.GetTime().TimeSinceStart());
   return 0;
@@ -275,6 +286,8 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     if (options.frames >= 0 && frame >= options.frames) break;
     // An explicit race count ends a windowed autoplay run; without one it plays on.
     if (bot && options.racesGiven && races.Update(world) >= options.races) break;
+    // The bot has nothing to play; a player is shown the error screen until they close it.
+    if (bot && settings::CurrentBlockingDataFault()) break;
   }
   for (size_t i = 0; i < shots.size(); ++i) {
     if (taken[i]) continue;
@@ -282,6 +295,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
                        shots[i].frame, shots[i].path, world.GetTime().FrameCount());
     shotFailed = true;
   }
+  if (settings::CurrentBlockingDataFault()) return kFailed;
   return shotFailed ? kNoScreenshot : kDone;
 }
 
@@ -300,7 +314,8 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seedText, "Seed of the random generator (0 to 2^64 - 1)")
       ->check(SeedNumber());
   app.add_option("--data-dir", options.dataDir,
-                 "Persistent data directory (save file, analytics log)");
+                 "Persistent data directory (save file, analytics log)")
+      ->check(NonEmptyPath());
   app.add_option("--assets", options.assetsDir, "Assets directory")->check(CLI::ExistingDirectory);
   app.add_option("--input-script", options.inputScript,
                  "Play touches and mouse actions from a JSON script (docs/INPUT_SCRIPT.md)")
@@ -364,7 +379,8 @@ int main(int argc, char** argv) {
   std::string schemaDir;
   app.add_option("--schema", schemaDir,
                  "Write a JSON Schema of every kind of data file to DIR (with an index for "
-                 "editors), then exit");
+                 "editors), then exit")
+      ->check(NonEmptyPath());
   // The language of the player's texts: the system locale unless asked for.
   std::string lang;
   app.add_option("--lang", lang, "Language of the game's texts: en or ja (default: the locale)")
@@ -399,9 +415,6 @@ int main(int argc, char** argv) {
     }
     shots.push_back(*shot);
   }
-  if (!safeArea.empty())
-    engine::ScreenSafeArea::SetInsets(*engine::ScreenSafeArea::ParseInsets(safeArea));
-
   if (windowOption->count() > 0) {
     options.window = engine::ParseWindowSize(windowText);
     if (!options.window) {
@@ -411,18 +424,46 @@ int main(int argc, char** argv) {
     }
     engine::Screen::SetSize(options.window->width, options.window->height);
   }
+  if (!safeArea.empty()) {
+    const engine::ScreenSafeArea::Insets insets = *engine::ScreenSafeArea::ParseInsets(safeArea);
+    // Screens laid out in less than half the screen push their texts off it.
+    const engine::WindowSettings defaults;
+    const float width = static_cast<float>(options.window ? options.window->width : defaults.width);
+    const float height =
+        static_cast<float>(options.window ? options.window->height : defaults.height);
+    if (insets.left + insets.right > width / 2 || insets.top + insets.bottom > height / 2) {
+      fmt::print(stderr, "--safe-area {}: leaves less than half of the {}x{} screen\n", safeArea,
+                 width, height);
+      return kUsage;
+    }
+    engine::ScreenSafeArea::SetInsets(insets);
+  }
   // A window reports its own shape when it opens; a headless run's screen is settled here.
   engine::ScreenSafeArea::ReportScreenChange();
   engine::Resources::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                             : options.assetsDir);
   if (validate->count() > 0) {
     const auto dir = validateDir.empty() ? engine::Resources::AssetsDir().string() : validateDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+      fmt::print("{}: not a folder of game data\n", dir);
+      return kFailed;
+    }
     auto faults = StageSettings::StageValidator::ValidateFolder(dir);
     // The templates' and tops' tuning too: a wrong value there is as silent in a race.
     for (auto& line : content::CheckTuningFiles(dir)) faults.push_back(std::move(line));
     for (const auto& line : faults) fmt::print("{}\n", line);
     if (faults.empty()) fmt::print("{}: stage data OK\n", dir);
     return faults.empty() ? kDone : kFailed;
+  }
+  // Refused before anything is made for the run: no data folder, no window.
+  if (options.stage) {
+    const auto stages = StageSettings::StageSettingsDataList::Shipped();
+    const int stageMax = stages ? stages->StageMax() : 0;
+    if (*options.stage > stageMax) {
+      engine::log::Error("--stage {0}: there are {1} stages", *options.stage, stageMax);
+      return kUsage;
+    }
   }
   // The font and the texts' glyphs are slow to make: worker threads make them while the window
   // opens and the first scene is built.
@@ -481,17 +522,13 @@ int main(int argc, char** argv) {
     }
     if (!script->LoadFile(options.inputScript)) return kFailed;
   }
-  if (options.stage) {
-    const auto stages = StageSettings::StageSettingsDataList::Shipped();
-    const int stageMax = stages ? stages->StageMax() : 0;
-    if (*options.stage > stageMax) {
-      engine::log::Error("--stage {0}: there are {1} stages", *options.stage, stageMax);
-      return kUsage;
-    }
-  }
   // The run's own outcome first; a run that did what it was asked but lost its progress says so.
   const auto finish = [](int code) {
     const auto& saves = Common::SaveManagment::SaveDataManager::RunStatus();
+    if (const auto& fault = settings::CurrentBlockingDataFault()) {
+      engine::log::Error("The run stopped: data file {0}: {1}", fault->path, fault->fault);
+      return static_cast<int>(kFailed);
+    }
     if (code == kDone && saves.lastFailed) {
       engine::log::Error("The progress of this run could not be saved ({0} of {1} saves failed)",
                          saves.failed, saves.asked);

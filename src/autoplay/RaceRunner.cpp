@@ -22,6 +22,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "records/RecordStore.h"
+#include "settings/DataSource.h"
 #include "tops/SpinningTopBase.h"
 #include "ui/UITitle.h"
 #include "util/EnumNames.h"
@@ -190,6 +191,10 @@ RaceRecord RaceRunner::RunRace() {
     }
     Step();
     ++record.frames;
+    if (const auto& fault = settings::CurrentBlockingDataFault()) {
+      record.fault = "data file " + fault->path + ": " + fault->fault;
+      break;
+    }
     if (m_World.ActiveSceneId() != sceneId) break;  // reloaded at the end of this frame
     GameManager* game = Game();
     if (!game) continue;

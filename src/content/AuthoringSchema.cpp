@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <utility>
 
 #include "content/InspectorMarks.h"
 #include "debug/DebugParam.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "feedback/AudioManagment/SEParam.h"
 #include "feedback/Effect/EffectType.h"
 #include "feedback/EffectParam.h"
@@ -331,13 +331,14 @@ bool WriteAuthoringSchemas(const std::filesystem::path& dir) {
     return false;
   }
   J index = J::array();
+  // Replaced whole, never written through: DIR may be shared, and a link planted there must not
+  // make the game write someone else's file.
   const auto write = [&](const std::string& name, const J& value) {
     const auto path = dir / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << value.dump(2) << "\n";
-    out.close();
-    if (!out) engine::log::Error("Schema file {0} could not be written", path.string());
-    return static_cast<bool>(out);
+    const std::string reason = engine::WriteTextFileSafely(path, value.dump(2) + "\n", {}, 0644);
+    if (!reason.empty())
+      engine::log::Error("Schema file {0} could not be written: {1}", path.string(), reason);
+    return reason.empty();
   };
   bool ok = true;
   for (const AuthoringSchema& s : AuthoringSchemas()) {

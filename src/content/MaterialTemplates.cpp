@@ -58,12 +58,20 @@ engine::PrimitiveShape ShapeOr(const std::string& name, engine::PrimitiveShape f
   return engine::PrimitiveShapeFromName(name).value_or(fallback);
 }
 
+// A shape name the renderer does not know would be drawn as the fallback without a word.
+void ReadShape(const settings::JsonReader& in, std::string_view key, std::string& out) {
+  in.Read(key, out);
+  const settings::JsonReader value = in.Child(key);
+  if (value.Value().is_string() && !engine::PrimitiveShapeFromName(out))
+    value.Fault("unknown shape \"" + settings::Printable(out) + "\"");
+}
+
 void ReadModel(const settings::JsonReader& in, std::string_view key, std::vector<ModelPart>& out) {
   in.ReadList(
       key, out,
       [](const settings::JsonReader& e, ModelPart& part) {
         if (!e.ExpectObject()) return;
-        e.Read("Shape", part.Shape);
+        ReadShape(e, "Shape", part.Shape);
         e.Read("Size", part.Size, 0.0f, kMaxLength);
         e.Read("Position", part.Position, -kMaxLength, kMaxLength);
         e.Read("Rotation", part.Rotation, -kMaxDegrees, kMaxDegrees);
@@ -129,8 +137,8 @@ void RegisterMaterialTemplates() {
     in.Read("TriggerRadius", material.TriggerRadius, kMinFelt, kMaxLength);
     in.Read("ModelSize", material.ModelSize, 0.0f, kMaxLength);
     in.Read("Value", material.Value, 0, kMaxValue);
-    in.Read("PlayerShape", material.PlayerShape);
-    in.Read("Com1Shape", material.Com1Shape);
+    ReadShape(in, "PlayerShape", material.PlayerShape);
+    ReadShape(in, "Com1Shape", material.Com1Shape);
     ReadModel(in, "PlayerModel", material.PlayerModel);
     ReadModel(in, "Com1Model", material.Com1Model);
   });

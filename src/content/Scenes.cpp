@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsSdkInitialize.h"
 #include "analytics/SocialSdkInitialize.h"
 #include "content/CourseTemplates.h"
+#include "content/DataFaultScreen.h"
 #include "content/DebugContent.h"
 #include "content/EffectTemplates.h"
 #include "content/PauseContent.h"
@@ -82,6 +83,7 @@ engine::SceneObject* BuildStartup(engine::World& world) {
   auto* fadeUi = panel->Owner().AddComponent<ScreenFadeUI>();
   fadeUi->m_CanvasGroup = group;
   fadeUi->m_IsBlockTouch = true;
+  BuildDataFaultScreen(world, *root);
   if (DebugMenuEnabled()) BuildDebugMenu(world, root);
   return root;
 }

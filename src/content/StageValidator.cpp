@@ -9,12 +9,14 @@
 #include <set>
 
 #include "content/TemplateNames.h"
+#include "engine/core/World.h"
 #include "settings/BridgePasserData.h"
 #include "settings/DataTableImport.h"
 #include "settings/PowerDataTable.h"
 #include "settings/SectionTemplateData.h"
 #include "settings/StageSettingsDataList.h"
 #include "settings/StepDataTable.h"
+#include "ui/Texts.h"
 #include "util/EnumNames.h"
 
 namespace StageSettings {
@@ -35,6 +37,7 @@ class Report {
       Add(file, "", fmt::format("{} more faults", faults.Total() - faults.Kept().size()));
   }
   std::vector<std::string> Take() { return std::move(lines_); }
+  size_t Size() const { return lines_.size(); }
 
  private:
   std::vector<std::string> lines_;
@@ -120,6 +123,7 @@ std::set<int> CheckLevels(Report& report, std::string_view file, const std::vect
 struct StepInfo {
   std::set<int> levels;
   int maxLevel = 0;
+  StepDataTable::Table table;
 };
 
 std::optional<StepInfo> CheckStepTable(const settings::DataSource& source, Report& report) {
@@ -133,6 +137,7 @@ std::optional<StepInfo> CheckStepTable(const settings::DataSource& source, Repor
   StepInfo info;
   info.levels = CheckLevels(report, path, table->Elements, true);
   info.maxLevel = *info.levels.rbegin();
+  info.table = std::move(*table);
   // Each row's own bounds are faults of the file, reported above.
   return info;
 }
@@ -160,6 +165,51 @@ void CheckColours(const settings::DataSource& source, Report& report) {
   };
   check("BridgePasserBaseColorList", data->m_BridgePasserBaseColorList.size());
   check("BridgePasserAccentColorList", data->m_BridgePasserAccentColorList.size());
+}
+
+// The player's texts. English is what the other language falls back to, so each file must be
+// there and every key of one must be in the other.
+void CheckTexts(const settings::DataSource& source, Report& report) {
+  using ui::Texts;
+  std::map<ui::Language, std::set<std::string>> keys;
+  for (const ui::Language language : {ui::Language::English, ui::Language::Japanese}) {
+    const std::string path = Texts::ResourcePath(language);
+    const auto text = source(path);
+    if (!text) {
+      report.Add(path, "", "missing");
+      continue;
+    }
+    settings::JsonFaults faults;
+    const auto json = settings::ParseJson(*text, faults);
+    if (!json) {
+      report.AddParseFaults(path, faults);
+      continue;
+    }
+    if (!json->is_object()) {
+      report.Add(path, "", settings::JsonReader::TypeFault("an object of key to text", *json));
+      continue;
+    }
+    std::set<std::string>& found = keys[language];
+    for (const auto& [key, value] : json->items()) {
+      if (value.is_string())
+        found.insert(key);
+      else
+        report.Add(path, "/" + settings::Printable(key),
+                   settings::JsonReader::TypeFault("a text", value));
+    }
+  }
+  if (keys.size() != 2) return;
+  const auto& english = keys[ui::Language::English];
+  const auto& japanese = keys[ui::Language::Japanese];
+  for (const std::string& key : english)
+    if (!japanese.contains(key))
+      report.Add(
+          Texts::ResourcePath(ui::Language::Japanese), "",
+          fmt::format("no text \"{}\" (the English one would show)", settings::Printable(key)));
+  for (const std::string& key : japanese)
+    if (!english.contains(key))
+      report.Add(Texts::ResourcePath(ui::Language::English), "",
+                 fmt::format("no text \"{}\" (the key would show)", settings::Printable(key)));
 }
 
 std::optional<SectionTemplateData> CheckSectionTemplate(const settings::DataSource& source,
@@ -282,20 +332,91 @@ void CheckStage(Report& report, std::string_view file, const StageSettingsData& 
 std::vector<std::string> StageValidator::Validate(const settings::DataSource& source) {
   Report report;
   const auto section = CheckSectionTemplate(source, report);
+  const size_t beforeSteps = report.Size();
   const auto steps = CheckStepTable(source, report);
+  // A step table with faults of its own (a gap) says nothing sound about what can be won.
+  const bool stepsSound = steps && report.Size() == beforeSteps;
   CheckPowerTable(source, report, steps);
   CheckColours(source, report);
+  CheckTexts(source, report);
 
   const auto listPath = settings::kStageListPath;
   const auto paths = LoadFile<std::vector<std::string>>(source, listPath, report,
                                                         StageSettingsDataList::ParseStageList);
   if (!paths) return report.Take();
   if (paths->empty()) report.Add(listPath, "/Stages", "the game needs at least one stage");
+  // The game's own level lookups decide what a top can break.
+  engine::World world;
+  StepDataTable* table = nullptr;
+  if (stepsSound) {
+    table = world.CreateObject("StepDataTable")->AddComponent<StepDataTable>();
+    table->SetTable(steps->table);
+  }
   for (const auto& path : *paths) {
     const auto stage = LoadFile<StageSettingsData>(source, path, report, StageSettingsData::Parse);
-    if (stage) CheckStage(report, path, *stage, section, steps);
+    if (!stage) continue;
+    const size_t before = report.Size();
+    CheckStage(report, path, *stage, section, steps);
+    // Only a stage that is sound otherwise: its counts bound the walk below.
+    if (!table || report.Size() != before) continue;
+    for (const auto passer : {GameDefine::BridgePasser::Player, GameDefine::BridgePasser::Com1}) {
+      const int needed = StageValidator::NeededMaterialPercent(*stage, passer, *table);
+      if (needed > StageValidator::kMaxNeededMaterialPercent)
+        report.Add(path, "",
+                   needed > 100
+                       ? fmt::format("{} cannot win even with every material", PasserName(passer))
+                       : fmt::format("{} needs {}% of the materials to win; at most {}% may be "
+                                     "needed",
+                                     PasserName(passer), needed,
+                                     StageValidator::kMaxNeededMaterialPercent));
+    }
   }
   return report.Take();
+}
+
+int StageValidator::NeededMaterialPercent(const StageSettingsData& stage,
+                                          GameDefine::BridgePasser passer,
+                                          const StepDataTable& steps) {
+  const auto level = [&steps](int stock) {
+    const StepDataTable::Data* row = nullptr;
+    int remaining = 0;
+    return steps.TryGetDataFromNumOfMaterial(stock, row, remaining) ? row->Level : 0;
+  };
+  // Breaking an obstacle of level d costs the stock of levels 1 to d.
+  const auto cost = [&steps](int d) {
+    int64_t sum = 0;
+    for (int l = 1; l <= d; ++l) {
+      const StepDataTable::Data* row = nullptr;
+      if (steps.TryGetDataFromLevel(l, row)) sum += row->NumOfMaterial;
+    }
+    return sum;
+  };
+  const auto racer = static_cast<size_t>(passer);
+  const auto winnable = [&](int percent) {
+    const StepDataTable::Data* first = nullptr;
+    if (!steps.TryGetDataFromLevel(steps.MinLevel(), first)) return false;
+    int64_t stock = first->NumOfMaterial;
+    for (const SectionData& section : stage.SectionDataList()) {
+      if (section.MaterialInstanceNumList().size() <= racer) return false;
+      const int collected = section.MaterialInstanceNumList()[racer] * percent / 100;
+      for (int i = 0; i < collected && level(static_cast<int>(stock)) < steps.MaxLevel(); ++i)
+        ++stock;
+      const auto& bridges = section.BridgeDataList();
+      const auto bridge =
+          std::find_if(bridges.begin(), bridges.end(),
+                       [passer](const BridgeData& b) { return b.BridgePasser() == passer; });
+      if (bridge == bridges.end()) return false;
+      const bool walls = bridge->Type() == BridgeData::BridgeType::Wall;
+      for (const int d : walls ? bridge->WallStepList() : bridge->EnemyLevelList()) {
+        if (level(static_cast<int>(stock)) <= d) return false;
+        stock -= cost(d);
+      }
+    }
+    return true;
+  };
+  for (int percent = 0; percent <= 100; ++percent)
+    if (winnable(percent)) return percent;
+  return 101;
 }
 
 std::vector<std::string> StageValidator::ValidateFolder(const std::filesystem::path& dir) {

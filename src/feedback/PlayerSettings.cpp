@@ -1,16 +1,12 @@
 #include "feedback/PlayerSettings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "feedback/Vibrator.h"
 #include "settings/JsonReader.h"
@@ -24,37 +20,35 @@ void PlayerSettings::Awake() {
   Load();
 }
 
-void PlayerSettings::Load() {
-  m_SoundOn = true;
-  m_VibrationOn = true;
-  m_GhostOn = true;
-  const std::string path = SettingsPath();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    settings::JsonFaults faults;
-    if (!in || in.bad()) {
-      faults.Add("", std::strerror(errno));
-    } else if (auto json = settings::ParseJson(text.str(), faults)) {
-      const settings::JsonReader root(*json, faults);
-      bool sound = true, vibration = true, ghost = true;
-      if (root.ExpectObject()) {
-        root.Read("sound", sound);
-        root.Read("vibration", vibration);
-        root.Read("ghost", ghost);
-      }
-      if (faults.Empty()) {
-        m_SoundOn = sound;
-        m_VibrationOn = vibration;
-        m_GhostOn = ghost;
-      }
+PlayerSettings::Switches PlayerSettings::Parse(std::string_view text, engine::JsonFaults& faults) {
+  Switches read;
+  if (auto json = settings::ParseJson(text, faults)) {
+    const settings::JsonReader root(*json, faults);
+    if (root.ExpectObject()) {
+      root.Read("sound", read.sound);
+      root.Read("vibration", read.vibration);
+      root.Read("ghost", read.ghost);
     }
-    if (!faults.Empty())
-      engine::log::Warning("Settings file {0} is broken ({1}); using the defaults", path,
-                           faults.Summary());
   }
+  return faults.Empty() ? read : Switches{};
+}
+
+void PlayerSettings::Load() {
+  const std::string path = SettingsPath();
+  const engine::TextFileResult file = engine::ReadTextFile(path, kMaxFileBytes);
+  settings::JsonFaults faults;
+  Switches read;
+  if (file.text) {
+    read = Parse(*file.text, faults);
+  } else if (!file.missing) {
+    faults.Add("", file.error);
+  }
+  if (!faults.Empty())
+    engine::log::Warning("Settings file {0} is broken ({1}); using the defaults", path,
+                         faults.Summary());
+  m_SoundOn = read.sound;
+  m_VibrationOn = read.vibration;
+  m_GhostOn = read.ghost;
   Apply();
 }
 
@@ -64,26 +58,13 @@ bool PlayerSettings::Save() const {
   json["sound"] = m_SoundOn;
   json["vibration"] = m_VibrationOn;
   json["ghost"] = m_GhostOn;
-  // Written beside and renamed over, so a crash mid-write never leaves half a file.
-  const std::string temp = path + ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << json.dump();
-    out.flush();
-    if (!out) {
-      engine::log::Error("Settings file {0} could not be written: {1}", path, std::strerror(errno));
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    engine::log::Error("Settings file {0} could not be written: {1}", path, ec.message());
-    std::remove(temp.c_str());
+  if (const std::string reason = engine::WriteTextFileSafely(path, json.dump()); !reason.empty()) {
+    engine::log::Error("Settings file {0} could not be written: {1}", path, reason);
     return false;
   }
+  engine::Paths::Written();
   return true;
 }
 

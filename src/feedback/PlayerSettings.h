@@ -3,9 +3,15 @@
 // file of their own in the data folder: the save file's format is fixed and holds progress only.
 //
 // "playersettings.json": {"sound": true, "vibration": true, "ghost": true}
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "framework/SingletonComponent.h"
+
+namespace engine {
+class JsonFaults;
+}
 
 class PlayerSettings : public SingletonComponent<PlayerSettings> {
  public:
@@ -26,6 +32,17 @@ class PlayerSettings : public SingletonComponent<PlayerSettings> {
   void Apply();
 
   static std::string SettingsPath();
+  // Two switches take a few dozen bytes; anything near this is not the game's file.
+  static constexpr size_t kMaxFileBytes = size_t{64} << 10;
+
+  struct Switches {
+    bool sound = true;
+    bool vibration = true;
+    bool ghost = true;
+  };
+  // The file's text as switches: the defaults, with `faults` filled, when it is not a settings
+  // record.
+  static Switches Parse(std::string_view text, engine::JsonFaults& faults);
 
  protected:
   void Awake() override;

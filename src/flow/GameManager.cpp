@@ -107,6 +107,8 @@ GameManager::State GameManager::SaveDataLoad() {
 GameManager::State GameManager::DataLoad() {
   const PowerDataTable* power = PowerDataTable::Instance();
   const StepDataTable* step = StepDataTable::Instance();
+  // A table that failed has been reported; the error screen takes over from here.
+  if (power && step && (power->IsLoadFailed() || step->IsLoadFailed())) return S(GameState::Exit);
   if (!power || !step || !power->IsLoadComplete() || !step->IsLoadComplete())
     return S(GameState::DataLoad);
   GameParam* p = GameParam::Instance();
@@ -137,8 +139,11 @@ GameManager::State GameManager::StageCreate() {
   GameParam* p = GameParam::Instance();
   if (!m_StageSettingsDataList || !p ||
       !m_StageSettingsDataList->TryGetStageSettingsData(p->CurrentStage(), data)) {
-    engine::log::Error("No stage settings for stage {0}; the race cannot start",
-                       p ? p->CurrentStage() : 0);
+    const int stageId = p ? p->CurrentStage() : 0;
+    engine::log::Error("No stage settings for stage {0}; the race cannot start", stageId);
+    settings::BlockingDataFault why{std::string(settings::kStageListPath), "lists no stages"};
+    if (m_StageSettingsDataList) why = m_StageSettingsDataList->WhyNotPlayable(stageId);
+    settings::ReportBlockingDataFault(std::move(why.path), std::move(why.fault));
     return S(GameState::Exit);
   }
   m_CurrentStageSettingsData = data;
@@ -146,8 +151,16 @@ GameManager::State GameManager::StageCreate() {
   if (!stage) return S(GameState::Exit);
   stage->Create(*data);
   const auto& tops = stage->SpinningTopDic();
-  if (auto it = tops.find(GameDefine::BridgePasser::Player); it != tops.end() && it->second)
-    SetCameraTarget(&it->second->GetTransform());
+  const auto player = tops.find(GameDefine::BridgePasser::Player);
+  if (player == tops.end() || !player->second) {
+    // A race without the player's top cannot be played, and would never end.
+    settings::ReportBlockingDataFault(m_StageSettingsDataList->PathOf(p->CurrentStage()),
+                                      "/PlayerData/PlayerTemplate: no top could be built from \"" +
+                                          settings::Printable(data->PlayerData().PlayerTemplate()) +
+                                          "\"");
+    return S(GameState::Exit);
+  }
+  SetCameraTarget(&player->second->GetTransform());
   if (auto* game = m_UiGame.Get()) game->Init();
   return S(GameState::FadeIn);
 }
@@ -217,7 +230,8 @@ GameManager::State GameManager::Result() {
   if (won) s->WriteStageClear(p->CurrentStage(), p->StageMax(), 0);
   s->stage_id = p->CurrentStage();
   Analytics::EventSender& sender = Analytics::EventSender::Instance();
-  if (won && sender.IsReady() && !s->once && s->isFirstClear) {
+  // The event is sent once per save: a run that cannot save would send it again next time.
+  if (won && sender.IsReady() && !s->once && s->isFirstClear && saves->NotSavingReason().empty()) {
     sender.SendLevelClear(0, 0);
     s->once = true;
   }

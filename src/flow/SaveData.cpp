@@ -1,6 +1,8 @@
 #include "flow/SaveData.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -20,6 +22,35 @@ void SaveData::WriteStageClear(int stageId, int stageMax, int score) {
   }
   Increment(entry->clear_count);
   if (entry->high_score < score) entry->high_score = score;
+}
+
+std::vector<std::string> SaveData::MendImpossibleValues() {
+  std::vector<std::string> mended;
+  if (stage_clear_count < 0) {
+    mended.push_back("stage_clear_count " + std::to_string(stage_clear_count) + " made 0");
+    stage_clear_count = 0;
+  }
+  std::vector<StageData> merged;
+  for (StageData entry : stage_data) {
+    if (entry.clear_count < 0) {
+      mended.push_back("stage " + std::to_string(entry.stageId) + " clear_count " +
+                       std::to_string(entry.clear_count) + " made 0");
+      entry.clear_count = 0;
+    }
+    StageData* first = nullptr;
+    for (StageData& kept : merged)
+      if (kept.stageId == entry.stageId) first = &kept;
+    if (!first) {
+      merged.push_back(entry);
+      continue;
+    }
+    mended.push_back("stage " + std::to_string(entry.stageId) + " listed twice, merged");
+    first->clear_count = static_cast<int>(
+        std::min<int64_t>(INT_MAX, int64_t{first->clear_count} + entry.clear_count));
+    first->high_score = std::max(first->high_score, entry.high_score);
+  }
+  stage_data = std::move(merged);
+  return mended;
 }
 
 int SaveData::GetClearCount(int stageId) const {

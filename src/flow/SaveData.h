@@ -41,6 +41,12 @@ class SaveData {
   static std::optional<SaveData> FromJsonKeepingGoodFields(std::string_view text,
                                                            settings::JsonFaults& faults);
 
+  // Makes a record read from a file possible again, keeping every readable value: a negative
+  // count becomes 0, and a stage's later entries are merged into its first one (clear counts
+  // added up, saturating; the best high score). Says what was mended, one phrase each; empty
+  // when nothing was.
+  std::vector<std::string> MendImpossibleValues();
+
   bool operator==(const SaveData&) const = default;
 
  private:

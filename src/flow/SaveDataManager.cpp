@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,9 +39,17 @@ void SaveDataManager::LockDataFolder() {
   const std::filesystem::path dir = std::filesystem::path(SavePath()).parent_path();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  // A folder that cannot be opened cannot be saved into either; the first save says why.
+  // A lock that cannot be taken is as good as one held by another game: saving without it
+  // could tear the file under that game.
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) {
+    const std::string error = ErrnoText(errno);
+    engine::log::Warning(
+        "Data folder {0} cannot be locked ({1}); this game plays on without saving its progress",
+        dir.string(), error);
+    StopSaving("the data folder " + dir.string() + " cannot be locked (" + error + ")");
+    return;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     engine::log::Warning(
@@ -51,6 +60,10 @@ void SaveDataManager::LockDataFolder() {
     return;
   }
   m_FolderLock = fd;
+  // With the lock held no other writer is at work here: what is left is from a killed one.
+  if (const int removed = engine::RemoveStaleTemporaryFiles(dir); removed > 0)
+    engine::log::Info("Data folder {0}: removed {1} temporary file(s) left by an interrupted write",
+                      dir.string(), removed);
 }
 
 void SaveDataManager::LoadSaveData() {
@@ -81,6 +94,7 @@ void SaveDataManager::LoadSaveData() {
     if (parsed) {
       m_SaveData = std::move(*parsed);
       m_IsNewData = false;
+      Mend();
     } else {
       const std::string fault = read.text ? faults.Summary() : read.error;
       settings::JsonFaults ignored;
@@ -103,6 +117,10 @@ void SaveDataManager::LoadSaveData() {
       if (kept) {
         m_SaveData = std::move(*kept);
         m_IsNewData = false;
+        Mend();
+        // The mended record goes to disk at once: a run that ends before its first save must
+        // not leave only the broken copy behind.
+        if (m_NotSavingReason.empty()) SaveCurrentProgress();
       } else {
         fresh();
       }
@@ -110,6 +128,18 @@ void SaveDataManager::LoadSaveData() {
   }
   m_IsLoading = false;
   m_IsLoaded = true;
+}
+
+void SaveDataManager::Mend() {
+  const std::vector<std::string> mended = m_SaveData->MendImpossibleValues();
+  if (mended.empty()) return;
+  // A hostile file could list thousands: the first few say enough.
+  constexpr size_t kShown = 8;
+  std::string list;
+  for (size_t i = 0; i < std::min(mended.size(), kShown); ++i)
+    list += (list.empty() ? "" : "; ") + mended[i];
+  if (mended.size() > kShown) list += "; and " + std::to_string(mended.size() - kShown) + " more";
+  engine::log::Warning("Save file {0} held impossible values ({1}); mended them", SavePath(), list);
 }
 
 bool SaveDataManager::Fail(const std::string& reason) {

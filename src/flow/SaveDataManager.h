@@ -4,9 +4,9 @@
 // aside (kept beside it under a name with the time) before a fresh record replaces it, and a file
 // that cannot be read at all is left alone and this run keeps its progress in memory only. The
 // data folder is locked for the run, so that a second game on the same folder plays without
-// saving instead of tearing the file. Writing goes through a temporary file of its own (created
-// exclusively, mode 0600) that is flushed to disk and renamed over the old save, so that a crash
-// or a power loss mid-write leaves the previous save whole.
+// saving instead of tearing the file (a folder that cannot be locked is treated the same way).
+// Writing goes through engine::WriteTextFileSafely, so that a crash or a power loss mid-write
+// leaves the previous save whole; what killed writers leave is removed once the lock is held.
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,8 +35,9 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
 
   // Synchronous. A missing or empty file gives a fresh record quietly. A file that is not a
   // save record is moved aside with a warning naming both paths; its readable fields are kept
-  // when it is a JSON object. A file that cannot be read (not a regular file, a read error) or
-  // cannot be moved aside gives a fresh record, stays as it is, and turns saving off for the run.
+  // when it is a JSON object, and that mended record is written at once. A file that cannot be read
+  // (not a regular file, a read error) or cannot be moved aside gives a fresh record, stays as it
+  // is, and turns saving off for the run.
   void LoadSaveData();
   // Synchronous. False, with an error naming the path and the reason, when the file could not
   // be written (or saving is off for this run); the record stays in memory and IsNewData keeps
@@ -66,6 +67,8 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   // Takes the data folder's lock once; false (saving off) when another game holds it.
   void LockDataFolder();
   bool Fail(const std::string& reason);
+  // Mends the loaded record's impossible values, with a warning that lists them.
+  void Mend();
   void StopSaving(std::string reason);
 
   static inline SaveRunStatus s_RunStatus;

@@ -22,7 +22,22 @@ DataSource ResourceDataSource();
 // Files under `dir`: `path` + ".json", ".txt" or bare, as the resource loader tries them.
 // Quiet: callers report what is missing.
 DataSource FolderDataSource(std::filesystem::path dir);
-// Error text for a data file: "<path>: <fault>", logged by loaders.
+// Error text for a data file: "<path>: <fault>", logged by loaders. The first fault of each
+// file is kept for LoggedDataFault.
 void LogDataFault(std::string_view path, std::string_view fault);
+// The first fault logged for `path` in this process, if any.
+std::optional<std::string> LoggedDataFault(std::string_view path);
+
+// A data fault that leaves the game nothing to play (no stage, no level table), already logged
+// by whoever found it. The current world keeps the first one: the error screen shows it and
+// the run exits with a failure.
+struct BlockingDataFault {
+  std::string path;
+  std::string fault;
+};
+void ReportBlockingDataFault(std::string path, std::string fault);
+const std::optional<BlockingDataFault>& CurrentBlockingDataFault();
+// For tests that make faults on purpose; the logged faults are forgotten too.
+void ClearDataFaultsForTesting();
 
 }  // namespace settings

@@ -29,6 +29,8 @@ class LevelTableComponent : public SingletonComponent<Derived> {
   int MinLevel() const { return m_MinLevel; }
   int MaxLevel() const { return m_MaxLevel; }
   bool IsLoadComplete() const { return m_IsLoadComplete; }
+  // The file was missing or broken: the table never completes.
+  bool IsLoadFailed() const { return m_IsLoadFailed; }
 
   // The first row of that level in file order.
   bool TryGetDataFromLevel(int level, const Data*& data) const {
@@ -79,16 +81,22 @@ class LevelTableComponent : public SingletonComponent<Derived> {
  private:
   engine::Routine Load() {
     m_IsLoadComplete = false;
+    m_IsLoadFailed = false;
     co_await DataTableImport::LoadTableData(Derived::kTable);
     const std::string path = DataTableImport::ResourcePath(Derived::kTable);
-    // A missing asset was reported by the loader. Either way the table stays incomplete and
-    // the race keeps waiting for it.
     const auto& text = DataTableImport::GetTableData(Derived::kTable);
-    if (!text) co_return;
+    // Without the table no top can level up, so there is no race to play.
+    if (!text) {
+      m_IsLoadFailed = true;
+      settings::ReportBlockingDataFault(path, "missing");
+      co_return;
+    }
     settings::JsonFaults faults;
     auto table = ParseTable(*text, faults);
     if (!table) {
       settings::LogDataFault(path, faults.Summary());
+      m_IsLoadFailed = true;
+      settings::ReportBlockingDataFault(path, faults.Summary());
       co_return;
     }
     // Usable, but no top can level up with it: say so instead of racing on silently.
@@ -99,4 +107,5 @@ class LevelTableComponent : public SingletonComponent<Derived> {
   int m_MinLevel = INT_MAX;
   int m_MaxLevel = INT_MIN;
   bool m_IsLoadComplete = false;
+  bool m_IsLoadFailed = false;
 };

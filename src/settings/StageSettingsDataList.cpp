@@ -11,6 +11,24 @@ bool StageSettingsDataList::TryGetStageSettingsData(
   return stageSettingsData != nullptr;
 }
 
+const std::string& StageSettingsDataList::PathOf(int stageId) const {
+  const int64_t index = int64_t{stageId} - 1;
+  if (index >= 0 && index < static_cast<int64_t>(m_Paths.size()))
+    return m_Paths[static_cast<size_t>(index)];
+  return m_ListPath;
+}
+
+settings::BlockingDataFault StageSettingsDataList::WhyNotPlayable(int stageId) const {
+  const int64_t index = int64_t{stageId} - 1;
+  if (index >= 0 && index < static_cast<int64_t>(m_Paths.size())) {
+    const std::string& path = m_Paths[static_cast<size_t>(index)];
+    return {path, settings::LoggedDataFault(path).value_or("missing or broken")};
+  }
+  return {
+      m_ListPath,
+      settings::LoggedDataFault(m_ListPath).value_or("has no stage " + std::to_string(stageId))};
+}
+
 std::optional<std::vector<std::string>> StageSettingsDataList::ParseStageList(
     std::string_view text, settings::JsonFaults& faults) {
   const auto json = settings::ParseJson(text, faults);
@@ -18,12 +36,15 @@ std::optional<std::vector<std::string>> StageSettingsDataList::ParseStageList(
   const settings::JsonReader root(*json, faults);
   if (!root.ExpectObject()) return std::nullopt;
   std::vector<std::string> paths;
-  root.ReadList("Stages", paths, [](const settings::JsonReader& e, std::string& path) {
-    if (e.Value().is_string())
-      path = e.Value().get<std::string>();
-    else
-      e.Fault(settings::JsonReader::TypeFault("a resource path", e.Value()));
-  });
+  root.ReadList(
+      "Stages", paths,
+      [](const settings::JsonReader& e, std::string& path) {
+        if (e.Value().is_string())
+          path = e.Value().get<std::string>();
+        else
+          e.Fault(settings::JsonReader::TypeFault("a resource path", e.Value()));
+      },
+      kMaxStages);
   if (!faults.Empty()) return std::nullopt;
   return paths;
 }
@@ -31,6 +52,7 @@ std::optional<std::vector<std::string>> StageSettingsDataList::ParseStageList(
 StageSettingsDataList StageSettingsDataList::Load(const settings::DataSource& source,
                                                   std::string_view listPath) {
   StageSettingsDataList list;
+  list.m_ListPath = std::string(listPath);
   const auto paths = settings::ReadDataFile(source, listPath, ParseStageList);
   if (!paths) return list;
   // Without a stage the race cannot start; say which file left it empty.
@@ -40,6 +62,7 @@ StageSettingsDataList StageSettingsDataList::Load(const settings::DataSource& so
     if (auto parsed = settings::ReadDataFile(source, path, StageSettingsData::Parse))
       stage = std::make_shared<const StageSettingsData>(std::move(*parsed));
     list.m_DataList.push_back(std::move(stage));
+    list.m_Paths.push_back(path);
   }
   return list;
 }

@@ -20,7 +20,14 @@ class StageSettingsDataList {
 
   int StageMax() const { return static_cast<int>(m_DataList.size()); }
   bool TryGetStageSettingsData(int stageId, const StageSettingsData*& stageSettingsData) const;
+  // The file and the fault behind a failed lookup, for the error screen: the stage's own file,
+  // or the stage list when it has no such stage.
+  settings::BlockingDataFault WhyNotPlayable(int stageId) const;
+  // The resource path of stage `stageId`'s file; the stage list's when there is no such stage.
+  const std::string& PathOf(int stageId) const;
 
+  // Every stage is read at start-up: a list far longer than any game's is refused whole.
+  static constexpr size_t kMaxStages = 999;
   // The stage list file: {"Stages": ["Stages/Stage01", ...]}, resource paths in stage order.
   static std::optional<std::vector<std::string>> ParseStageList(std::string_view text,
                                                                 settings::JsonFaults& faults);
@@ -30,6 +37,10 @@ class StageSettingsDataList {
                                     std::string_view listPath = settings::kStageListPath);
   // The shipped stages, read once per run.
   static std::shared_ptr<const StageSettingsDataList> Shipped();
+
+ private:
+  std::string m_ListPath;
+  std::vector<std::string> m_Paths;  // beside m_DataList
 };
 
 }  // namespace StageSettings

@@ -39,6 +39,13 @@ expect 2 "--headless excludes --screenshot" "$game" --headless --screenshot abc
 expect 2 "expected FRAME:PATH" "$game" --screenshot abc
 expect 2 "after the last frame (10)" "$game" --frames 10 --screenshot 20:"$work/x.png"
 expect 2 "there are" "$game" --headless --stage 99 $data/stage
+# Refused before anything is made for the run.
+[ -e "$work/data/stage" ] && { echo "FAIL: --stage 99 made the data folder"; failures=$((failures + 1)); }
+expect 2 "--data-dir: expected a path, found an empty one" "$game" --headless --frames 1 --data-dir ""
+expect 2 "--schema: expected a path, found an empty one" "$game" --schema ""
+expect 2 "leaves less than half of the 540x960 screen" "$game" --headless --frames 1 --safe-area 5000,5000,5000,5000 $data/inset
+expect 2 "leaves less than half of the 960x540 screen" "$game" --headless --frames 1 --window 960x540 --safe-area 0,0,300,200 $data/inset
+expect 0 "frames: 1 simulated" "$game" --headless --frames 1 --window 960x540 --safe-area 100,100,200,200 $data/inset
 expect 0 "frames: 30 simulated" "$game" --headless --frames 30 $data/frames
 
 # --frames bounds an autoplay run too, mid-race if need be.
@@ -62,6 +69,32 @@ expect 0 "Data folder: $work/tmp/spinrace-$(id -u)" env -u HOME -u XDG_DATA_HOME
 cp -R "$assets" "$work/assets" &&
   sed -i '0,/"rateOverTime": 0/s//"rateOverTime": 1e30/' "$work/assets/Effects/WallBreak.json"
 expect 1 "Data file Effects/WallBreak: /emitters/0/rateOverTime: 1e+30 is outside" "$game" --validate "$work/assets"
+
+# --schema replaces what it finds in DIR, and never writes through a link planted there.
+mkdir -p "$work/schema" && echo "someone else's" >"$work/victim" && ln -s "$work/victim" "$work/schema/index.json"
+expect 0 "schemas written" "$game" --schema "$work/schema"
+[ "$(cat "$work/victim")" = "someone else's" ] && [ ! -L "$work/schema/index.json" ] ||
+  { echo "FAIL: --schema wrote through a planted link"; failures=$((failures + 1)); }
+
+# A folder that is not there is one fault, not one per file.
+expect 1 "/nonexistent: not a folder of game data" "$game" --validate /nonexistent
+[ "$(wc -l <"$work/out")" = 1 ] || { echo "FAIL: --validate /nonexistent printed $(wc -l <"$work/out") lines"; failures=$((failures + 1)); }
+
+# Data that leaves nothing to play fails the run in every mode, naming the file and the fault.
+cp -R "$assets" "$work/nostage" && rm "$work/nostage/Stages/Stage01.json"
+for mode in "--headless --frames 60" "--headless" "--headless --autoplay"; do
+  expect 1 "The run stopped: data file Stages/Stage01: missing" "$game" $mode --assets "$work/nostage" $data/nostage
+done
+cp -R "$assets" "$work/notop" && sed -i 's|Prefabs/SpinningTop/Player|Prefabs/SpinningTop/Nope|' "$work/notop/Stages/Stage01.json"
+expect 1 'data file Stages/Stage01: /PlayerData/PlayerTemplate: no top could be built from "Prefabs/SpinningTop/Nope"' "$game" --headless --frames 60 --assets "$work/notop" $data/notop
+expect 1 "The run stopped: data file Stages/Stage01: missing" env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "$game" --frames 20 --assets "$work/nostage" $data/nostage
+
+# A save with one bad field is mended on disk at once, before any race.
+mkdir -p "$work/data/mend"
+printf '%s' '{"stage_id":5,"stage_clear_count":4,"stage_data":[],"once":"no","isFirstClear":false}' >"$work/data/mend/savedata.json"
+expect 0 "kept its readable fields" "$game" --headless --frames 5 $data/mend
+grep -qF '"stage_id":5,"stage_clear_count":4' "$work/data/mend/savedata.json" ||
+  { echo "FAIL: the mended save was not written"; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] && echo "command line: OK"
 exit "$failures"

@@ -41,12 +41,14 @@ std::map<std::string, json> ValidAssets() {
               {"BridgePasser", "Player"},
               {"WallTemplate", "Prefabs/Stage/Wall"},
               {"WallInstanceInterval", 3},
-              {"WallStepList", {1, 2}}},
+              {"WallStepList", {1}}},
              {{"Type", "Enemy"},
               {"BridgePasser", "Com1"},
               {"EnemyTemplate", "Prefabs/Stage/Enemy"},
               {"EnemyInstanceInterval", 3},
-              {"EnemyLevelList", {2}}}}}}}}}},
+              {"EnemyLevelList", {1}}}}}}}}}},
+      {"Text/en", {{"a", "A"}, {"b", "B"}}},
+      {"Text/ja", {{"a", "ア"}, {"b", "ビ"}}},
   };
 }
 
@@ -64,7 +66,7 @@ constexpr const char* kBridge0 = "/SectionDataList/0/BridgeDataList/0";
 
 struct Case {
   const char* file;
-  std::string pointer;  // the value to replace; empty: drop the file
+  std::string pointer;  // the value to replace; empty: the whole file (null: drop it)
   json value;
   std::string expected;   // the fault line
   std::string also = {};  // a second line the same fault brings
@@ -173,11 +175,29 @@ TEST(StageValidatorTest, EachBrokenRuleGivesOneLine) {
        "Stages/BridgePasserData: /BridgePasserBaseColorList: needs one colour per racer (2), "
        "has 1"},
       {"Templates/Section", "", nullptr, "Templates/Section: missing"},
+      {"Stages/StageList", "/Stages", json(std::vector<std::string>(1000, "S/1")),
+       "Stages/StageList: /Stages: a list of 1000, more than the 999 allowed"},
+      {"Text/en", "", nullptr, "Text/en: missing"},
+      {"Text/en", "/a", 5, "Text/en: /a: expected a text, found number",
+       "Text/en: no text \"a\" (the key would show)"},
+      {"Text/ja", "/c", "C", "Text/en: no text \"c\" (the key would show)"},
+      {"Text/ja", "", json::array(), "Text/ja: expected an object of key to text, found array"},
+      // Winnable only by a racer that picks up every material, or not at all.
+      {"S/1",
+       "/SectionDataList/0/MaterialInstanceNumList",
+       {2, 3},
+       "S/1: Player needs 100% of the materials to win; at most 90% may be needed"},
+      {"S/1",
+       "/SectionDataList/0/MaterialInstanceNumList",
+       {3, 1},
+       "S/1: Com1 cannot win even with every material"},
   };
   for (const auto& c : cases) {
     auto files = ValidAssets();
-    if (c.pointer.empty())
+    if (c.pointer.empty() && c.value.is_null())
       files.erase(c.file);
+    else if (c.pointer.empty())
+      files[c.file] = c.value;
     else
       files[c.file][json::json_pointer(c.pointer)] = c.value;
     std::vector<std::string> lines{c.expected};

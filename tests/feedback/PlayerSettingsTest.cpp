@@ -2,10 +2,12 @@
 // the sound output and the vibrator, and a damaged file falls back to the defaults with a warning
 // that names it. The save file is never touched.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -115,6 +117,53 @@ TEST_F(PlayerSettingsTest, ADamagedFileGivesTheDefaultsAndAWarningNamingIt) {
   // The next switch rewrites the file whole.
   launch->settings->SetVibrationOn(false);
   EXPECT_EQ(Text(), R"({"sound":true,"vibration":false,"ghost":true})");
+}
+
+// What may sit at the settings' names: nothing hangs the game, nothing is read whole into memory,
+// and a switch never writes through a planted link.
+TEST_F(PlayerSettingsTest, PlantedFilesNeitherHangNorAreFollowed) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> plant;
+    const char* loadWarning;  // empty: loads quietly
+  };
+  const Case cases[] = {
+      {"a FIFO as the file",
+       [](const fs::path& d) { ::mkfifo((d / "playersettings.json").c_str(), 0600); },
+       "not a regular file"},
+      {"a runaway file",
+       [](const fs::path& d) {
+         std::ofstream(d / "playersettings.json")
+             << std::string(PlayerSettings::kMaxFileBytes + 1, ' ');
+       },
+       "allowed"},
+      {"a FIFO at the old temporary name",
+       [](const fs::path& d) { ::mkfifo((d / "playersettings.json.tmp").c_str(), 0600); }, ""},
+      {"a link at the old temporary name",
+       [](const fs::path& d) { fs::create_symlink(d / "victim", d / "playersettings.json.tmp"); },
+       ""},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    std::ofstream(dir / "victim") << "someone else's";
+    c.plant(dir);
+    engine::LogCapture logs;
+    PlayerSettings& settings = Relaunch();
+    EXPECT_TRUE(settings.SoundOn()) << c.name;
+    if (*c.loadWarning == '\0') {
+      EXPECT_EQ(logs.Count(LogLevel::Warning), 0) << c.name;
+    } else {
+      EXPECT_TRUE(logs.Contains(LogLevel::Warning, (dir / "playersettings.json").string()))
+          << c.name;
+      EXPECT_TRUE(logs.Contains(LogLevel::Warning, c.loadWarning)) << c.name;
+    }
+    settings.SetSoundOn(false);
+    EXPECT_EQ(Text(), R"({"sound":false,"vibration":true,"ghost":true})") << c.name;
+    std::ifstream victim(dir / "victim");
+    std::string kept;
+    std::getline(victim, kept);
+    EXPECT_EQ(kept, "someone else's") << c.name;
+  }
 }
 
 TEST_F(PlayerSettingsTest, KeysLeftOutKeepTheirDefaults) {

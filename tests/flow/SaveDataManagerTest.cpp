@@ -139,9 +139,12 @@ TEST_F(SaveDataManagerTest, BrokenFilesAreMovedAsideAndKeepTheirGoodFields) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "moved it to " + SavePath().string() + ".broken-"))
         << c.name;
 
-    EXPECT_FALSE(fs::exists(SavePath())) << c.name;
+    // What was kept of it is on disk at once: a run killed before its first save loses none.
+    const bool mended = c.expected != SaveData{};
+    EXPECT_EQ(ReadSave(), mended ? std::optional(c.expected.ToJson()) : std::nullopt) << c.name;
     std::vector<fs::path> aside;
-    for (const auto& entry : fs::directory_iterator(dir_)) aside.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path() != SavePath()) aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u) << c.name;
     std::ifstream in(aside[0], std::ios::binary);
     std::ostringstream kept;
@@ -288,6 +291,49 @@ TEST_F(SaveDataManagerTest, AFileThatCannotBeReadIsNeverReplaced) {
   }
 }
 
+// Values no game writes are mended with a warning, keeping all that can be kept; the file is
+// not moved aside for them.
+TEST_F(SaveDataManagerTest, ImpossibleValuesAreMendedWithAWarning) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* mended;  // the record written back
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"negative total", R"({"stage_id":2,"stage_clear_count":-5,"stage_data":[]})",
+       R"({"stage_id":2,"stage_clear_count":0,"stage_data":[],"once":false,"isFirstClear":false})",
+       "stage_clear_count -5 made 0"},
+      {"negative stage count",
+       R"({"stage_clear_count":4,"stage_data":[{"stageId":1,"clear_count":-1,"high_score":3}]})",
+       R"({"stage_id":0,"stage_clear_count":4,"stage_data":[{"stageId":1,"clear_count":0,)"
+       R"("high_score":3}],"once":false,"isFirstClear":false})",
+       "stage 1 clear_count -1 made 0"},
+      {"one stage twice",
+       R"({"stage_clear_count":9,"stage_data":[{"stageId":2,"clear_count":3,"high_score":1},)"
+       R"({"stageId":1,"clear_count":1,"high_score":0},)"
+       R"({"stageId":2,"clear_count":2147483647,"high_score":7}],"once":true})",
+       R"({"stage_id":0,"stage_clear_count":9,"stage_data":[{"stageId":2,)"
+       R"("clear_count":2147483647,"high_score":7},{"stageId":1,"clear_count":1,"high_score":0}],)"
+       R"("once":true,"isFirstClear":false})",
+       "stage 2 listed twice, merged"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    WriteSave(c.stored);
+    engine::LogCapture log;
+    manager_->LoadSaveData();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, SavePath().string())) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning)) << c.name;
+    EXPECT_FALSE(manager_->IsNewData()) << c.name;
+    ASSERT_TRUE(manager_->SaveCurrentProgress()) << c.name;
+    EXPECT_EQ(ReadSave(), c.mended) << c.name;
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1) << c.name << ": nothing is moved aside";
+  }
+}
+
 TEST_F(SaveDataManagerTest, AValidFileIsReadAndIsNotNewData) {
   WriteSave(R"({"stage_id":3,"stage_clear_count":2,"stage_data":[{"stageId":1,"clear_count":2,)"
             R"("high_score":0}],"once":true,"isFirstClear":true})");
@@ -421,6 +467,58 @@ TEST_F(SaveDataManagerTest, ASecondGameOnTheFolderDoesNotSave) {
   EXPECT_FALSE(manager_->SaveCurrentProgress());
   EXPECT_EQ(ReadSave(), R"({"stage_id":4})");
   ::close(other);
+}
+
+// A folder that cannot be opened cannot be locked, and a save without the lock could tear the
+// file under another game: such a run plays without saving, as the second game does.
+TEST_F(SaveDataManagerTest, AFolderThatCannotBeLockedIsNotSavedInto) {
+  const auto body = [] {
+    fs::create_directory("data");
+    fs::permissions("data", fs::perms::owner_write | fs::perms::owner_exec);  // 0300
+    engine::Paths::SetPersistentDataPath("data");
+    engine::World world;
+    auto* manager = world.CreateObject("SaveDataManager")->AddComponent<SaveDataManager>();
+    engine::LogCapture log;
+    manager->LoadSaveData();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Data folder data cannot be locked"));
+    EXPECT_FALSE(manager->NotSavingReason().empty());
+    EXPECT_FALSE(manager->SaveCurrentProgress());
+    fs::permissions("data", fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists("data/savedata.json"));
+  };
+  if (::geteuid() != 0) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    body();
+    fs::current_path(cwd);
+    return;
+  }
+  // Root opens any folder: the unopenable one is made and used by an unprivileged user.
+  int status = 0;
+  const std::string refused = RunAsNobody(dir_, body, status);
+  if (!refused.empty())
+    GTEST_SKIP() << "running as root, and user " << kNobody << " cannot be taken on (" << refused
+                 << ")";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// What killed writers left is removed by the game that holds the folder, never by a second one
+// (whose temporary files may be those of the first, mid-write).
+TEST_F(SaveDataManagerTest, TemporaryFilesOfKilledWritesAreRemovedUnderTheLock) {
+  for (const bool held : {true, false}) {
+    const char* left[] = {"savedata.json.tmp-Ab12Cd", "playersettings.json.tmp-xyz789"};
+    for (const char* name : left) std::ofstream(dir_ / name) << "{";
+    const int other = held ? ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+    if (held) {
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+    world_.Destroy(&manager_->Owner());
+    world_.RunFrames(1);
+    manager_ = world_.CreateObject("SaveDataManager")->AddComponent<SaveDataManager>();
+    manager_->LoadSaveData();
+    for (const char* name : left) EXPECT_EQ(fs::exists(dir_ / name), held) << name;
+    if (other >= 0) ::close(other);
+  }
 }
 
 TEST_F(SaveDataManagerTest, TheFolderStaysLockedWhileTheManagerLives) {

@@ -1,12 +1,22 @@
 // Whole races through the real scenes, reloads and save file: what a race leaves behind on disk
 // and which stage the next one plays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "content/DataFaultScreen.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/GameManager.h"
 #include "flow/GameParam.h"
 #include "flow_e2e/RaceWorld.h"
 #include "settings/StageSettingsDataList.h"
+#include "support/AssetsDirGuard.h"
 #include "ui/UIResult.h"
 
 namespace {
@@ -104,8 +114,46 @@ TEST_F(WholeRaceTest, AStageWithoutSettingsStopsWithAnError) {
   engine::LogCapture log;
   Game game(options);
   const RaceRecord race = game.runner->RunRace();
-  EXPECT_EQ(race.fault, "no such stage") << race.Line();
+  EXPECT_EQ(race.fault, "data file Stages/StageList: has no stage 99") << race.Line();
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "No stage settings for stage 99"), 1);
+}
+
+// A level table that is missing or broken leaves no race to play: the run stops with the file and
+// the fault, and the player sees them on a screen over the cover instead of a black one.
+TEST_F(WholeRaceTest, ATableThatLeavesNothingToPlayShowsTheErrorScreen) {
+  struct Case {
+    const char* file;
+    const char* text;  // null: removed
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"DataTable/StepDataTable", nullptr, "missing"},
+      {"DataTable/PowerDataTable", R"({"Elements": [{"Level": "one"}]})",
+       "/Elements/0/Level: expected an integer, found string"},
+  };
+  for (const auto& c : cases) {
+    TempFolder assets;
+    fs::copy(engine::Resources::AssetsDir(), assets.Path(), fs::copy_options::recursive);
+    const fs::path file = assets.Path() / (std::string(c.file) + ".json");
+    fs::remove(file);
+    if (c.text) std::ofstream(file) << c.text;
+    testsupport::AssetsDirGuard guard(assets.Path());
+    Game game(Idle());
+    const RaceRecord race = game.runner->RunRace();
+    const std::string named = std::string(c.file) + ": " + c.fault;
+    EXPECT_EQ(race.fault, "data file " + named) << race.Line();
+    engine::WorldScope scope(game.world);
+    game.world.RunFrames(1);  // the screen comes up on the frame after the fault
+    const auto* screen = game.world.FindObjectOfType<content::DataFaultScreen>();
+    ASSERT_NE(screen, nullptr) << c.file;
+    EXPECT_TRUE(screen->Shown()) << c.file;
+    const engine::RichTextLabel* detail = screen->m_Detail.Get();
+    ASSERT_NE(detail, nullptr) << c.file;
+    std::string shown = detail->Text();
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, named) << c.file;
+    EXPECT_TRUE(detail->Owner().ActiveInHierarchy()) << c.file;
+  }
 }
 
 TEST_F(WholeRaceTest, DebugStageOverridesTheSaveOnce) {
@@ -158,6 +206,46 @@ TEST_F(WholeRaceTest, FirstWinOfTheLastStageSendsTheLevelEventOnceToBoth) {
   const RaceRecord third = later.runner->RunRace();
   ASSERT_EQ(third.winner, BridgePasser::Player) << third.Line();
   EXPECT_EQ(Events().size(), 2u);
+}
+
+// The event goes out once per save: a game that cannot save would send it again on every launch.
+// And an analytics log that is not a file costs that event only, never the race's progress.
+TEST_F(WholeRaceTest, TheLevelEventNeverCostsOrOutrunsTheSave) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the data folder locked by another game", [](const fs::path&) {}, false},
+      {"a FIFO as the analytics log",
+       [](const fs::path& d) { ::mkfifo((d / "analytics_events.jsonl").c_str(), 0600); }, true},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    c.plant(dir);
+    const int other = c.saved ? -1 : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!c.saved) {
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << c.name;
+    }
+    autoplay::RunnerOptions options = Winner();
+    options.debugStage = ShippedStageCount();
+    engine::LogCapture log;
+    {
+      Game game(options);
+      const RaceRecord race = game.runner->RunRace();
+      ASSERT_EQ(race.winner, BridgePasser::Player) << c.name << ": " << race.Line();
+    }
+    if (other >= 0) ::close(other);
+    if (c.saved) {
+      EXPECT_NE(SaveText().find(R"("once":true,"isFirstClear":true})"), std::string::npos)
+          << c.name << ": " << SaveText();
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "analytics_events.jsonl")) << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "savedata.json")) << c.name;
+      EXPECT_TRUE(Events().empty()) << c.name;
+    }
+  }
 }
 
 TEST_F(WholeRaceTest, SameSeedGivesTheSameRaces) {

@@ -150,6 +150,12 @@ TEST_F(BrokenTableTest, ABadTableNeverCompletesAndNamesFileAndFault) {
     EXPECT_FALSE(t->IsLoadComplete()) << c.name;
     EXPECT_EQ(log.Count(LogLevel::Error, "DataTable/StepDataTable"), 1) << c.name;
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.fault)) << c.name;
+    // No race can start without it: the error screen and the exit code name it.
+    EXPECT_TRUE(t->IsLoadFailed()) << c.name;
+    const auto& blocking = settings::CurrentBlockingDataFault();
+    ASSERT_TRUE(blocking) << c.name;
+    EXPECT_EQ(blocking->path, "DataTable/StepDataTable") << c.name;
+    settings::ClearDataFaultsForTesting();
     world.Destroy(&t->Owner());
     world.RunFrames(1);
   }

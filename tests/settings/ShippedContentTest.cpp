@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/StageValidator.h"
 #include "engine/core/World.h"
 #include "settings/SectionTemplateData.h"
 #include "settings/StageSettingsDataList.h"
@@ -23,47 +24,9 @@ class ShippedContentTest : public ::testing::Test {
     ASSERT_TRUE(steps_->IsLoadComplete());
   }
 
-  int Level(int stock) const {
-    const StepDataTable::Data* row = nullptr;
-    int remaining = 0;
-    return steps_->TryGetDataFromNumOfMaterial(stock, row, remaining) ? row->Level : 0;
-  }
-  // Breaking an obstacle of level d costs the stock of levels 1 to d.
-  int Cost(int d) const {
-    int cost = 0;
-    for (int level = 1; level <= d; ++level) {
-      const StepDataTable::Data* row = nullptr;
-      if (steps_->TryGetDataFromLevel(level, row)) cost += row->NumOfMaterial;
-    }
-    return cost;
-  }
-  // Drives one racer through the stage collecting `percent` of its materials in each section
-  // (materials are worth one each) and breaking every obstacle on its bridge.
-  bool Winnable(const StageSettingsData& stage, Passer passer, int percent) const {
-    const StepDataTable::Data* first = nullptr;
-    if (!steps_->TryGetDataFromLevel(steps_->MinLevel(), first)) return false;
-    int stock = first->NumOfMaterial;
-    const auto racer = static_cast<size_t>(passer);
-    for (const SectionData& section : stage.SectionDataList()) {
-      const int collected = section.MaterialInstanceNumList()[racer] * percent / 100;
-      for (int i = 0; i < collected && Level(stock) < steps_->MaxLevel(); ++i) ++stock;
-      const auto bridge =
-          std::find_if(section.BridgeDataList().begin(), section.BridgeDataList().end(),
-                       [passer](const BridgeData& b) { return b.BridgePasser() == passer; });
-      if (bridge == section.BridgeDataList().end()) return false;
-      const bool walls = bridge->Type() == BridgeData::BridgeType::Wall;
-      for (int d : walls ? bridge->WallStepList() : bridge->EnemyLevelList()) {
-        if (Level(stock) <= d) return false;
-        stock -= Cost(d);
-      }
-    }
-    return true;
-  }
-  // The smallest share of the materials that wins the stage, in percent.
+  // The validator's own measure, so that the rule and this test cannot drift apart.
   int NeededPercent(const StageSettingsData& stage, Passer passer) const {
-    for (int percent = 0; percent <= 100; ++percent)
-      if (Winnable(stage, passer, percent)) return percent;
-    return 101;
+    return StageValidator::NeededMaterialPercent(stage, passer, *steps_);
   }
 
   engine::World world_;
@@ -86,8 +49,10 @@ TEST_F(ShippedContentTest, StagesGetHarderAndStayWinnable) {
 
     const int player = NeededPercent(*stage, Passer::Player);
     const int com = NeededPercent(*stage, Passer::Com1);
-    EXPECT_LE(player, 90) << "stage " << id << " needs too many materials";
-    EXPECT_LE(com, 90) << "stage " << id << " is too hard for the computer";
+    EXPECT_LE(player, StageValidator::kMaxNeededMaterialPercent)
+        << "stage " << id << " needs too many materials";
+    EXPECT_LE(com, StageValidator::kMaxNeededMaterialPercent)
+        << "stage " << id << " is too hard for the computer";
     EXPECT_GE(player, previous) << "stage " << id << " is easier than the one before";
     previous = player;
   }

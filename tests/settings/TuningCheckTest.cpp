@@ -185,4 +185,21 @@ TEST(TuningCheckTest, TopNumbersOutOfRangeAreFaults) {
   ExpectOneFaultEach(cases);
 }
 
+// Files the game reads once at start-up and used to take without a word: the music refused by the
+// synthesizer (a silent game), a debug row naming no widget, a shape drawn as another.
+TEST(TuningCheckTest, StartUpFilesTheGameWouldRefuseOrMisdrawAreFaults) {
+  const Case cases[] = {
+      {"Sounds/Music", "/layers/0/length", 1e9,
+       "Sound recipe \"Sounds/Music\": /layers/0/length: 1e+09 is outside 0 to 10"},
+      {"Debug/DebugParam", "/m_UIDatas/1/m_Template", "Prefabs/Debug/Knob",
+       "Data file Debug/DebugParam: /m_UIDatas/1/m_Template: unknown template "
+       "\"Prefabs/Debug/Knob\""},
+      {"Templates/Material", "/PlayerShape", "blob",
+       "Data file Templates/Material: /PlayerShape: unknown shape \"blob\""},
+      {"Templates/Material", "/PlayerModel/0/Shape", "cube",
+       "Data file Templates/Material: /PlayerModel/0/Shape: unknown shape \"cube\""},
+  };
+  ExpectOneFaultEach(cases);
+}
+
 }  // namespace

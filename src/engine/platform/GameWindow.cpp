@@ -185,25 +185,28 @@ void GameWindow::Present() {
 void GameWindow::PaceFrame() {
   const World* world = World::Current();
   const int fps = world ? world->GetTime().TargetFrameRate() : -1;
-  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const FramePaceClock& test = s_PaceClockForTesting;
+  const auto clock = [&test] { return test.now ? test.now() : SDL_GetPerformanceCounter(); };
+  const uint64_t freq = test.now ? test.frequency : SDL_GetPerformanceFrequency();
   if (fps > 0 && swapInterval_ <= 0) {
     const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
     const uint64_t due = lastPresentTicks_ + frameTicks;
-    uint64_t now = SDL_GetPerformanceCounter();
+    uint64_t now = clock();
     // Sleep most of the wait, then spin the last millisecond or two; SDL_Delay overshoots.
     while (now < due) {
       const uint64_t leftMs = (due - now) * 1000 / freq;
-      if (leftMs > 2)
-        SDL_Delay(static_cast<Uint32>(leftMs - 2));
+      const auto wait = static_cast<Uint32>(leftMs > 2 ? leftMs - 2 : 0);
+      if (test.delay)
+        test.delay(wait);
       else
-        SDL_Delay(0);
-      now = SDL_GetPerformanceCounter();
+        SDL_Delay(wait);
+      now = clock();
     }
     // A frame that ran long starts the next one from now, so pacing never tries to catch up.
     lastPresentTicks_ = (now - due > frameTicks) ? now : due;
     return;
   }
-  lastPresentTicks_ = SDL_GetPerformanceCounter();
+  lastPresentTicks_ = clock();
 }
 
 bool GameWindow::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -5,6 +5,7 @@
 // into this window), Present(). `SDL_VIDEODRIVER=offscreen` gives a real context without a
 // display, which is how tests and screenshot runs draw.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,14 @@ struct WindowSettings {
   std::string iconPath;
 };
 
+// The frame pacer's clock (ticks, `frequency` a second) and its wait (in milliseconds): a test
+// steps a clock of its own, so that the pacing it checks has none of the machine's load in it.
+struct FramePaceClock {
+  std::function<uint64_t()> now;
+  std::function<void(uint32_t ms)> delay;
+  uint64_t frequency = 0;
+};
+
 class GameWindow {
  public:
   // Null (with an error logged) when SDL video or the GL context cannot be created.
@@ -68,6 +77,8 @@ class GameWindow {
   // Shows the frame, then waits so that frames come at the world's target frame rate when
   // vertical sync is off. Swap interval follows Time::VSyncCount.
   void Present();
+  // SDL's clock unless a test sets one.
+  static inline FramePaceClock s_PaceClockForTesting;
 
   // Writes what has been drawn this frame (call before Present) as a PNG. False on failure,
   // with the reason logged.

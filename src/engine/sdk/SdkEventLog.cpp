@@ -1,11 +1,11 @@
 #include "engine/sdk/SdkEventLog.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -26,10 +26,9 @@ bool SdkEventLog::Append(std::string_view sdk, std::string_view event, const Par
   const std::string path = FilePath();
   std::error_code ec;
   std::filesystem::create_directories(Paths::PersistentDataPath(), ec);
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << line.dump() << '\n' << std::flush;
-  if (!out) {
-    log::Error("{0}: cannot be written, event {1} lost", path, event);
+  if (const std::string reason = AppendToTextFile(path, line.dump() + '\n', kMaxBytes);
+      !reason.empty()) {
+    log::Error("{0}: cannot be written ({1}), event {2} lost", path, reason, event);
     return false;
   }
   Paths::Written();

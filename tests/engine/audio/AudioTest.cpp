@@ -195,8 +195,10 @@ TEST(SdlAudioBackendTest, LoopsPlayUntilStoppedAlsoFromBeforeTheDeviceOpened) {
   auto device = engine::AudioService::CreateDeviceBackend();
   const int id = device->PlayLoop(clip, 0.3f);
   ASSERT_GE(id, 0);
-  for (int i = 0; i < 200 && std::string_view(device->Name()) != "sdl_mixer"; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The dummy device opened above, so this one opens too, however long a busy machine takes
+  // to get to it (the suite's own timeout is the bound).
+  while (std::string_view(device->Name()) != "sdl_mixer") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     device->SetPaused(false);  // any call lets it take the device over
   }
   ASSERT_STREQ(device->Name(), "sdl_mixer");

@@ -125,20 +125,27 @@ TEST_F(GlRenderTest, FacesTurnedAwayAndFacetsTooSmallToSeeAreNotSubmitted) {
   EXPECT_LT(render_->LastFrameStats().triangles, near / 2);
 }
 
+// On a clock of the test's own that only the pacer's waits move: what is measured is the pacing,
+// not how busy the machine is.
 TEST_F(GlRenderTest, PresentPacesFramesToTheTargetRate) {
+  constexpr uint64_t kFrequency = 1'000'000;  // microseconds
+  uint64_t clock = 0;
+  engine::GameWindow::s_PaceClockForTesting = {
+      [&clock] { return clock; },
+      // A wait of 0 (the spin at the end) still lets a little time pass.
+      [&clock](uint32_t ms) { clock += ms > 0 ? ms * uint64_t{1000} : 100; }, kFrequency};
   world_->GetTime().SetVSyncCount(0);
   world_->GetTime().SetTargetFrameRate(30);
   // The first present may catch up on a late frame; the second one is on the beat.
   window_->Present();
   window_->Present();
-  const auto start = std::chrono::steady_clock::now();
+  const uint64_t start = clock;
   for (int i = 0; i < 4; ++i) window_->Present();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GT(seconds, 4 / 30.0 - 0.01);
-  // A loaded machine only makes frames late, so the upper bound catches a pacer that sleeps
-  // whole extra frames' worth, not scheduling noise.
-  EXPECT_LT(seconds, 4 / 30.0 + 0.75);
+  const double seconds = static_cast<double>(clock - start) / kFrequency;
+  engine::GameWindow::s_PaceClockForTesting = {};
+  EXPECT_GE(seconds, 4 * (1 / 30.0) - 1e-4);
+  // Never a whole extra frame: within the last wait's spin step of the beat.
+  EXPECT_LT(seconds, 4 / 30.0 + 0.001);
 }
 
 TEST_F(GlRenderTest, NearerMeshHidesFartherOneAndLightShadesFaces) {
