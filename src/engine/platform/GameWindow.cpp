@@ -186,7 +186,10 @@ void GameWindow::PaceFrame() {
   const World* world = World::Current();
   const int fps = world ? world->GetTime().TargetFrameRate() : -1;
   const FramePaceClock& test = s_PaceClockForTesting;
-  const auto clock = [&test] { return test.now ? test.now() : SDL_GetPerformanceCounter(); };
+  const auto clock = [] {
+    const FramePaceClock& paced = s_PaceClockForTesting;
+    return paced.now ? paced.now() : SDL_GetPerformanceCounter();
+  };
   const uint64_t freq = test.now ? test.frequency : SDL_GetPerformanceFrequency();
   if (fps > 0 && swapInterval_ <= 0) {
     const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
