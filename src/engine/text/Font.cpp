@@ -113,6 +113,7 @@ struct Font::Field {
 struct Font::Faces {
   FT_Library library = nullptr;
   std::vector<FT_Face> faces;
+  std::vector<FontFile> files;  // beside faces, to name a face in a warning
   ~Faces() {
     for (FT_Face f : faces) FT_Done_Face(f);
     if (library) FT_Done_FreeType(library);
@@ -162,6 +163,7 @@ struct Font::Preparation {
       if (FT_New_Face(own.library, file.path.c_str(), file.faceIndex, &face) != 0) return;
       FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(settings.sampleSize));
       own.faces.push_back(face);
+      own.files.push_back(file);
     }
     // A worker that cannot open a face leaves its slots pending: the main thread draws them.
     for (size_t i = next++; i < chars.size() && !stop; i = next++) {
@@ -190,6 +192,25 @@ bool CanDrawGlyphs(FT_Face face) {
 }
 }  // namespace
 
+namespace {
+// Damage past the glyphs checked at load shows only when a text needs such a glyph: say so once
+// per face file (workers draw too, hence the lock), so boxes or gaps never come without a word.
+void ReportUndrawable(const FontFile& file, char32_t cp) {
+  static std::mutex mutex;
+  static std::vector<std::string> reported;
+  const std::string key = file.path + "#" + std::to_string(file.faceIndex);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (std::find(reported.begin(), reported.end(), key) != reported.end()) return;
+    reported.push_back(key);
+  }
+  log::Warning(
+      "Font: \"{0}\" (face {1}) cannot draw U+{2:04X}, its glyph data is damaged; using "
+      "the next face that has it",
+      file.path, file.faceIndex, static_cast<uint32_t>(cp));
+}
+}  // namespace
+
 // The first face that has `cp` draws it (the first face's missing-glyph box when none has it);
 // a glyph one face cannot draw may be drawn by a later face that has it.
 void Font::DrawField(const Faces& own, char32_t cp, Field& out) {
@@ -197,18 +218,17 @@ void Font::DrawField(const Faces& own, char32_t cp, Field& out) {
   out = {};
   FT_Face f = nullptr;
   bool drawn = false;
+  const auto draw = [&](size_t at, FT_UInt index) {
+    f = faces[at];
+    drawn = FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 &&
+            FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
+    if (!drawn && at < own.files.size()) ReportUndrawable(own.files[at], cp);
+  };
   for (size_t i = 0; i < faces.size() && !f; ++i)
     if (const FT_UInt index = FT_Get_Char_Index(faces[i], cp); index != 0) {
-      f = faces[i];
-      drawn = FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) == 0 &&
-              FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
-      for (size_t next = i + 1; !drawn && next < faces.size(); ++next) {
-        const FT_UInt other = FT_Get_Char_Index(faces[next], cp);
-        if (other == 0) continue;
-        f = faces[next];
-        drawn = FT_Load_Glyph(f, other, FT_LOAD_DEFAULT) == 0 &&
-                FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) == 0;
-      }
+      draw(i, index);
+      for (size_t next = i + 1; !drawn && next < faces.size(); ++next)
+        if (const FT_UInt other = FT_Get_Char_Index(faces[next], cp); other != 0) draw(next, other);
     }
   if (!f && !faces.empty()) {
     f = faces[0];
@@ -265,6 +285,7 @@ std::shared_ptr<Font> Font::Load(const std::vector<FontFile>& files,
       font->name_ = face->family_name ? face->family_name : file.path;
     }
     font->faces_->faces.push_back(face);
+    font->faces_->files.push_back(file);
     font->files_.push_back(file);
   }
   if (font->faces_->faces.empty()) {

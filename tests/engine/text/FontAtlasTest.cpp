@@ -184,10 +184,10 @@ TEST(FontAtlasTest, CharacterNoFaceHasDoesNotFailTheAdd) {
 }  // namespace
 
 namespace {
-// A copy of `from` whose glyph outlines are overwritten with `fill`: the header and the
-// character map still read.
+// A copy of `from` whose glyph outlines are overwritten with `fill` from `part` of the way into
+// them on: the header and the character map still read.
 std::filesystem::path DamagedCopy(const std::string& from, const std::filesystem::path& to,
-                                  char fill) {
+                                  char fill, double part = 0) {
   std::ifstream in(from, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto u16 = [&](size_t at) {
@@ -197,7 +197,8 @@ std::filesystem::path DamagedCopy(const std::string& from, const std::filesystem
   for (int t = 0; t < u16(4); ++t) {
     const size_t record = 12 + static_cast<size_t>(t) * 16;
     if (bytes.compare(record, 4, "glyf") != 0) continue;
-    std::fill_n(bytes.begin() + u32(record + 8), u32(record + 12), fill);
+    const auto skip = static_cast<uint32_t>(u32(record + 12) * part);
+    std::fill_n(bytes.begin() + u32(record + 8) + skip, u32(record + 12) - skip, fill);
   }
   std::ofstream(to, std::ios::binary) << bytes;
   return to;
@@ -223,4 +224,27 @@ TEST(FontAtlasTest, AFaceWithBrokenGlyphsIsReportedAndTheNextOneDraws) {
     ASSERT_NE(glyph, nullptr);
     EXPECT_GT(glyph->width, 0) << int(fill);
   }
+}
+
+// Damage past the glyphs checked at load: the face loads, and the first glyph it cannot draw is
+// named once while the next face draws it.
+TEST(FontAtlasTest, AGlyphAFaceCannotDrawIsReportedAndTheNextFaceDrawsIt) {
+  const auto good = engine::FontLocator::Find("DejaVu Sans");
+  if (!good || good->path.find(".ttf") == std::string::npos) GTEST_SKIP() << "no TrueType font";
+  engine::log::SetConsoleEnabled(false);
+  const auto broken = DamagedCopy(
+      good->path, std::filesystem::temp_directory_path() / "spinrace_damaged_late_glyphs.ttf",
+      '\xff', 0.5);
+  engine::LogCapture log;
+  auto font = Font::Load({{broken.string(), 0}, *good});
+  ASSERT_TRUE(font);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, broken.string()));
+  ASSERT_TRUE(font->TryAddCharacter(U'\u263A'));
+  ASSERT_TRUE(font->TryAddCharacter(U'\u263B'));
+  std::filesystem::remove(broken);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "U+263A"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "U+263B"));
+  const engine::AtlasGlyph* glyph = font->FindGlyph(U'\u263A');
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_GT(glyph->width, 0);
 }
