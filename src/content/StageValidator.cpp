@@ -165,6 +165,11 @@ void CheckColours(const settings::DataSource& source, Report& report) {
   };
   check("BridgePasserBaseColorList", data->m_BridgePasserBaseColorList.size());
   check("BridgePasserAccentColorList", data->m_BridgePasserAccentColorList.size());
+  // Colour is how a player tells its own bridges and materials from the rival's.
+  const auto& base = data->m_BridgePasserBaseColorList;
+  if (base.size() == kRacerCount && base[0] == base[1])
+    report.Add(path, "/BridgePasserBaseColorList",
+               "the two racers have one colour: their bridges and materials look alike");
 }
 
 // The player's texts. English is what the other language falls back to, so each file must be

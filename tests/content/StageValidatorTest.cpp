@@ -174,6 +174,10 @@ TEST(StageValidatorTest, EachBrokenRuleGivesOneLine) {
        {{1, 2, 3, 4}},
        "Stages/BridgePasserData: /BridgePasserBaseColorList: needs one colour per racer (2), "
        "has 1"},
+      {"Stages/BridgePasserData", "/BridgePasserBaseColorList",
+       json{{9, 9, 9, 255}, {9, 9, 9, 255}},
+       "Stages/BridgePasserData: /BridgePasserBaseColorList: the two racers have one colour: their "
+       "bridges and materials look alike"},
       {"Templates/Section", "", nullptr, "Templates/Section: missing"},
       {"Stages/StageList", "/Stages", json(std::vector<std::string>(1000, "S/1")),
        "Stages/StageList: /Stages: a list of 1000, more than the 999 allowed"},
