@@ -186,7 +186,10 @@ void GameWindow::PaceFrame() {
   const World* world = World::Current();
   const int fps = world ? world->GetTime().TargetFrameRate() : -1;
   const FramePaceClock& test = s_PaceClockForTesting;
-  const auto clock = [&test] { return test.now ? test.now() : SDL_GetPerformanceCounter(); };
+  // A static, so nothing to capture (the web build refuses a needless capture).
+  const auto clock = [] {
+    return s_PaceClockForTesting.now ? s_PaceClockForTesting.now() : SDL_GetPerformanceCounter();
+  };
   const uint64_t freq = test.now ? test.frequency : SDL_GetPerformanceFrequency();
   if (fps > 0 && swapInterval_ <= 0) {
     const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
