@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 #include "autoplay/RaceRunner.h"
+#include "autoplay/RunStart.h"
 #include "content/Content.h"
 #include "content/Runtime.h"
 #include "course/Stage.h"
@@ -24,8 +25,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/input/InputService.h"
-#include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/WebPlatform.h"
 #include "engine/render/Camera.h"
@@ -127,30 +126,16 @@ void Start(WebGame& game) {
   content::InstallServices(world, runtime);
   auto* render = world.AddService<engine::gl::GlRenderService>();
   if (!render->Ready()) engine::log::Error("Web: the renderer could not start");
-  if (game.options.autoplay) {
-    autoplay::RunnerOptions race;
-    race.seed = game.options.seed.value_or(1);
-    race.debugStage = game.options.stage;
-    game.bot = std::make_unique<autoplay::RaceRunner>(world, race);
-    game.bot->Boot();
-  } else {
-    if (auto* input = world.GetService<engine::InputService>()) {
-      auto sdl = std::make_unique<engine::SdlInputSource>();
-      // Phones and desktops alike: fingers, or the mouse and the keys, whichever is used.
-      sdl->SetDesktop(true);
-      sdl->SetFollowDevice(true);
-      const float dpi = engine::SdlInputSource::QueryDisplayDpi();
-      sdl->SetDpi(dpi > 0 ? dpi : 96.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
-      engine::SdlInputSource* source = sdl.get();
-      game.window->SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
-      input->SetSource(std::move(sdl));
-      // A player who looks away (another window, another tab) finds the race paused.
-      game.window->FocusEvents().Add([](bool hasFocus) {
-        if (GamePause* pause = GamePause::InstanceOrNull()) pause->OnApplicationFocus(hasFocus);
-      });
-    }
-    content::Boot(world);
-    if (game.options.stage) autoplay::ChooseDebugStage(*game.options.stage);
+  autoplay::RunStart runStart;
+  runStart.botPlays = game.options.autoplay;
+  runStart.seed = game.options.seed.value_or(1);
+  runStart.stage = game.options.stage;
+  runStart.playerWindow = game.window.get();
+  // Phones and desktops alike: fingers, or the mouse and the keys, whichever is used.
+  runStart.followDevice = true;
+  runStart.fallbackDpi = 96.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
+  game.bot = autoplay::StartRun(world, runStart).bot;
+  if (!game.bot) {
     const double start = NowSeconds();
     world.GetTime().SetRealtimeClock(
         [start, &game] { return NowSeconds() - start - game.clockOffset; });

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "autoplay/RaceRunner.h"
+#include "autoplay/RunStart.h"
 #include "content/AuthoringSchema.h"
 #include "content/Content.h"
 #include "content/DebugContent.h"
@@ -35,7 +36,6 @@
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/ui/ScreenSafeArea.h"
 #include "engine/ui/UiEventSystem.h"
-#include "flow/GamePause.h"
 #include "flow/SaveDataManager.h"
 #include "settings/DataSource.h"
 #include "settings/StageSettingsDataList.h"
@@ -203,37 +203,16 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
                 const std::vector<engine::ScreenshotRequest>& shots) {
   auto* render = world.AddService<engine::gl::GlRenderService>();
   if (!render->Ready()) return kFailed;
-  auto* input = world.GetService<engine::InputService>();
   // The bot plays in the window too: it holds the scripted finger instead of the mouse.
-  std::unique_ptr<autoplay::RaceRunner> bot;
-  engine::SdlInputSource* sdlSource = nullptr;
-  if (options.autoplay) {
-    autoplay::RunnerOptions race;
-    race.seed = options.seed.value_or(1);
-    race.debugStage = options.stage;
-    race.bot.skill = options.skill;
-    bot = std::make_unique<autoplay::RaceRunner>(world, race);
-  } else if (input && options.inputScript.empty()) {
-    auto sdl = std::make_unique<engine::SdlInputSource>();
-    sdl->SetDesktop(true);
-    // Drag deltas are measured in inches; displays that do not say get the common 96.
-    const float dpi = engine::SdlInputSource::QueryDisplayDpi();
-    sdl->SetDpi(dpi > 0 ? dpi : 96.0f);
-    engine::SdlInputSource* source = sdl.get();
-    sdlSource = source;
-    window.SdlEvents().Add([source](const SDL_Event& e) { source->HandleEvent(e); });
-    input->SetSource(std::move(sdl));
-    // A player who looks away finds the race paused; the bot never does.
-    window.FocusEvents().Add([](bool hasFocus) {
-      if (GamePause* pause = GamePause::InstanceOrNull()) pause->OnApplicationFocus(hasFocus);
-    });
-  }
-  if (bot) {
-    bot->Boot();
-  } else {
-    content::Boot(world);
-    if (options.stage) autoplay::ChooseDebugStage(*options.stage);
-  }
+  autoplay::RunStart runStart;
+  runStart.botPlays = options.autoplay;
+  runStart.seed = options.seed.value_or(1);
+  runStart.skill = options.skill;
+  runStart.stage = options.stage;
+  if (options.inputScript.empty()) runStart.playerWindow = &window;
+  autoplay::StartedRun run = autoplay::StartRun(world, runStart);
+  autoplay::RaceRunner* bot = run.bot.get();
+  engine::SdlInputSource* sdlSource = run.playerInput;
   const bool fixedStep = !shots.empty() || bot;
   const auto start = std::chrono::steady_clock::now();
   if (!fixedStep) {
@@ -557,7 +536,8 @@ int main(int argc, char** argv) {
     race.bot.skill = options.skill;
     return finish(autoplay::RaceRunner(world, race).RunAll(stdout));
   }
-  content::Boot(world);
-  if (options.stage) autoplay::ChooseDebugStage(*options.stage);
+  autoplay::RunStart runStart;
+  runStart.stage = options.stage;
+  autoplay::StartRun(world, runStart);
   return finish(RunHeadless(world, options));
 }
