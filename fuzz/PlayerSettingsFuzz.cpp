@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlayerSettings::Switches read =
       PlayerSettings::Parse(std::string_view(reinterpret_cast<const char*>(data), size), faults);
   // A file with any fault gives the defaults, never half of what it says.
-  if (!faults.Empty() && !(read.sound && read.vibration)) std::abort();
+  if (!faults.Empty() && !(read.sound && read.vibration && read.ghost)) std::abort();
   return 0;
 }
