@@ -48,6 +48,14 @@ const Mat4& Transform::LocalToWorld() const {
   return world_;
 }
 
+const Mat4& Transform::WorldToLocal() const {
+  if (inverseVersion_ != version_) {
+    inverse_ = glm::inverse(LocalToWorld());
+    inverseVersion_ = version_;
+  }
+  return inverse_;
+}
+
 Vec3 Transform::Position() const {
   return Vec3(LocalToWorld()[3]);
 }

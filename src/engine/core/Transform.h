@@ -45,7 +45,7 @@ class Transform {
   Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
 
   const Mat4& LocalToWorld() const;
-  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  const Mat4& WorldToLocal() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
@@ -114,6 +114,10 @@ class Transform {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
   uint64_t version_ = 0;
+  // The inverse of world_ as of inverseVersion_: UI children are placed through their parent's
+  // inverse many times a frame while the parent stays put.
+  mutable Mat4 inverse_{1};
+  mutable uint64_t inverseVersion_ = ~uint64_t{0};
   MoveListener* moveListener_ = nullptr;
   int followers_ = 0;
   int movedMark_ = -1;
