@@ -64,6 +64,10 @@ class Component : public Object {
   static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
   SceneObject* owner_ = nullptr;
   uint8_t unusedHooks_ = 0;
+  // Hooks whose list it is leaving (marked by the running hook) or has left while it cannot run.
+  uint8_t leavingHooks_ = 0;
+  uint8_t absentHooks_ = 0;
+  uint64_t hookOrder_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable

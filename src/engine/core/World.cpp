@@ -72,6 +72,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 void World::RegisterComponent(Component* c) {
   c->Join(objectTable_);
   components_.push_back(c);
+  c->hookOrder_ = nextHookOrder_++;
   fixedUpdates_.push_back(c);
   updates_.push_back(c);
   lateUpdates_.push_back(c);
@@ -99,8 +100,26 @@ void World::Wake(Component* c) {
 void World::Enable(Component* c) {
   if (c->enableCalled_) return;
   c->enableCalled_ = true;
+  Rejoin(c);
   c->OnEnable();
   QueueStart(c);
+}
+
+void World::Rejoin(Component* c) {
+  c->leavingHooks_ = 0;  // still listed: it simply stays
+  if (c->absentHooks_ == 0 || c->IsDestroyRequested()) return;
+  const auto join = [c](std::vector<Component*>& list, uint8_t hook) {
+    if ((c->absentHooks_ & hook) == 0 || (c->unusedHooks_ & hook) != 0) return;
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), c,
+        [](const Component* a, const Component* b) { return a->hookOrder_ < b->hookOrder_; });
+    list.insert(at, c);
+  };
+  join(fixedUpdates_, Component::kFixedUpdateHook);
+  join(updates_, Component::kUpdateHook);
+  join(lateUpdates_, Component::kLateUpdateHook);
+  c->absentHooks_ = 0;
+  ++hookRejoins_;
 }
 
 void World::Disable(Component* c) {
@@ -157,6 +176,7 @@ void World::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->IsActiveAndEnabled()) continue;
       c->started_ = true;
+      Rejoin(c);
       c->Start();
     }
     startWork_.clear();
@@ -388,16 +408,36 @@ void World::RunRoutines() {
 
 void World::RunHook(std::vector<Component*>& list, uint8_t hook, void (Component::*fn)()) {
   // Components made by a hook wait for the next frame, as they have not started yet.
-  const size_t n = list.size();
-  bool unused = false;
-  for (size_t i = 0; i < n; ++i) {
+  const uint64_t made = nextHookOrder_;
+  const auto byOrder = [](const Component* a, uint64_t order) { return a->hookOrder_ < order; };
+  bool leaving = false;
+  for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c->hookOrder_ >= made) break;
+    if (!c->started_ || !c->IsActiveAndEnabled()) {
+      // Most of a course sleeps: walking past it every frame cost more than the hooks run.
+      c->leavingHooks_ |= hook;
+      leaving = true;
+      continue;
+    }
+    const uint64_t rejoins = hookRejoins_;
     (c->*fn)();
-    unused |= (c->unusedHooks_ & hook) != 0;
+    leaving |= (c->unusedHooks_ & hook) != 0;
+    // Something rejoined the list meanwhile, maybe before this one: carry on after it.
+    if (hookRejoins_ != rejoins)
+      i = static_cast<size_t>(
+              std::lower_bound(list.begin(), list.end(), c->hookOrder_ + 1, byOrder) -
+              list.begin()) -
+          1;
   }
-  if (unused)
-    std::erase_if(list, [hook](const Component* c) { return (c->unusedHooks_ & hook) != 0; });
+  if (!leaving) return;
+  std::erase_if(list, [hook](Component* c) {
+    if ((c->unusedHooks_ & hook) != 0) return true;
+    if ((c->leavingHooks_ & hook) == 0) return false;
+    c->leavingHooks_ &= static_cast<uint8_t>(~hook);
+    c->absentHooks_ |= hook;
+    return true;
+  });
 }
 
 void World::RunFrame(float realDelta) {

@@ -225,6 +225,8 @@ class World {
 
   void RegisterComponent(Component* c);
   void RunHook(std::vector<Component*>& list, uint8_t hook, void (Component::*fn)());
+  // Back into the hook lists it left while it could not run, at its place in creation order.
+  void Rejoin(Component* c);
   void Wake(Component* c);
   void Enable(Component* c);
   void Disable(Component* c);
@@ -252,8 +254,13 @@ class World {
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;
   // The components whose hook may do something, in creation order like components_: each
-  // leaves its list the first time its hook turns out to be the default one.
+  // leaves its list the first time its hook turns out to be the default one, and for a while
+  // when its hook finds it unable to run (inactive, disabled, not started), until Rejoin.
   std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+  // Creation order of the next component; bumped by each rejoin, so a running hook can find
+  // its place again.
+  uint64_t nextHookOrder_ = 0;
+  uint64_t hookRejoins_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startWork_;
   std::vector<Component*> pendingAwake_;
@@ -296,8 +303,9 @@ T& CurrentLocal() {
   static T detached{};
   World* world = World::Current();
   if (!world) return detached;
-  if (!world->FindLocal<T>()) world->Local<T>() = detached;
-  return world->Local<T>();
+  // One lookup on the common path: the screen size alone is read ~100 times a frame.
+  if (const T* found = world->FindLocal<T>()) return *const_cast<T*>(found);
+  return world->Local<T>() = detached;
 }
 
 // While one lives, new components wait with Awake and OnEnable until the outermost scope ends,
