@@ -23,6 +23,7 @@
 #include "content/SoundContent.h"
 #include "content/StageValidator.h"
 #include "content/TuningCheck.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -489,6 +490,8 @@ int main(int argc, char** argv) {
   }
   content::RuntimeOptions runtime;
   runtime.sound = window != nullptr;
+  // A headless run opens no audio device: its sounds keep their lengths but are not rendered.
+  engine::SetSoundsHeard(runtime.sound);
   runtime.nullRender = window == nullptr;
   content::InstallServices(world, runtime);
   if (!options.inputScript.empty()) {

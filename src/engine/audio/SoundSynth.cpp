@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -124,6 +125,14 @@ void Render(const Layer& l, int rate, std::vector<float>& mix) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> soundsHeard{true};
+}  // namespace
+
+void SetSoundsHeard(bool heard) {
+  soundsHeard = heard;
+}
+
 AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std::string& error) {
   error.clear();
   JsonFaults faults;
@@ -145,7 +154,11 @@ AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std
   float end = 0;
   for (const Layer& l : parsed) end = std::max(end, l.start + l.length);
   const int sampleRate = static_cast<int>(rate);
-  std::vector<float> mix(static_cast<size_t>(std::ceil(end * sampleRate)), 0.0f);
+  const size_t samples = static_cast<size_t>(std::ceil(end * sampleRate));
+  if (!soundsHeard)
+    return std::make_shared<AudioClip>(std::move(name), sampleRate,
+                                       std::vector<int16_t>(samples, 0));
+  std::vector<float> mix(samples, 0.0f);
   for (const Layer& l : parsed) Render(l, sampleRate, mix);
   std::vector<int16_t> pcm(mix.size());
   for (size_t i = 0; i < mix.size(); ++i)

@@ -20,6 +20,10 @@ namespace engine {
 
 // Null with `error` set when the recipe is broken.
 AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std::string& error);
+// Where nobody can hear them (a run without an audio device) recipes are still read and
+// checked and each clip keeps its length, so what plays and for how long stays the same, but
+// the samples are left silent instead of rendered. Heard by default; process-wide.
+void SetSoundsHeard(bool heard);
 // Loads the recipe at a resource path (such as "Sounds/Win"). A missing or broken recipe logs an
 // error naming it and gives null.
 AudioClipPtr LoadSoundRecipe(std::string_view resourcePath);

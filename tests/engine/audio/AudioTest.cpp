@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -148,6 +149,28 @@ TEST(SoundSynthTest, BrokenRecipesNameTheFault) {
     EXPECT_FALSE(engine::SynthesizeSound("x", json::parse(text), error)) << text;
     EXPECT_NE(error.find(fault), std::string::npos) << text << " -> " << error;
   }
+}
+
+// A run nobody hears keeps every clip's length (what plays, and for how long) and still
+// refuses broken recipes; only the samples stay silent.
+TEST(SoundSynthTest, UnheardSoundsKeepTheirLengthsAndFaults) {
+  const json recipe = json::parse(R"({"sampleRate": 8000, "layers": [
+      {"wave": "square", "length": 0.1, "freq": 440},
+      {"wave": "noise", "start": 0.2, "length": 0.05}]})");
+  std::string error;
+  const auto heard = engine::SynthesizeSound("x", recipe, error);
+  ASSERT_TRUE(heard) << error;
+  engine::SetSoundsHeard(false);
+  const auto unheard = engine::SynthesizeSound("x", recipe, error);
+  const auto broken = engine::SynthesizeSound("x", json::parse(R"({"layers": []})"), error);
+  engine::SetSoundsHeard(true);
+  ASSERT_TRUE(unheard);
+  EXPECT_EQ(unheard->Samples().size(), heard->Samples().size());
+  EXPECT_EQ(unheard->SampleRate(), heard->SampleRate());
+  EXPECT_TRUE(std::all_of(unheard->Samples().begin(), unheard->Samples().end(),
+                          [](int16_t v) { return v == 0; }));
+  EXPECT_FALSE(broken);
+  EXPECT_NE(error.find("\"layers\""), std::string::npos) << error;
 }
 
 TEST(SoundSynthTest, MissingRecipeLogsItsName) {
