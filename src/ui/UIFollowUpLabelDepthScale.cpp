@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 float UIFollowUpLabelDepthScale::ScaleForDepth(float depth, float referenceDistance,
                                                float minScale) {
@@ -20,6 +21,21 @@ float UIFollowUpLabelDepthScale::AlphaForScale(float scale, float minScale, floa
   return minScaleAlpha + (1.0f - minScaleAlpha) * t;
 }
 
+float UIFollowUpLabelDepthScale::DepthOf(const engine::Camera& camera,
+                                         const engine::Transform& target) {
+  // The depth follows the camera's and the anchor's placement only.
+  const uint64_t cameraVersion = camera.GetTransform().Version();
+  const uint64_t targetVersion = target.Version();
+  const int64_t frame = GetWorld().GetTime().FrameCount();
+  Depth& d = m_Depth;
+  if (d.frame != frame || d.camera != &camera || d.target != &target ||
+      d.cameraVersion != cameraVersion || d.targetVersion != targetVersion) {
+    d = {frame,         &camera,       &target,
+         cameraVersion, targetVersion, camera.WorldToScreenPoint(target.Position()).z};
+  }
+  return d.depth;
+}
+
 void UIFollowUpLabelDepthScale::Apply() {
   const UIFollowUpLabel* label = m_Label.Get();
   if (!label) return;
@@ -27,7 +43,7 @@ void UIFollowUpLabelDepthScale::Apply() {
   const engine::Transform* target = label->Target();
   // Without an anchor the label keeps the look it last had.
   if (!camera || !target) return;
-  const float depth = camera->WorldToScreenPoint(target->Position()).z;
+  const float depth = DepthOf(*camera, *target);
   const float scale = ScaleForDepth(depth, m_ReferenceDistance, m_MinScale);
   engine::Transform& self = label->Owner().GetTransform();
   const engine::Vec3 current = self.LocalScale();

@@ -2,6 +2,8 @@
 // Shrinks (and fades) a follow-up label with its anchor's depth in front of the label's camera,
 // so that labels far down the course stay small and clear of each other while near ones keep
 // their authored size. Runs after the label has followed, once per frame.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,4 +28,17 @@ class UIFollowUpLabelDepthScale : public engine::Behaviour {
   // Sizes the label for its anchor's depth now (the label layout calls it before it measures).
   void Apply();
   void LateUpdate() override { Apply(); }
+
+ private:
+  // The anchor's depth and what it came from, this frame: the layout and this component's own
+  // late step both size the label, mostly with neither the camera nor the anchor moved between.
+  struct Depth {
+    int64_t frame = -1;
+    const engine::Camera* camera = nullptr;
+    const engine::Transform* target = nullptr;
+    uint64_t cameraVersion = 0, targetVersion = 0;
+    float depth = 0.0f;
+  };
+  Depth m_Depth;
+  float DepthOf(const engine::Camera& camera, const engine::Transform& target);
 };
