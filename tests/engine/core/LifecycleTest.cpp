@@ -165,6 +165,36 @@ TEST_F(LifecycleTest, HooksRunInCreationOrderWhateverHooksTheOthersLack) {
   EXPECT_EQ(Take(), (Calls{"a.Update", "p.Update", "late.Update", "z.Update", "p.LateUpdate"}));
 }
 
+// Switched on and off from inside a hook: one switched on later in creation order runs in that
+// same hook, one earlier waits for the next hook, and none runs twice or out of order.
+TEST_F(LifecycleTest, ComponentsSwitchedDuringAHookKeepTheirTurn) {
+  auto* obj = world.CreateObject("o");
+  Probe* p[4];
+  const char* tags[] = {"a", "b", "c", "d"};
+  for (int i = 0; i < 4; ++i) p[i] = obj->AddComponent<Probe>(tags[i]);
+  world.RunFrame(0.01f);
+  // b and d sit out a whole frame, so they have left the lists.
+  p[1]->SetEnabled(false);
+  p[3]->SetEnabled(false);
+  world.RunFrame(0.01f);
+  p[0]->onUpdate = [&] { p[3]->SetEnabled(true); };
+  p[2]->onUpdate = [&] { p[1]->SetEnabled(true); };
+  Take();
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.Update", "d.OnEnable", "c.Update", "b.OnEnable", "d.Update",
+                           "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+  // Off just before the frame and back on within it, before its late turn.
+  p[0]->onUpdate = nullptr;
+  p[1]->SetEnabled(false);
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"b.OnDisable", "a.Update", "c.Update", "b.OnEnable", "d.Update",
+                           "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+  p[2]->onUpdate = nullptr;
+  world.RunFrame(0.01f);
+  EXPECT_EQ(Take(), (Calls{"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate",
+                           "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingAParentStopsChildrenAndReactivationDoesNotRestart) {
   auto* parent = world.CreateObject("p");
   auto* child = world.CreateObject("c", &parent->GetTransform());
