@@ -33,11 +33,13 @@ void BM_DebugMenuOpen(benchmark::State& state) {
     world.RunFrame(1.0f / 60.0f);
   }
   DebugOption* option = world.FindObjectOfType<DebugOption>();
+  // The menu's content is built when it first opens.
+  if (option) option->OpenOrClose();
   if (!option || !option->StageSlider()) {
     state.SkipWithError("no debug menu");
     return;
   }
-  option->OpenOrClose();
+  world.RunFrame(1.0f / 60.0f);
   auto* finger = world.GetService<engine::InputService>()->Scripted();
   const engine::UiRect track =
       option->StageSlider()->Slider()->GetComponent<engine::RectTransform>()->WorldRect();

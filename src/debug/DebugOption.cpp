@@ -28,13 +28,16 @@ void DebugOption::Start() {
   m_HideDebugMenuToggle.Reset(hide);
   if (hide) hide->Owner().SetActive(false);
   menu->EndLayoutGroup();
+}
 
-  if (engine::VerticalLayoutGroup* content = menu->BeginVerticalLayoutGroup())
+void DebugOption::BuildContent(DebugMenu& menu) {
+  m_ContentBuilt = true;
+  if (engine::VerticalLayoutGroup* content = menu.BeginVerticalLayoutGroup())
     m_Content.Reset(&content->Owner());
-  menu->AddButton("Reload scene (Experimental)", [this] { Reload(); });
-  menu->BeginHorizontalLayoutGroup();
+  menu.AddButton("Reload scene (Experimental)", [this] { Reload(); });
+  menu.BeginHorizontalLayoutGroup();
   const GameParam* param = GameParam::Instance();
-  DebugIntSlider* slider = menu->AddIntSlider(
+  DebugIntSlider* slider = menu.AddIntSlider(
       "StageId",
       [] {
         const GameParam* p = GameParam::Instance();
@@ -42,9 +45,9 @@ void DebugOption::Start() {
       },
       [this](int v) { m_tempStageId = v; }, 1, param ? param->StageMax() : 1);
   m_tempStageIdIndexSlider.Reset(slider);
-  menu->AddButton("GO!", [this] { Go(); });
-  menu->EndLayoutGroup();
-  menu->EndLayoutGroup();
+  menu.AddButton("GO!", [this] { Go(); });
+  menu.EndLayoutGroup();
+  menu.EndLayoutGroup();
   if (engine::SceneObject* content = m_Content.Get()) content->SetActive(false);
 }
 
@@ -57,6 +60,8 @@ void DebugOption::SetActives(bool open) {
 void DebugOption::OpenOrClose() {
   DebugMenu* menu = DebugMenu::Instance();
   if (!menu) return;
+  // Built on the first opening: a menu nobody opens costs the race nothing.
+  if (!m_ContentBuilt && !menu->IsOpen()) BuildContent(*menu);
   // The stage list may have grown since the menu was built.
   if (DebugIntSlider* slider = m_tempStageIdIndexSlider.Get()) {
     const GameParam* param = GameParam::Instance();

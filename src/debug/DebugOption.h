@@ -1,13 +1,17 @@
 #pragma once
 // The game's debug menu: a "Debug Menu" button that opens and closes it, a toggle that makes
 // that button invisible (it still answers taps), a scene reload, and a stage chooser that
-// restarts the main scene on the chosen stage. Built from DebugMenu before the first frame.
+// restarts the main scene on the chosen stage. The button row is built from DebugMenu before
+// the first frame, the rest when the menu is first opened.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 
 class DebugIntSlider;
 class DebugToggle;
+namespace Debugs {
+class DebugMenu;
+}
 
 class DebugOption : public engine::Behaviour {
  public:
@@ -19,11 +23,13 @@ class DebugOption : public engine::Behaviour {
   void Go();
 
   int TempStageId() const { return m_tempStageId; }
+  // Both null until the menu is first opened.
   DebugIntSlider* StageSlider() const { return m_tempStageIdIndexSlider.Get(); }
   engine::SceneObject* Content() const { return m_Content.Get(); }
 
  private:
   void SetActives(bool open);
+  void BuildContent(Debugs::DebugMenu& menu);
 
   engine::Ref<engine::SceneObject> m_HideDebugMenuSpace;
   engine::Ref<DebugToggle> m_HideDebugMenuToggle;
@@ -31,4 +37,5 @@ class DebugOption : public engine::Behaviour {
   int m_tempStageId = 1;
   engine::Ref<DebugIntSlider> m_tempStageIdIndexSlider;
   engine::Ref<engine::CanvasGroup> m_MenuButtonGroup;
+  bool m_ContentBuilt = false;
 };

@@ -114,7 +114,9 @@ class DebugMenuTest : public ::testing::Test {
 
 TEST_F(DebugMenuTest, TheStageChooserRestartsTheRaceOnTheChosenStage) {
   EXPECT_FALSE(Menu()->IsOpen());
-  EXPECT_FALSE(option->Content()->ActiveSelf());
+  // Only the button row until the menu is first opened.
+  EXPECT_EQ(option->Content(), nullptr);
+  EXPECT_EQ(ButtonTitled("GO!"), nullptr);
   Tap(Center(ButtonTitled("Debug Menu")->Owner()));
   ASSERT_TRUE(Menu()->IsOpen());
   ASSERT_TRUE(option->Content()->ActiveInHierarchy());
@@ -257,6 +259,10 @@ TEST_F(DebugMenuTemplates, AMissingOrWrongTemplateLeavesItsRowOut) {
     param.m_UIDatas.resize(7);                                // no vertical or grid groups
   });
   world.RunFrames(2);
+  // The rows under the button row are built when the menu first opens.
+  DebugOption* option = world.FindObjectOfType<DebugOption>();
+  ASSERT_NE(option, nullptr);
+  option->OpenOrClose();
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
                             "widget template \"Prefabs/Debug/Missing\" for Toggle does not exist"));
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
