@@ -123,6 +123,24 @@ TEST_F(DepthScaleTest, NearAndFarLabelsSideBySide) {
               0.01f);
 }
 
+// Sized twice in one frame (by the layout, then by itself): a camera or an anchor moved in
+// between counts at once.
+TEST_F(DepthScaleTest, AMoveBetweenTwoSizingsInOneFrameCounts) {
+  anchor->SetPosition({0, 0, 20});  // depth 30
+  UIFollowUpLabel* label = Take(anchor);
+  ASSERT_NE(label, nullptr);
+  world.RunFrame(1.0f / 60);
+  ASSERT_FLOAT_EQ(label->GetTransform().LocalScale().x, 0.5f);
+  auto* depth = label->Owner().GetComponent<UIFollowUpLabelDepthScale>();
+  ASSERT_NE(depth, nullptr);
+  camera->GetTransform().SetPosition({0, 0, 0});  // depth 20
+  depth->Apply();
+  EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 0.75f);
+  anchor->SetPosition({0, 0, 10});  // depth 10
+  depth->Apply();
+  EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 1.0f);
+}
+
 TEST_F(DepthScaleTest, ALostAnchorOrCameraKeepsTheLastLook) {
   anchor->SetPosition({0, 0, 20});  // depth 30
   UIFollowUpLabel* label = Take(anchor);
