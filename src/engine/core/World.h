@@ -257,8 +257,8 @@ class World {
   // leaves its list the first time its hook turns out to be the default one, and for a while
   // when its hook finds it unable to run (inactive, disabled, not started), until Rejoin.
   std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
-  // Creation order of the next component; bumped by each rejoin, so a running hook can find
-  // its place again.
+  // Creation order of the next component, and a count of rejoins: after one, a running hook
+  // finds its place again.
   uint64_t nextHookOrder_ = 0;
   uint64_t hookRejoins_ = 0;
   std::vector<Component*> startQueue_;
