@@ -47,8 +47,9 @@ void CameraRig::AdvanceShake(float dt) {
   // Two unrelated frequencies, so the camera trembles rather than swings; fading to nothing.
   const float fade = 1.0f - shakeElapsed_ / shakeDuration_;
   const float t = shakeElapsed_;
-  shakeOffset_ =
-      shakeAmplitude_ * fade * fade * Vec2(std::sin(t * 97.0f), 0.7f * std::sin(t * 131.0f + 1.3f));
+  // Weighted 0.8 / 0.6 so that the offset never passes the amplitude.
+  shakeOffset_ = shakeAmplitude_ * fade * fade *
+                 Vec2(0.8f * std::sin(t * 97.0f), 0.6f * std::sin(t * 131.0f + 1.3f));
 }
 
 void CameraRig::Settle() {
