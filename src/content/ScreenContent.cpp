@@ -364,6 +364,8 @@ void BuildGainPopups(engine::World& world, engine::SceneObject& managers, engine
   pops->m_Root = canvas->Rect();
   pops->m_SideOffset = 56;
   pops->m_StartHeight = 30;
+  // Far enough that a pop started while the last one rises does not cover it.
+  pops->m_Rise = 90;
   // The player's light colour, outlined dark so it reads over the floor and the sky alike.
   const auto colors = StageSettings::BridgePasserData::Shipped();
   const engine::Rgba32 light =
