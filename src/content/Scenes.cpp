@@ -168,6 +168,7 @@ void BuildMainStage(engine::World& world) {
   layout->m_Manager = labels;
   // Below the race screen's stage and progress row.
   layout->m_TopInset = 60;
+  BuildGainPopups(world, *managers, *camera);
 
   // The course and the flow.
   Stage* stage = AddStage(*world.CreateObject("Stage"));

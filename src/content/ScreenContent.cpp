@@ -28,6 +28,7 @@
 #include "ui/UICanvasGroupAlphaChanger.h"
 #include "ui/UIFollowUpLabel.h"
 #include "ui/UIFollowUpLabelDepthScale.h"
+#include "ui/UIGainPopups.h"
 #include "ui/UIGame.h"
 #include "ui/UIGraphicColorChanger.h"
 #include "ui/UIResult.h"
@@ -352,6 +353,33 @@ Screens BuildScreens(engine::World& world, engine::Transform& camera) {
   result->m_UiLose = BuildLose(world, root, *hud);
   screens.result = result;
   return screens;
+}
+
+void BuildGainPopups(engine::World& world, engine::SceneObject& managers, engine::Camera& camera) {
+  // A few at once is the most a burst of pickups shows; more would only stack.
+  constexpr int kPops = 6;
+  engine::Canvas* canvas = widgets::MakeCanvas(world, "GainPopCanvas", 6);
+  auto* pops = managers.AddComponent<UIGainPopups>();
+  pops->m_Camera = &camera;
+  pops->m_Root = canvas->Rect();
+  pops->m_SideOffset = 56;
+  pops->m_StartHeight = 30;
+  // Far enough that a pop started while the last one rises does not cover it.
+  pops->m_Rise = 90;
+  // The player's light colour, outlined dark so it reads over the floor and the sky alike.
+  const auto colors = StageSettings::BridgePasserData::Shipped();
+  const engine::Rgba32 light =
+      colors ? colors->GetBridgePasserAccentColor(GameDefine::BridgePasser::Player)
+             : engine::Rgba32{255, 255, 255, 255};
+  pops->m_Color = light.a > 0 ? light.ToColorF() : engine::ColorF{1, 1, 1, 1};
+  for (int i = 0; i < kPops; ++i) {
+    RectTransform* rect = widgets::MakeRect(world, "Pop", canvas->Rect(), {0, 0}, {120, 60});
+    auto* group = rect->Owner().AddComponent<engine::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    engine::RichTextLabel* text = widgets::AddText(*rect, "", 44, pops->m_Color, 0.35f);
+    text->SetOutlineColor(widgets::Rgb(16, 34, 90));
+    pops->m_Pops.push_back({text, group});
+  }
 }
 
 void RegisterUiTemplates() {

@@ -1,6 +1,8 @@
 #pragma once
 // The title, in-race, win and lose screens of the main scene, and the level-label template.
 namespace engine {
+class Camera;
+class SceneObject;
 class Transform;
 class World;
 }  // namespace engine
@@ -20,6 +22,10 @@ struct Screens {
 
 // `camera` carries the win screen's celebration emitters, in front of the lens.
 Screens BuildScreens(engine::World& world, engine::Transform& camera);
+
+// The "+N" pops of the player's pickups (UIGainPopups on `managers`), on a canvas of their own
+// over the level labels.
+void BuildGainPopups(engine::World& world, engine::SceneObject& managers, engine::Camera& camera);
 
 inline constexpr const char* kLevelLabelTemplate = "Prefabs/UI/LevelLabel";
 void RegisterUiTemplates();

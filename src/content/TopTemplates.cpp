@@ -18,6 +18,7 @@
 #include "engine/render/ShadowCaster.h"
 #include "feedback/EffectParam.h"
 #include "motion/ObjectTilt.h"
+#include "motion/ScalePunch.h"
 #include "motion/SimpleAnim.h"
 #include "records/GhostTop.h"
 #include "settings/BridgePasserData.h"
@@ -96,6 +97,7 @@ struct TopParts {
   SpinningTop::SpinningTopFightArea* fightArea = nullptr;
   ObjectTilt* tilt = nullptr;
   SimpleAnim* levelUpAnim = nullptr;
+  ScalePunch* growthPunch = nullptr;
   engine::Transform* labelPoint = nullptr;
   std::vector<engine::Transform*> effectAnchors;
 };
@@ -239,6 +241,8 @@ TopParts BuildTop(engine::World& world, const char* name, const TopTuning& t,
   p.tilt = tiltObject->AddComponent<ObjectTilt>();
   p.tilt->m_TiltAngle = t.TiltAngle;
   p.tilt->m_TiltTime = t.TiltTime;
+  // Scale only, beside the lean's rotation; the ghost records the growth scale above it.
+  p.growthPunch = tiltObject->AddComponent<ScalePunch>();
 
   BuildLooks(*scale, *tiltObject, p, name, t, color, accent);
   p.labelPoint = &parts::Child(*scale, "LabelPoint", {0, t.LabelHeight, 0})->GetTransform();
@@ -287,6 +291,7 @@ void Wire(Top& top, const TopParts& p, BridgePasser passer) {
   top.m_EffectInstancePosList = p.effectAnchors;
   top.m_ObjectTilt = p.tilt;
   top.m_LevelUpAnim = p.levelUpAnim;
+  top.m_GrowthPunch = p.growthPunch;
   // Drawn between physics states; the body's pose itself is left to the physics.
   p.root->AddComponent<engine::InterpolatedBody>()->AttachRenderers();
 }

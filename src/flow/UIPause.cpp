@@ -7,6 +7,8 @@
 #include "feedback/PlayerSettings.h"
 #include "flow/GamePause.h"
 #include "ui/Texts.h"
+#include "ui/UIFollowUpLabelManager.h"
+#include "ui/UIGainPopups.h"
 
 bool UIPause::IsScreenShown() const {
   const engine::SceneObject* screen = m_Screen.Get();
@@ -18,7 +20,13 @@ bool UIPause::IsPauseButtonShown() const {
 }
 
 void UIPause::ShowPauseScreen(bool show) {
+  const bool changes = IsScreenShown() != show;
   if (engine::SceneObject* screen = m_Screen.Get()) screen->SetActive(show);
+  // The dim is see-through: bright labels and pops would read through it over the buttons.
+  if (changes) {
+    if (auto* labels = UIFollowUpLabelManager::Instance()) labels->SetLabelsShown(!show);
+    if (auto* pops = UIGainPopups::Instance()) pops->SetShown(!show);
+  }
   if (show) RefreshSwitches();
 }
 

@@ -6,6 +6,7 @@
 #include "course/StageSectionGoal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/InterpolatedBody.h"
 #include "engine/text/RichTextLabel.h"
 #include "feedback/PlayerSettings.h"
 #include "flow/GameManager.h"
@@ -137,7 +138,9 @@ void RaceRecordKeeper::Update() {
     GhostTop* ghost = m_Ghost.Get();
     const UIRaceHud* hud = m_Hud.Get();
     if (!shown || !ghost) return;
-    ghost->Place(ghost_->At(hud ? hud->RaceTime() : 0.0f));
+    // A hit-stop holds the whole picture, the ghost with it.
+    if (!engine::InterpolatedBody::DrawnPosesHeld(GetWorld()))
+      ghost->Place(ghost_->At(hud ? hud->RaceTime() : 0.0f));
     if (labelLevel_ && labelLevel_->level != ghost->Level()) {
       labelLevel_->level = ghost->Level();
       if (UIFollowUpLabel* label = ghostLabel_.Get()) label->UpdateValue();

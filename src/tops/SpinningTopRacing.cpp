@@ -6,15 +6,19 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/InterpolatedBody.h"
 #include "feedback/AudioManagment/AudioManager.h"
 #include "feedback/EffectManagment/EffectManager.h"
+#include "feedback/ImpactFeel.h"
 #include "motion/ObjectTilt.h"
+#include "motion/ScalePunch.h"
 #include "motion/SimpleAnim.h"
 #include "tops/KnockBackData.h"
 #include "tops/SpinningTopFightArea.h"
 #include "tops/SpinningTopScaler.h"
 #include "ui/Texts.h"
 #include "ui/UIFollowUpLabelManager.h"
+#include "ui/UIGainPopups.h"
 
 namespace SpinningTop {
 
@@ -29,6 +33,9 @@ constexpr float kTopLevelFontSize = 50;
 constexpr float kOutlineWidth = 0.3f;
 // Scattered common materials land within this distance of the collision, on x and on z.
 constexpr float kScatterRange = 3;
+// How much a pickup that does not change the size swells the model for a moment.
+constexpr float kPickupSwell = 0.1f;
+constexpr float kGrowSwell = 0.22f;
 
 constexpr size_t Anchor(EffectParam::EffectType type) {
   return static_cast<size_t>(type);
@@ -189,6 +196,9 @@ void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
   Vec3 c(0);
   engine::Transform* collideAnchor =
       EffectAnchor(Anchor(EffectParam::EffectType::SpinningTopCollide));
+  const float before = SizeNow();
+  if (m_Role.feelsFeedback)
+    ImpactFeel::Play(own < theirs ? ImpactFeel::kFightLost : ImpactFeel::kFight);
   if (own == theirs) {
     BlowOff(o->GetTransform(), row->Power, c);
     if (m_Role.playsEqualFightFeedback) PlayCollideFeedback(c, collideAnchor);
@@ -206,6 +216,7 @@ void SpinningTopRacing::OnFight(SpinningTopFightArea& other) {
     PlayCollideFeedback(c, collideAnchor);
   }
   if (m_ObjectTilt) m_ObjectTilt->ReturnTilt();
+  PunchGrowth(before, 0.0f);
   m_State->ChangeState(m_Role.fightState);
 }
 
@@ -239,6 +250,29 @@ void SpinningTopRacing::OnGrowthLevelUp() {
   Vibrate(Vibrator::VibrateType::Short);
 }
 
+float SpinningTopRacing::SizeNow() const {
+  return m_Scaler ? m_Scaler->SizeMagnification() : 1.0f;
+}
+
+void SpinningTopRacing::PunchGrowth(float before, float bump) {
+  ScalePunch* punch = m_GrowthPunch.Get();
+  const float after = SizeNow();
+  if (!punch || !(after > 0) || !(before > 0)) return;
+  // Growing swells past the new size before settling, so a level-up reads at a glance.
+  if (before < after)
+    punch->Punch(before / after, kGrowSwell);
+  else if (before > after)
+    punch->Punch(before / after, 0.0f);
+  else if (bump > 0)
+    punch->Punch(1.0f, bump);
+}
+
+void SpinningTopRacing::PopGain(int amount) const {
+  if (!m_Role.feelsFeedback) return;
+  if (UIGainPopups* pops = UIGainPopups::Instance())
+    pops->Show(engine::InterpolatedBody::DrawnPositionOf(GetTransform()), amount);
+}
+
 void SpinningTopRacing::Vibrate(Vibrator::VibrateType type) const {
   if (m_Role.feelsFeedback) Vibrator::PlayVibrate(type);
 }
@@ -257,7 +291,10 @@ bool SpinningTopRacing::IsStageMaterialAvailable(IAcquirableMaterial& stageMater
 }
 
 void SpinningTopRacing::OnStageMaterialAcquisition(IAcquirableMaterial& stageMaterial) {
+  const float before = SizeNow();
   GrowthGain(stageMaterial.Value(), m_Scaler);
+  PunchGrowth(before, kPickupSwell);
+  PopGain(stageMaterial.Value());
 }
 
 bool SpinningTopRacing::IsStageCommonMaterialAvailable(IAcquirableCommonMaterial&) {
@@ -266,7 +303,10 @@ bool SpinningTopRacing::IsStageCommonMaterialAvailable(IAcquirableCommonMaterial
 
 void SpinningTopRacing::OnStageCommonMaterialAcquisition(
     IAcquirableCommonMaterial& stageCommonMaterial) {
+  const float before = SizeNow();
   GrowthGain(stageCommonMaterial.Value(), m_Scaler);
+  PunchGrowth(before, kPickupSwell);
+  PopGain(stageCommonMaterial.Value());
 }
 
 bool SpinningTopRacing::IsStageWallBreakAvailable(IBreakableObstacle& wall) {
@@ -279,8 +319,11 @@ bool SpinningTopRacing::IsStageWallBreakAvailable(IBreakableObstacle& wall) {
 
 void SpinningTopRacing::OnStageWallBreakAcquisition(IBreakableObstacle& wall) {
   Vibrate(Vibrator::VibrateType::Medium);
+  if (m_Role.feelsFeedback) ImpactFeel::Play(ImpactFeel::kSmash);
+  const float before = SizeNow();
   GrowthSpend(wall.DestructibleStep(), m_Scaler,
               [&wall, this](int cost) { wall.MaterialRePopInSection(BridgePasser(), cost); });
+  PunchGrowth(before, 0.0f);
 }
 
 bool SpinningTopRacing::IsStageEnemyBreakAvailable(IBreakableObstacle& enemy) {
@@ -300,8 +343,11 @@ bool SpinningTopRacing::IsStageEnemyBreakAvailable(IBreakableObstacle& enemy) {
 
 void SpinningTopRacing::OnStageEnemyBreakAcquisition(IBreakableObstacle& enemy) {
   Vibrate(Vibrator::VibrateType::Medium);
+  if (m_Role.feelsFeedback) ImpactFeel::Play(ImpactFeel::kSmash);
+  const float before = SizeNow();
   GrowthSpend(enemy.DestructibleStep(), m_Scaler,
               [&enemy, this](int cost) { enemy.MaterialRePopInSection(BridgePasser(), cost); });
+  PunchGrowth(before, 0.0f);
 }
 
 }  // namespace SpinningTop

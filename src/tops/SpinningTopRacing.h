@@ -27,6 +27,7 @@ namespace engine {
 class Transform;
 }
 class ObjectTilt;
+class ScalePunch;
 class SimpleAnim;
 
 namespace SpinningTop {
@@ -100,6 +101,9 @@ class SpinningTopRacing : public SpinningTopBase,
   ObjectTilt* m_ObjectTilt = nullptr;
   // A look only: played from its default clip on every level-up.
   engine::Ref<SimpleAnim> m_LevelUpAnim;
+  // A look only: the model springs from its old size into a new one, and swells a little at
+  // each pickup.
+  engine::Ref<ScalePunch> m_GrowthPunch;
 
   int CurrentStep() const override { return m_CurrentStep; }
   UIFollowUpLabel* UiLevelLabel() const { return m_UiLevelLabel.Get(); }
@@ -147,6 +151,11 @@ class SpinningTopRacing : public SpinningTopBase,
  private:
   void TakeLevelLabel();
   void Vibrate(Vibrator::VibrateType type) const;
+  float SizeNow() const;
+  // After a change of the growth state that started at size `before`.
+  void PunchGrowth(float before, float bump);
+  // The player's own top: the gained amount pops up over it.
+  void PopGain(int amount) const;
   // After a lost fight: the lost stock again in every section, and common materials around `c`.
   void ScatterLostMaterials(const engine::Vec3& c);
 

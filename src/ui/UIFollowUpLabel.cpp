@@ -90,6 +90,34 @@ void UIFollowUpLabel::SetCaption(std::string_view caption) {
   text->Owner().SetActive(!caption.empty());
 }
 
+namespace {
+// Label units between the texts and the arrow.
+constexpr float kArrowGap = 6.0f;
+
+float ArrowRadius(const engine::RichTextLabel& arrow) {
+  const engine::Vec2 size = arrow.Geometry().size;
+  return 0.5f * std::max(size.x, size.y);
+}
+}  // namespace
+
+float UIFollowUpLabel::TextReach(const engine::Vec2& direction) const {
+  const engine::Mat4 toLabel = glm::inverse(GetTransform().LocalToWorld());
+  float reach = 0.0f;
+  const auto add = [&](const engine::RichTextLabel* text) {
+    if (!text || text->Text().empty() || !text->Owner().ActiveInHierarchy()) return;
+    const engine::Vec2 half = text->Geometry().size * 0.5f;
+    const engine::Mat4 m = toLabel * text->GetTransform().LocalToWorld();
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sy : {-1.0f, 1.0f}) {
+        const engine::Vec2 p(m * engine::Vec4(sx * half.x, sy * half.y, 0.0f, 1.0f));
+        reach = std::max(reach, glm::dot(p, direction));
+      }
+  };
+  for (const auto& text : m_TextList) add(text.Get());
+  add(m_CaptionText.Get());
+  return reach;
+}
+
 void UIFollowUpLabel::SetEdgePin(const engine::Vec2& point, const engine::Vec2& direction) {
   m_EdgePin = point;
   engine::RichTextLabel* arrow = m_ArrowText.Get();
@@ -97,9 +125,11 @@ void UIFollowUpLabel::SetEdgePin(const engine::Vec2& point, const engine::Vec2& 
   arrow->Owner().SetActive(true);
   const float length = glm::length(direction);
   const engine::Vec2 d = length > 0.0f ? direction / length : engine::Vec2(0.0f, -1.0f);
-  // Beside the texts on the anchor's side, pointing at it.
+  // Beside the texts on the anchor's side, pointing at it, and never on them: a long word
+  // reaches further than the authored distance.
+  const float distance = std::max(m_ArrowDistance, TextReach(d) + ArrowRadius(*arrow) + kArrowGap);
   engine::Transform& t = arrow->GetTransform();
-  t.SetLocalPosition({d.x * m_ArrowDistance, d.y * m_ArrowDistance, 0.0f});
+  t.SetLocalPosition({d.x * distance, d.y * distance, 0.0f});
   t.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(-d.x, d.y) / engine::kDeg2Rad});
 }
 

@@ -72,7 +72,8 @@ class UIFollowUpLabel : public engine::Behaviour {
   // Optional: an arrow (pointing up when unrotated) shown while the label is pinned to the
   // screen's edge, pointing toward its anchor off screen.
   engine::Ref<engine::RichTextLabel> m_ArrowText;
-  // Screen pixels from the label's centre to the arrow.
+  // Least distance from the label's centre to the arrow, in label units; further when the
+  // texts reach further toward the anchor.
   float m_ArrowDistance = 56.0f;
 
   // Sets up a label just obtained from the manager and snaps it onto its target; the caller
@@ -100,6 +101,9 @@ class UIFollowUpLabel : public engine::Behaviour {
   void SetEdgePin(const engine::Vec2& point, const engine::Vec2& direction);
   void ClearEdgePin();
   bool IsPinnedToEdge() const { return m_EdgePin.has_value(); }
+  // How far the shown texts reach from the label's centre along the unit `direction`, in label
+  // units.
+  float TextReach(const engine::Vec2& direction) const;
 
   bool IsFollowUpActive() const { return isFollowUpActive_; }
   void SetIsFollowUpActive(bool active) { isFollowUpActive_ = active; }

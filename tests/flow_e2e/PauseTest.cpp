@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "course/Stage.h"
 #include "engine/audio/AudioService.h"
@@ -16,6 +17,8 @@
 #include "tops/SpinningTopCom.h"
 #include "tops/SpinningTopPlayer.h"
 #include "ui/UIFollowUpLabel.h"
+#include "ui/UIFollowUpLabelManager.h"
+#include "ui/UIGainPopups.h"
 
 namespace {
 using namespace race_test;
@@ -86,8 +89,17 @@ TEST_F(PauseTest, ThePauseButtonFreezesTheRaceUntilResumed) {
   ASSERT_NE(label, nullptr);
   const engine::Vec3 at = label->GetTransform().Position();
   EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << at.x << ", " << at.y;
+  // The dim is see-through, so the bright level labels and pickup pops are not drawn under it.
+  const auto overlaysShown = [&] {
+    const auto* labels = UIFollowUpLabelManager::InstanceIn(game->world);
+    const auto* pops = UIGainPopups::InstanceIn(game->world);
+    return std::pair(labels->m_target.Get()->Owner().ActiveInHierarchy(),
+                     pops->m_Root.Get()->Owner().ActiveInHierarchy());
+  };
+  EXPECT_EQ(overlaysShown(), std::pair(false, false));
 
   Tap(kResume);
+  EXPECT_EQ(overlaysShown(), std::pair(true, true));
   EXPECT_FALSE(Pause()->IsPaused());
   EXPECT_FALSE(ui->IsScreenShown());
   EXPECT_FLOAT_EQ(game->world.GetTime().TimeScale(), 1);

@@ -13,6 +13,7 @@
 #include "motion/ObjectRot.h"
 #include "motion/ObjectTilt.h"
 #include "motion/RepetitiveAffectedObjectTransform.h"
+#include "motion/ScalePunch.h"
 #include "motion/Scaler.h"
 
 namespace {
@@ -297,6 +298,46 @@ TEST_F(MotionTest, ScalerGrowsFromRestAndSetScaleHolds) {
   ExpectVec(s->GetTransform().LocalScale(), Vec3(1));
   s->ResetScale();
   ExpectVec(s->GetTransform().LocalScale(), Vec3(3));
+}
+
+TEST(ScalePunchCurve, StartsWhereAskedAndEndsExactlyAtRest) {
+  struct Case {
+    float from, bump, elapsed, time, expected;
+  } cases[] = {
+      {0.9f, 0.2f, 0.0f, 0.35f, 0.9f},  // the old size first
+      {0.9f, 0.2f, 0.35f, 0.35f, 1.0f},
+      {1.1f, 0.0f, 0.5f, 0.35f, 1.0f},  // past the end
+      {0.5f, 0.3f, 0.1f, 0.0f, 1.0f},   // no time: no punch
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(ScalePunch::Magnification(c.from, c.bump, c.elapsed, c.time), c.expected, 1e-5f)
+        << c.from << " " << c.bump << " at " << c.elapsed << " of " << c.time;
+}
+
+TEST_F(MotionTest, AScalePunchSwellsSettlesAndNeverJumpsWhenPunchedAgain) {
+  auto* punch = Make<ScalePunch>([](engine::SceneObject& o, ScalePunch& p) {
+    o.GetTransform().SetLocalScale(Vec3(2));
+    p.m_Time = 0.4f;
+  });
+  world.RunFrame(1 / 60.f);
+  const auto scale = [&] { return punch->GetTransform().LocalScale().x; };
+  // Growing from 0.9 of the new size with a swell: it passes the new size, then settles.
+  punch->Punch(0.9f, 0.2f);
+  float largest = 0, last = 2 * 0.9f;
+  for (int i = 0; i < 12; ++i) {
+    world.RunFrame(1 / 60.f);
+    EXPECT_LT(std::abs(scale() - last), 0.2f) << "frame " << i;
+    last = scale();
+    largest = std::max(largest, last);
+  }
+  EXPECT_GT(largest, 2.1f);
+  // Again mid-way: it goes on from the size it has, not from the rest.
+  punch->Punch(1.0f, 0.1f);
+  world.RunFrame(1 / 60.f);
+  EXPECT_LT(std::abs(scale() - last), 0.2f);
+  world.RunSeconds(0.5f);
+  EXPECT_FALSE(punch->IsPlaying());
+  ExpectVec(punch->GetTransform().LocalScale(), Vec3(2));
 }
 
 }  // namespace

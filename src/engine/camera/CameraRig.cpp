@@ -1,6 +1,7 @@
 #include "engine/camera/CameraRig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
@@ -21,8 +22,34 @@ VirtualCamera* CameraRig::ChooseLive() const {
 }
 
 void CameraRig::Apply(const Vec3& p, const Quat& q, float fov) {
-  GetTransform().SetPositionAndRotation(p, q);
+  const Vec3 shaken = p + q * Vec3(shakeOffset_.x, shakeOffset_.y, 0.0f);
+  GetTransform().SetPositionAndRotation(shaken, q);
   if (auto* cam = GetComponent<Camera>()) cam->SetFieldOfView(fov);
+}
+
+void CameraRig::Shake(float amplitude, float duration) {
+  if (!(amplitude > 0) || !(duration > 0)) return;
+  const float left = shakeDuration_ > 0 ? 1.0f - shakeElapsed_ / shakeDuration_ : 0.0f;
+  if (left > 0 && amplitude < shakeAmplitude_ * left) return;
+  shakeAmplitude_ = amplitude;
+  shakeDuration_ = duration;
+  shakeElapsed_ = 0;
+}
+
+void CameraRig::AdvanceShake(float dt) {
+  shakeOffset_ = Vec2(0.0f);
+  if (!(shakeDuration_ > 0)) return;
+  shakeElapsed_ += dt;
+  if (shakeElapsed_ >= shakeDuration_) {
+    shakeDuration_ = 0;
+    return;
+  }
+  // Two unrelated frequencies, so the camera trembles rather than swings; fading to nothing.
+  const float fade = 1.0f - shakeElapsed_ / shakeDuration_;
+  const float t = shakeElapsed_;
+  // Weighted 0.8 / 0.6 so that the offset never passes the amplitude.
+  shakeOffset_ = shakeAmplitude_ * fade * fade *
+                 Vec2(0.8f * std::sin(t * 97.0f), 0.6f * std::sin(t * 131.0f + 1.3f));
 }
 
 void CameraRig::Settle() {
@@ -35,6 +62,7 @@ void CameraRig::Settle() {
 
 void CameraRig::LateUpdate() {
   const float dt = GetWorld().GetTime().DeltaTime();
+  AdvanceShake(dt);
   VirtualCamera* next = ChooseLive();
   if (next != live_.Get()) {
     const bool hadLive = static_cast<bool>(live_);

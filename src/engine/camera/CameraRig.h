@@ -32,11 +32,20 @@ class CameraRig : public Behaviour {
   // as a new follow target, that must not show one frame from the old place.
   void Settle();
 
+  // A brief shake on top of the framing: up to `amplitude` world units across the view, fading
+  // out over `duration` seconds of game time (so it stands still while the game is paused). A
+  // weaker shake asked for during a stronger one is dropped. The pattern is fixed: no random
+  // numbers are drawn, so the race's random stream is untouched.
+  void Shake(float amplitude, float duration);
+  // The shake's offset of the camera this frame, in its own right/up axes.
+  Vec2 ShakeOffset() const { return shakeOffset_; }
+
   void LateUpdate() override;
 
  private:
   VirtualCamera* ChooseLive() const;
   void Apply(const Vec3& p, const Quat& q, float fov);
+  void AdvanceShake(float dt);
 
   CameraBlend defaultBlend_;
   Ref<VirtualCamera> live_;
@@ -46,6 +55,10 @@ class CameraRig : public Behaviour {
   Vec3 fromPosition_{0};
   Quat fromRotation_{1, 0, 0, 0};
   float fromFov_ = 60;
+  float shakeAmplitude_ = 0;
+  float shakeDuration_ = 0;
+  float shakeElapsed_ = 0;
+  Vec2 shakeOffset_{0};
 };
 
 }  // namespace engine

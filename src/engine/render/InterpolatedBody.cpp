@@ -11,6 +11,42 @@
 
 namespace engine {
 
+namespace {
+struct DrawHold {
+  int64_t lastFrame = -1;  // the last frame drawn held
+  uint32_t serial = 0;
+};
+
+const DrawHold* ActiveHold(const World& world) {
+  const DrawHold* hold = world.FindLocal<DrawHold>();
+  return hold && world.GetTime().FrameCount() <= hold->lastFrame ? hold : nullptr;
+}
+}  // namespace
+
+void InterpolatedBody::HoldDrawnPoses(World& world, int frames) {
+  if (frames <= 0) return;
+  DrawHold& hold = world.Local<DrawHold>();
+  const int64_t now = world.GetTime().FrameCount();
+  // A new hold (not one lengthened) takes fresh poses.
+  if (now > hold.lastFrame) ++hold.serial;
+  hold.lastFrame = std::max(hold.lastFrame, now + frames);
+}
+
+bool InterpolatedBody::DrawnPosesHeld(const World& world) {
+  return ActiveHold(world) != nullptr;
+}
+
+bool InterpolatedBody::Held() const {
+  const DrawHold* hold = ActiveHold(GetWorld());
+  if (!hold) return false;
+  if (heldSerial_ != hold->serial) {
+    heldPosition_ = BlendedPosition();
+    heldRotation_ = BlendedRotation();
+    heldSerial_ = hold->serial;
+  }
+  return true;
+}
+
 Vec3 InterpolatedBody::Blend(const Vec3& before, const Vec3& now, float fraction, float maxStep) {
   if (!(glm::length(now - before) <= maxStep)) return now;
   return glm::mix(before, now, std::clamp(fraction, 0.0f, 1.0f));
@@ -38,14 +74,22 @@ void InterpolatedBody::FixedUpdate() {
 }
 
 Vec3 InterpolatedBody::DrawnPosition() const {
-  const Vec3 now = GetTransform().Position();
-  if (!Live()) return now;
-  return Blend(before_, now, GetWorld().GetTime().FixedStepFraction(), m_MaxStep);
+  if (!Live()) return GetTransform().Position();
+  return Held() ? heldPosition_ : BlendedPosition();
 }
 
 Quat InterpolatedBody::DrawnRotation() const {
+  if (!Live()) return GetTransform().Rotation();
+  return Held() ? heldRotation_ : BlendedRotation();
+}
+
+Vec3 InterpolatedBody::BlendedPosition() const {
+  const Vec3 now = GetTransform().Position();
+  return Blend(before_, now, GetWorld().GetTime().FixedStepFraction(), m_MaxStep);
+}
+
+Quat InterpolatedBody::BlendedRotation() const {
   const Quat now = GetTransform().Rotation();
-  if (!Live()) return now;
   // A teleport snaps the rotation along with the position.
   if (!(glm::length(GetTransform().Position() - before_) <= m_MaxStep)) return now;
   return Blend(beforeRotation_, now, GetWorld().GetTime().FixedStepFraction());

@@ -6,10 +6,14 @@
 //
 // Put it on the object whose Transform the physics body moves; call AttachRenderers once the
 // object's meshes exist.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
+
+class World;
 
 class InterpolatedBody : public Behaviour {
  public:
@@ -26,6 +30,11 @@ class InterpolatedBody : public Behaviour {
   // Where `t` is drawn: its body's drawn position when it carries one, else its position.
   static Vec3 DrawnPositionOf(const Transform& t);
 
+  // A hit-stop: every body of `world` is drawn where it is drawn now for this frame and the next
+  // `frames` frames, while the simulation runs on. A hold asked for during one lengthens it.
+  static void HoldDrawnPoses(World& world, int frames);
+  static bool DrawnPosesHeld(const World& world);
+
   // Pure helpers.
   static Vec3 Blend(const Vec3& before, const Vec3& now, float fraction, float maxStep);
   static Quat Blend(const Quat& before, const Quat& now, float fraction);
@@ -38,10 +47,18 @@ class InterpolatedBody : public Behaviour {
 
  private:
   bool Live() const;
+  Vec3 BlendedPosition() const;
+  Quat BlendedRotation() const;
+  // True while a hold is on; takes the pose to hold on its first call in a hold.
+  bool Held() const;
 
   Vec3 before_{0};
   Quat beforeRotation_{1, 0, 0, 0};
   bool hasBefore_ = false;
+  // The pose of the hold numbered heldSerial_ (0: none yet).
+  mutable uint32_t heldSerial_ = 0;
+  mutable Vec3 heldPosition_{0};
+  mutable Quat heldRotation_{1, 0, 0, 0};
 };
 
 }  // namespace engine

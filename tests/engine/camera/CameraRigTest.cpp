@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
@@ -77,6 +80,42 @@ TEST_F(RigFixture, FollowIsDampedButANewTargetSnaps) {
   side->SetFollow(&other);
   world.RunFrame(1 / 60.f);
   EXPECT_NEAR(rig->GetTransform().Position().z, 50, 1e-3);
+}
+
+TEST_F(RigFixture, AShakeTremblesAcrossTheViewAndFadesWithGameTime) {
+  MakeVcam("Back", {0, 2, -8});
+  world.RunFrame(1 / 60.f);
+  const Vec3 rest = rig->GetTransform().Position();
+  const Quat look = rig->GetTransform().Rotation();
+  const uint64_t randomBefore = RandomStream(world.GetRandom()).Next();
+
+  rig->Shake(0.2f, 0.3f);
+  // A weaker shake does not cut a stronger one short.
+  rig->Shake(0.05f, 1.0f);
+  float widest = 0;
+  for (int i = 0; i < 12; ++i) {
+    world.RunFrame(1 / 60.f);
+    const Vec3 off = rig->GetTransform().Position() - rest;
+    // Across the view only: the framing's distance and aim stay.
+    EXPECT_NEAR(glm::dot(off, look * Vec3(0, 0, 1)), 0.0f, 1e-4f);
+    EXPECT_LE(glm::length(off), 0.2f + 1e-4f);
+    EXPECT_EQ(rig->GetTransform().Rotation(), look);
+    widest = std::max(widest, glm::length(off));
+  }
+  EXPECT_GT(widest, 0.05f);
+
+  // Paused, it stands where it is.
+  world.GetTime().SetTimeScale(0);
+  const Vec3 paused = rig->GetTransform().Position();
+  world.RunFrame(1 / 60.f);
+  EXPECT_EQ(rig->GetTransform().Position(), paused);
+  world.GetTime().SetTimeScale(1);
+
+  world.RunSeconds(0.3f);
+  EXPECT_EQ(rig->ShakeOffset(), Vec2(0.0f));
+  EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), rest), 0.0f, 1e-5f);
+  // No number drawn from the race's random stream.
+  EXPECT_EQ(RandomStream(world.GetRandom()).Next(), randomBefore);
 }
 
 }  // namespace

@@ -105,4 +105,29 @@ TEST(InterpolatedBodyBlend, BlendsWithinAStepAndSnapsBeyond) {
   EXPECT_EQ(InterpolatedBody::Blend(Vec3(0), Vec3(5, 0, 0), 0.25f, 2), Vec3(5, 0, 0));
 }
 
+TEST_F(InterpolatedBodyTest, AHoldDrawsOneFrameWhileTheSimulationRunsOn) {
+  for (int i = 0; i < 5; ++i) Frame();
+  InterpolatedBody::HoldDrawnPoses(world, 3);
+  Frame();
+  const Vec3 held = body->DrawnPosition();
+  const float realAtHold = object->GetTransform().Position().x;
+  for (int i = 0; i < 2; ++i) {
+    // A second hit during the hold lengthens it but keeps the picture.
+    if (i == 1) InterpolatedBody::HoldDrawnPoses(world, 1);
+    Frame();
+    EXPECT_TRUE(InterpolatedBody::DrawnPosesHeld(world));
+    EXPECT_EQ(body->DrawnPosition(), held) << "held frame " << i;
+    EXPECT_NEAR(Vec3(mesh->ModelMatrix()[3]).x, held.x, 1e-4f);
+  }
+  EXPECT_GT(object->GetTransform().Position().x, realAtHold);
+  Frame();
+  EXPECT_FALSE(InterpolatedBody::DrawnPosesHeld(world));
+  // Back on the simulation at once: at most one step behind it.
+  const float real = object->GetTransform().Position().x;
+  EXPECT_GT(body->DrawnPosition().x, held.x);
+  EXPECT_GE(body->DrawnPosition().x, real - 0.2f - 1e-5f);
+  // 9 frames of 1/60 s hold 7 steps of 0.02 s: the mover's own count, untouched by the hold.
+  EXPECT_NEAR(real, 7 * 0.2f, 1e-4f);
+}
+
 }  // namespace
