@@ -444,12 +444,6 @@ int main(int argc, char** argv) {
       return kUsage;
     }
   }
-  // The font and the texts' glyphs are slow to make: worker threads make them while the window
-  // opens and the first scene is built.
-  if (!options.headless) {
-    content::PrepareGlyphs();
-    content::PrepareSounds();
-  }
   std::string dataDir =
       options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
   if (dataDir.empty()) {
@@ -469,6 +463,11 @@ int main(int argc, char** argv) {
   }
   engine::Paths::SetPersistentDataPath(dataDir);
   engine::log::Info("Data folder: {0}", engine::Paths::PersistentDataPath());
+  // The font and the texts' glyphs are slow to make: worker threads make them (or read those
+  // of an earlier run from the data folder) while the window opens and the first scene is
+  // built. A run without a window shows only the digit sprites.
+  content::PrepareGlyphs(!options.headless);
+  if (!options.headless) content::PrepareSounds();
 
   // A window where there is a display (or an offscreen GL context), headless otherwise. It is
   // declared before the world so that the world's GL renderer goes first, while the context
