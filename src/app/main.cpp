@@ -235,6 +235,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     } else {
       world.RunFrame(dt);
     }
+    if (!render->Ready()) return kFailed;
     // The keyboard types into an input field while one is selected (the debug menu's).
     if (sdlSource)
       if (const auto* ui = engine::UiEventSystem::Of(world))
