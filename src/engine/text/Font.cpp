@@ -550,9 +550,9 @@ bool ReadFields(std::string_view payload,
 
 }  // namespace
 
-void Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads) {
+int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads) {
   auto prep = NewPreparation(utf8);
-  if (prep->chars.empty()) return;
+  if (prep->chars.empty()) return 0;
   const uint64_t key = FieldKey();
   std::unordered_map<char32_t, Field> cached;
   if (key != 0) {
@@ -601,7 +601,9 @@ void Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, in
       prep->writer = std::thread([p = prep.get()] { p->Save(); });
     }
   }
+  const int read = prep->fromCache;
   preparations_.push_back(std::move(prep));
+  return read;
 }
 
 const Font::Field* Font::PreparedField(char32_t cp) {

@@ -76,8 +76,8 @@ class Font : public IGlyphMetrics {
   // Prepare, but the fields `cacheFile` holds for these faces and settings are taken from it
   // instead of drawn. A stale or damaged file is logged and drawn again. What is drawn is
   // written back (with what the file held) once all is drawn, or what is done when the font
-  // goes. The fields read are the ones drawn.
-  void PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads = 0);
+  // goes. The fields read are the ones drawn. Returns how many characters were read.
+  int PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads = 0);
   // What the drawn fields depend on: the faces' file contents, the drawing settings, FreeType's
   // version and the drawing code's. 0 when a face file cannot be read. Reads the font files the
   // first time.

@@ -55,12 +55,11 @@ void ExpectSameGlyphs(const Font& a, const Font& b, const std::string& text) {
 }
 
 // Runs one start: prepares `text` through the cache, adds it, and drops the font (which writes
-// back what it drew). Returns how many of the characters were ready at once (read, not drawn).
+// back what it drew). Returns how many of the characters were read from the file.
 int StartWithCache(const std::string& file, const std::string& text,
                    std::shared_ptr<Font>* keep = nullptr) {
   auto font = LoadGameFont();
-  font->PrepareCached(text, file, 2);
-  const int ready = font->PreparedReady();
+  const int ready = font->PrepareCached(text, file, 2);
   EXPECT_TRUE(font->TryAddCharacters(text));
   if (keep) *keep = font;
   return ready;
