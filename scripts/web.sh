@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 fonttools libfast-float-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev
-  fonts-dejavu-core fonts-noto-cjk)
+  fonts-dejavu-core fonts-noto-cjk g++ pkg-config libfreetype-dev libfontconfig-dev libsdl2-dev)
 if [ "$MODE" = test ]; then
   PACKAGES+=(chromium)
   # Another node's own npm will do; Debian's would clash with that node.
@@ -161,6 +161,40 @@ if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.otf" ]; then
     --layout-features='' 2>/dev/null
 else
   rm -f "$CHARS.new"
+fi
+# The glyphs' distance fields, drawn here from the shipped faces by the engine's own code built
+# for this machine: the page has no threads to draw them while it starts.
+BAKE=$OUT/glyph-bake
+BAKE_SOURCES=(tools/GlyphBake.cpp src/engine/text/{Font,FontLocator,Utf8}.cpp
+  src/engine/core/{CacheFile,SafeFile,TextFile,Paths,Log}.cpp)
+newest=$(ls -t "${BAKE_SOURCES[@]}" src/engine/text/*.h src/engine/core/*.h | head -n 1)
+if [ ! -x "$BAKE" ] || [ "$newest" -nt "$BAKE" ]; then
+  # shellcheck disable=SC2046
+  c++ -std=c++20 -O2 -Isrc -DSPDLOG_FMT_EXTERNAL "${BAKE_SOURCES[@]}" -o "$BAKE" \
+    $(pkg-config --cflags --libs freetype2 fontconfig sdl2 spdlog fmt)
+fi
+# Only what the texts of every language and the digits use: each glyph adds about 1.6 KB.
+GLYPHS=$OUT/glyph-chars.txt
+python3 - "$GLYPHS.new" assets/Text/*.json <<'PY'
+import json, sys
+chars = set("0123456789")
+def walk(value):
+    if isinstance(value, str):
+        chars.update(value)
+    elif isinstance(value, dict):
+        for v in value.values(): walk(v)
+    elif isinstance(value, list):
+        for v in value: walk(v)
+for name in sys.argv[2:]:
+    with open(name, encoding="utf-8") as f:
+        walk(json.load(f))
+with open(sys.argv[1], "w", encoding="utf-8") as out:
+    out.write("".join(sorted(chars)))
+PY
+if cmp -s "$GLYPHS.new" "$GLYPHS"; then rm -f "$GLYPHS.new"; else mv "$GLYPHS.new" "$GLYPHS"; fi
+if [ ! -f "$FONTS/GlyphFields.cache" ] || [ "$BAKE" -nt "$FONTS/GlyphFields.cache" ] ||
+  [ "$GLYPHS" -nt "$FONTS/GlyphFields.cache" ] || [ "$FONTS/NotoSansJP.otf" -nt "$FONTS/GlyphFields.cache" ]; then
+  "$BAKE" "$FONTS/GlyphFields.cache" "$GLYPHS" "$FONTS/DejaVuSans.ttf" "$FONTS/NotoSansJP.otf"
 fi
 
 # The game.

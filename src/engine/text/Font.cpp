@@ -591,7 +591,7 @@ int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int
     prep->done.fetch_add(1, std::memory_order_relaxed);
   }
   prep->fromCache = prep->done.load();
-  if (prep->fromCache < static_cast<int>(prep->chars.size())) {
+  if (threads >= 0 && prep->fromCache < static_cast<int>(prep->chars.size())) {
     StartWorkers(*prep, threads);
     if (key != 0) {
       prep->cacheFile = cacheFile;

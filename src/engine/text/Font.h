@@ -77,6 +77,8 @@ class Font : public IGlyphMetrics {
   // instead of drawn. A stale or damaged file is logged and drawn again. What is drawn is
   // written back (with what the file held) once all is drawn, or what is done when the font
   // goes. The fields read are the ones drawn. Returns how many characters were read.
+  // `threads` below 0: only read (where there are no threads): the characters the file lacks are
+  // drawn by the caller when added, and nothing is written.
   int PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads = 0);
   // What the drawn fields depend on: the faces' file contents, the drawing settings, FreeType's
   // version and the drawing code's. 0 when a face file cannot be read. Reads the font files the
