@@ -23,6 +23,7 @@
 #include "content/SoundContent.h"
 #include "content/StageValidator.h"
 #include "content/TuningCheck.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -468,7 +469,10 @@ int main(int argc, char** argv) {
   // of an earlier run from the data folder) while the window opens and the first scene is
   // built. A run without a window shows only the digit sprites.
   content::PrepareGlyphs(!options.headless);
-  if (!options.headless) content::PrepareSounds();
+  if (!options.headless) {
+    content::PrepareSounds();
+    engine::StartLoadingMixerLibrary();
+  }
 
   // A window where there is a display (or an offscreen GL context), headless otherwise. It is
   // declared before the world so that the world's GL renderer goes first, while the context
