@@ -34,6 +34,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/ui/ScreenSafeArea.h"
 #include "engine/ui/UiEventSystem.h"
@@ -465,6 +466,7 @@ int main(int argc, char** argv) {
   }
   engine::Paths::SetPersistentDataPath(dataDir);
   engine::log::Info("Data folder: {0}", engine::Paths::PersistentDataPath());
+  engine::gl::GlProgram::SetBinaryFolder(engine::Paths::PersistentDataPath());
   // The font and the texts' glyphs are slow to make: worker threads make them (or read those
   // of an earlier run from the data folder) while the window opens and the first scene is
   // built. A run without a window shows only the digit sprites.
