@@ -498,7 +498,8 @@ void Font::Preparation::Save() {
   if (done.load() == fromCache) return;
   std::vector<std::pair<char32_t, const Field*>> out;
   for (size_t i = 0; i < chars.size(); ++i)
-    if (state[i].load(std::memory_order_acquire) == kDone && fields[i].drawn)
+    if (state[i].load(std::memory_order_acquire) == kDone && fields[i].drawn &&
+        out.size() < kMaxCachedFields)
       out.emplace_back(chars[i], &fields[i]);
   for (const auto& [cp, field] : kept)
     if (out.size() < kMaxCachedFields) out.emplace_back(cp, &field);
