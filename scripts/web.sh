@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 fonttools libfast-float-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev
-  fonts-dejavu-core fonts-noto-cjk)
+  fonts-dejavu-core fonts-noto-cjk g++ pkg-config libfreetype-dev libfontconfig-dev libsdl2-dev)
 if [ "$MODE" = test ]; then
   PACKAGES+=(chromium)
   # Another node's own npm will do; Debian's would clash with that node.
@@ -162,7 +162,53 @@ if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.otf" ]; then
 else
   rm -f "$CHARS.new"
 fi
-
+# SPINRACE_WEB_GLYPHS=1: the texts' glyph fields, drawn here from the shipped faces by the
+# engine's own code built for this machine, go in the package, and the page reads them instead of
+# drawing each on its first use (it has no threads to draw them ahead). They add about 90 KB to
+# the download (brotli), so they are shipped only when asked for.
+if [ "${SPINRACE_WEB_GLYPHS:-0}" = 1 ]; then
+  BAKE=$OUT/glyph-bake
+  BAKE_SOURCES=(tools/GlyphBake.cpp src/engine/text/{Font,FontLocator,Utf8}.cpp
+    src/engine/core/{CacheFile,SafeFile,TextFile,Paths,Log}.cpp)
+  newest=$(ls -t "${BAKE_SOURCES[@]}" src/engine/text/*.h src/engine/core/*.h | head -n 1)
+  if [ ! -x "$BAKE" ] || [ "$newest" -nt "$BAKE" ]; then
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -O2 -Isrc -DSPDLOG_FMT_EXTERNAL "${BAKE_SOURCES[@]}" -o "$BAKE" \
+      $(pkg-config --cflags --libs freetype2 fontconfig sdl2 spdlog fmt)
+  fi
+  # What the texts of every language and the digits use.
+  GLYPHS=$OUT/glyph-chars.txt
+  python3 - "$GLYPHS.new" assets/Text/*.json <<'PY'
+import json, sys
+chars = set("0123456789")
+def walk(value):
+    if isinstance(value, str):
+        chars.update(value)
+    elif isinstance(value, dict):
+        for v in value.values(): walk(v)
+    elif isinstance(value, list):
+        for v in value: walk(v)
+for name in sys.argv[2:]:
+    with open(name, encoding="utf-8") as f:
+        walk(json.load(f))
+with open(sys.argv[1], "w", encoding="utf-8") as out:
+    out.write("".join(sorted(chars)))
+PY
+  if cmp -s "$GLYPHS.new" "$GLYPHS"; then rm -f "$GLYPHS.new"; else mv "$GLYPHS.new" "$GLYPHS"; fi
+  cache=$FONTS/GlyphFields.cache
+  if [ ! -f "$cache" ] || [ "$BAKE" -nt "$cache" ] || [ "$GLYPHS" -nt "$cache" ] ||
+    [ "$FONTS/NotoSansJP.otf" -nt "$cache" ]; then
+    "$BAKE" "$cache" "$GLYPHS" "$FONTS/DejaVuSans.ttf" "$FONTS/NotoSansJP.otf"
+  fi
+else
+  rm -f "$FONTS/GlyphFields.cache"
+fi
+# The package is made when the game links: a changed fonts folder must link it again.
+stamp=$(cd "$FONTS" && ls -l --time-style=+%s . | md5sum)
+if [ "$stamp" != "$(cat "$OUT/.fonts-stamp" 2>/dev/null)" ]; then
+  rm -f "$OUT/spinrace.js"
+  echo "$stamp" >"$OUT/.fonts-stamp"
+fi
 # The game.
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

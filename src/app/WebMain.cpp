@@ -321,6 +321,13 @@ int main(int argc, char** argv) {
   fonts.latin = "/fonts/DejaVuSans.ttf";
   fonts.japanese = "/fonts/NotoSansJP.otf";
   engine::Font::SetDefaultSettings(fonts);
+  // The texts' glyphs come drawn in the package (scripts/web.sh): the page has no threads to draw
+  // them ahead, and each would cost its first frame milliseconds.
+  if (const std::shared_ptr<engine::Font> font = engine::Font::Default()) {
+    std::string chars = "0123456789";
+    chars += ui::Texts::Characters(ui::Texts::Current());
+    font->PrepareCached(chars, "/fonts/GlyphFields.cache", -1);
+  }
   engine::web::PrepareInput();
   game->window = engine::GameWindow::Open();
   if (!game->window) {

@@ -23,6 +23,7 @@
 #include "content/SoundContent.h"
 #include "content/StageValidator.h"
 #include "content/TuningCheck.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -34,6 +35,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderService.h"
 #include "engine/ui/ScreenSafeArea.h"
 #include "engine/ui/UiEventSystem.h"
@@ -236,6 +238,7 @@ int RunWindowed(engine::World& world, const Options& options, engine::GameWindow
     } else {
       world.RunFrame(dt);
     }
+    if (!render->Ready()) return kFailed;
     // The keyboard types into an input field while one is selected (the debug menu's).
     if (sdlSource)
       if (const auto* ui = engine::UiEventSystem::Of(world))
@@ -445,12 +448,6 @@ int main(int argc, char** argv) {
       return kUsage;
     }
   }
-  // The font and the texts' glyphs are slow to make: worker threads make them while the window
-  // opens and the first scene is built.
-  if (!options.headless) {
-    content::PrepareGlyphs();
-    content::PrepareSounds();
-  }
   std::string dataDir =
       options.dataDir.empty() ? engine::Paths::DefaultPersistentDataPath() : options.dataDir;
   if (dataDir.empty()) {
@@ -470,6 +467,15 @@ int main(int argc, char** argv) {
   }
   engine::Paths::SetPersistentDataPath(dataDir);
   engine::log::Info("Data folder: {0}", engine::Paths::PersistentDataPath());
+  engine::gl::GlProgram::SetBinaryFolder(engine::Paths::PersistentDataPath());
+  // The font and the texts' glyphs are slow to make: worker threads make them (or read those
+  // of an earlier run from the data folder) while the window opens and the first scene is
+  // built. A run without a window shows only the digit sprites.
+  content::PrepareGlyphs(!options.headless);
+  if (!options.headless) {
+    content::PrepareSounds();
+    engine::StartLoadingMixerLibrary();
+  }
 
   // A window where there is a display (or an offscreen GL context), headless otherwise. It is
   // declared before the world so that the world's GL renderer goes first, while the context

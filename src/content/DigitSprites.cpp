@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/CacheFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/TextureStore.h"
 #include "engine/text/Font.h"
 
@@ -37,31 +41,64 @@ float Field(const engine::Font& font, const engine::AtlasGlyph& g, float x, floa
   return top + (bottom - top) * fy;
 }
 
-SpriteListPtr Build() {
-  auto list = std::make_shared<SpriteList>();
-  const std::shared_ptr<engine::Font> font = engine::Font::Default();
-  const int sample = font ? font->SampleSize() : 36;
-  const int spread = font ? font->Spread() : 6;
-  // One cell per digit, as wide as the widest digit and as tall as a digit plus the outline.
-  float advance = 0.6f * static_cast<float>(sample);
-  if (font) {
-    font->TryAddCharacters("0123456789");
-    for (char c = '0'; c <= '9'; ++c)
-      advance = std::max(advance, font->Advance(static_cast<char32_t>(c), sample));
+// The picture of an earlier run, kept in the data folder: drawing it is a few tens of millions
+// of instructions of the first scene build. Bump the kind when the drawing below changes.
+constexpr std::string_view kCacheKind = "digit sprites 1";
+
+std::string CacheFile() {
+  const std::string& dir = engine::Paths::PersistentDataPath();
+  return dir.empty() ? std::string() : dir + "/DigitSprites.cache";
+}
+
+// Fill shade and cover of each pixel; the picture is grey, so two bytes a pixel are enough.
+bool ReadCached(const std::string& file, uint64_t key, int texW, int outH,
+                std::vector<uint8_t>& rgba) {
+  const size_t pixels = static_cast<size_t>(texW) * outH;
+  const engine::CacheRead read = engine::ReadCacheFile(file, kCacheKind, key, pixels * 2 + 64);
+  if (read.status == engine::CacheRead::Status::kOk && read.payload.size() == pixels * 2) {
+    for (size_t i = 0; i < pixels; ++i) {
+      uint8_t* p = rgba.data() + i * 4;
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(read.payload[i * 2]);
+      p[3] = static_cast<uint8_t>(read.payload[i * 2 + 1]);
+    }
+    return true;
   }
-  const int cellW = static_cast<int>(std::ceil(advance)) + 2 * spread;
-  const int cellH = sample + 2 * spread;
-  const float baseline = static_cast<float>(spread) + 0.8f * static_cast<float>(sample);
+  if (read.status == engine::CacheRead::Status::kDamaged ||
+      read.status == engine::CacheRead::Status::kOk)
+    engine::log::Warning("Digit sprites: cache \"{0}\" is damaged ({1}); drawing them again", file,
+                         read.status == engine::CacheRead::Status::kOk
+                             ? std::string("its picture has the wrong size")
+                             : read.reason);
+  else if (read.status == engine::CacheRead::Status::kStale)
+    engine::log::Info("Digit sprites: cache \"{0}\" is out of date ({1}); drawing them again", file,
+                      read.reason);
+  return false;
+}
+
+void WriteCached(const std::string& file, uint64_t key, const std::vector<uint8_t>& rgba) {
+  std::string payload(rgba.size() / 2, '\0');
+  for (size_t i = 0; i * 4 < rgba.size(); ++i) {
+    payload[i * 2] = static_cast<char>(rgba[i * 4]);
+    payload[i * 2 + 1] = static_cast<char>(rgba[i * 4 + 3]);
+  }
+  if (const std::string fault = engine::WriteCacheFile(file, kCacheKind, key, payload);
+      !fault.empty())
+    engine::log::Warning("Digit sprites: cache \"{0}\" could not be written: {1}", file, fault);
+}
+
+void Draw(engine::Font& font, int cellW, int cellH, float baseline, std::vector<uint8_t>& rgba) {
+  const int sample = font.SampleSize();
+  const int spread = font.Spread();
   const int outW = cellW * kUpscale, outH = cellH * kUpscale;
   const int texW = outW * 10;
-  std::vector<uint8_t> rgba(static_cast<size_t>(texW) * outH * 4, 0);
   const float edge = 0.5f;
   const float outlineEdge = 0.5f - 0.5f * kOutline / static_cast<float>(spread);
   const float aa = 0.5f / (static_cast<float>(spread) * kUpscale);
-  for (int d = 0; d < 10 && font; ++d) {
-    const engine::AtlasGlyph* g = font->FindGlyph(static_cast<char32_t>('0' + d));
+  font.TryAddCharacters("0123456789");
+  for (int d = 0; d < 10; ++d) {
+    const engine::AtlasGlyph* g = font.FindGlyph(static_cast<char32_t>('0' + d));
     if (!g || g->width <= 0) continue;
-    const float digitAdvance = font->Advance(static_cast<char32_t>('0' + d), sample);
+    const float digitAdvance = font.Advance(static_cast<char32_t>('0' + d), sample);
     const float originX = (static_cast<float>(cellW) - digitAdvance) * 0.5f + g->left;
     const float originY = baseline - g->top;
     // Only the glyph's box (and a pixel around it) can have ink: the field is 0 further out.
@@ -78,7 +115,7 @@ SpriteListPtr Build() {
       for (int x = x0; x < x1; ++x) {
         const float sx = (x + 0.5f) / kUpscale - originX - 0.5f;
         const float sy = (y + 0.5f) / kUpscale - originY - 0.5f;
-        const float f = Field(*font, *g, sx, sy);
+        const float f = Field(font, *g, sx, sy);
         const float fill = Smooth(edge - aa, edge + aa, f);
         const float cover = Smooth(outlineEdge - aa, outlineEdge + aa, f);
         if (cover <= 0.0f) continue;
@@ -88,6 +125,37 @@ SpriteListPtr Build() {
         p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(std::clamp(shade, 0.0f, 1.0f) * 255));
         p[3] = static_cast<uint8_t>(std::lround(cover * 255));
       }
+    }
+  }
+}
+
+SpriteListPtr Build() {
+  auto list = std::make_shared<SpriteList>();
+  const std::shared_ptr<engine::Font> font = engine::Font::Default();
+  const int sample = font ? font->SampleSize() : 36;
+  const int spread = font ? font->Spread() : 6;
+  // One cell per digit, as wide as the widest digit and as tall as a digit plus the outline.
+  float advance = 0.6f * static_cast<float>(sample);
+  if (font)
+    for (char c = '0'; c <= '9'; ++c)
+      advance = std::max(advance, font->Advance(static_cast<char32_t>(c), sample));
+  const int cellW = static_cast<int>(std::ceil(advance)) + 2 * spread;
+  const int cellH = sample + 2 * spread;
+  const float baseline = static_cast<float>(spread) + 0.8f * static_cast<float>(sample);
+  const int outW = cellW * kUpscale, outH = cellH * kUpscale;
+  const int texW = outW * 10;
+  std::vector<uint8_t> rgba(static_cast<size_t>(texW) * outH * 4, 0);
+  if (font) {
+    const std::string file = CacheFile();
+    const uint64_t fieldKey = file.empty() ? 0 : font->FieldKey();
+    std::string inputs(kCacheKind);
+    engine::AppendCacheField(inputs, fieldKey);
+    for (const int value : {cellW, cellH, texW, outH})
+      engine::AppendCacheField(inputs, static_cast<uint32_t>(value));
+    const uint64_t key = engine::HashBytes(inputs);
+    if (fieldKey == 0 || !ReadCached(file, key, texW, outH, rgba)) {
+      Draw(*font, cellW, cellH, baseline, rgba);
+      if (fieldKey != 0) WriteCached(file, key, rgba);
     }
   }
   const int texture =

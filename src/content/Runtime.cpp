@@ -5,6 +5,7 @@
 
 #include "content/DebugContent.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/InputUiFeed.h"
@@ -38,14 +39,19 @@ void InstallServices(engine::World& world, const RuntimeOptions& options) {
   if (options.nullRender) world.AddService<engine::NullRenderService>();
 }
 
-void PrepareGlyphs() {
+std::string GlyphCacheFile() {
+  const std::string& dir = engine::Paths::PersistentDataPath();
+  return dir.empty() ? std::string() : dir + "/GlyphFields.cache";
+}
+
+void PrepareGlyphs(bool texts) {
   // Digits first: the title's stage number sprites are made from them in the first scene build,
   // which otherwise draws them itself while the workers are busy with the texts.
   std::string chars = "0123456789";
-  chars += ui::Texts::Characters(ui::Texts::Current());
-  if (DebugMenuEnabled())
+  if (texts) chars += ui::Texts::Characters(ui::Texts::Current());
+  if (texts && DebugMenuEnabled())
     for (char c = '!'; c <= '~'; ++c) chars += c;
-  engine::Font::PrepareDefault(chars);
+  engine::Font::PrepareDefault(chars, GlyphCacheFile());
 }
 
 void Boot(engine::World& world) {

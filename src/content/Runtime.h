@@ -1,6 +1,8 @@
 #pragma once
 // Puts the engine services into a world and boots the game the way the program does; tests use
 // the same entry points so that they run the real scenes.
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -19,8 +21,12 @@ struct RuntimeOptions {
 void InstallServices(engine::World& world, const RuntimeOptions& options = {});
 // Starts drawing the glyphs of the player's texts (in the chosen language), the digits and,
 // with the debug menu, its Latin letters on worker threads, and loading the default font with
-// them. A window run calls it as early as it can, before the renderer needs the font.
-void PrepareGlyphs();
+// them. A window run calls it as early as it can, before the renderer needs the font; a run
+// without a window asks for the digits only (`texts` false). With a data folder set, the glyphs
+// drawn by an earlier run are read from its glyph cache instead.
+void PrepareGlyphs(bool texts = true);
+// The data folder's glyph cache; empty when no data folder is set.
+std::string GlyphCacheFile();
 // Before the first scene: frame settings and the start-up managers; then the boot scene.
 void Boot(engine::World& world);
 

@@ -609,6 +609,8 @@ async function measure(browser) {
       await m.page.close();
     }
   }
+  // SPINRACE_WEB_MEASURE_LOADS: the start-up figures only.
+  if (process.env.SPINRACE_WEB_MEASURE_LOADS) return;
   for (const cpu of [1, 4, 6]) {
     for (const ratio of [2, 3]) {
       const errors = [];

@@ -5,13 +5,18 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
+#include "engine/core/CacheFile.h"
 #include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
 
@@ -135,10 +140,22 @@ struct Font::Preparation {
   std::mutex mutex;
   std::condition_variable finished;
   std::vector<std::thread> workers;
+  // The cache the drawn fields go back to (none when empty), with the fields it held that
+  // were not asked for this time, so that writing it loses none.
+  std::string cacheFile;
+  uint64_t cacheKey = 0;
+  int fromCache = 0;
+  std::vector<std::pair<char32_t, Field>> kept;
+  std::thread writer;
 
   ~Preparation() {
-    stop = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    finished.notify_all();
     for (std::thread& t : workers) t.join();
+    if (writer.joinable()) writer.join();
   }
   bool Take(size_t i) {
     int expected = kPending;
@@ -172,6 +189,9 @@ struct Font::Preparation {
       Finish(i);
     }
   }
+  // Waits until every field is drawn (or the font goes), then writes the drawn ones to the
+  // cache with those it held.
+  void Save();
 };
 
 Font::~Font() = default;
@@ -317,12 +337,14 @@ std::shared_ptr<Font> Font::Default() {
   return DefaultFont();
 }
 
-void Font::PrepareDefault(std::string_view utf8) {
+void Font::PrepareDefault(std::string_view utf8, std::string cacheFile) {
   if (DefaultTried() || PendingDefault().valid()) return;
-  PendingDefault() =
-      std::async(std::launch::async, [settings = DefaultSettings(), chars = std::string(utf8)] {
+  PendingDefault() = std::async(
+      std::launch::async,
+      [settings = DefaultSettings(), chars = std::string(utf8), cache = std::move(cacheFile)] {
         std::shared_ptr<Font> font = LoadDefault(settings);
-        if (font) font->Prepare(chars);
+        if (font && cache.empty()) font->Prepare(chars);
+        if (font && !cache.empty()) font->PrepareCached(chars, cache);
         return font;
       });
 }
@@ -388,7 +410,7 @@ bool Font::Reserve(int w, int h, int& x, int& y) {
   return true;
 }
 
-void Font::Prepare(std::string_view utf8, int threads) {
+std::unique_ptr<Font::Preparation> Font::NewPreparation(std::string_view utf8) const {
   auto prep = std::make_unique<Preparation>();
   for (size_t pos = 0; pos < utf8.size();) {
     const char32_t cp = utf8::Next(utf8, pos);
@@ -396,19 +418,193 @@ void Font::Prepare(std::string_view utf8, int threads) {
     prep->index.emplace(cp, prep->chars.size());
     prep->chars.push_back(cp);
   }
-  if (prep->chars.empty()) return;
   prep->fields.resize(prep->chars.size());
   prep->state = std::make_unique<std::atomic<int>[]>(prep->chars.size());
+  return prep;
+}
+
+void Font::StartWorkers(Preparation& prep, int threads) const {
   if (threads <= 0) {
     const unsigned cores = std::thread::hardware_concurrency();
     threads = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
   }
-  threads = std::min(threads, static_cast<int>(prep->chars.size()));
-  Preparation* p = prep.get();
+  threads = std::min(threads, static_cast<int>(prep.chars.size()) - prep.done.load());
+  Preparation* p = &prep;
   for (int i = 0; i < threads; ++i)
     p->workers.emplace_back(
         [p, files = files_, settings = settings_] { p->Work(files, settings); });
+}
+
+void Font::Prepare(std::string_view utf8, int threads) {
+  auto prep = NewPreparation(utf8);
+  if (prep->chars.empty()) return;
+  StartWorkers(*prep, threads);
   preparations_.push_back(std::move(prep));
+}
+
+namespace {
+
+// Bump when DrawField draws differently: fields cached by the old code are then stale.
+constexpr std::string_view kFieldCacheKind = "glyph fields 1";
+// A few thousand glyphs at most (a language's texts); anything past this is not ours.
+constexpr size_t kMaxFieldCacheBytes = size_t{32} << 20;
+constexpr size_t kMaxCachedFields = 8192;
+constexpr int kMaxFieldSide = 2048;
+
+}  // namespace
+
+uint64_t Font::FieldKey() {
+  if (fieldKey_ != 0) return fieldKey_;
+  std::string inputs(kFieldCacheKind);
+  for (const int value :
+       {FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH, settings_.sampleSize, settings_.spread})
+    AppendCacheField(inputs, static_cast<uint32_t>(value));
+  for (const FontFile& file : files_) {
+    const std::optional<uint64_t> hash = HashFile(file.path);
+    if (!hash) return 0;
+    AppendCacheField(inputs, *hash);
+    AppendCacheField(inputs, static_cast<uint32_t>(file.faceIndex));
+  }
+  fieldKey_ = HashBytes(inputs) | 1;
+  return fieldKey_;
+}
+
+namespace {
+
+// Payload: a count, then each glyph's code point, size, offsets and pixels.
+template <typename Fields>
+std::string WriteFields(const Fields& fields) {
+  std::string out;
+  AppendCacheField(out, static_cast<uint32_t>(fields.size()));
+  for (const auto& [cp, field] : fields) {
+    AppendCacheField(out, static_cast<uint32_t>(cp));
+    AppendCacheField(out, static_cast<uint16_t>(field->width));
+    AppendCacheField(out, static_cast<uint16_t>(field->height));
+    AppendCacheField(out, static_cast<uint32_t>(static_cast<int32_t>(field->left)));
+    AppendCacheField(out, static_cast<uint32_t>(static_cast<int32_t>(field->top)));
+    out.append(reinterpret_cast<const char*>(field->pixels.data()), field->pixels.size());
+  }
+  return out;
+}
+
+}  // namespace
+
+void Font::Preparation::Save() {
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock,
+                  [&] { return stop.load() || done.load() == static_cast<int>(chars.size()); });
+  }
+  if (done.load() == fromCache) return;
+  std::vector<std::pair<char32_t, const Field*>> out;
+  for (size_t i = 0; i < chars.size(); ++i)
+    if (state[i].load(std::memory_order_acquire) == kDone && fields[i].drawn &&
+        out.size() < kMaxCachedFields)
+      out.emplace_back(chars[i], &fields[i]);
+  for (const auto& [cp, field] : kept)
+    if (out.size() < kMaxCachedFields) out.emplace_back(cp, &field);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (const std::string fault =
+          WriteCacheFile(cacheFile, kFieldCacheKind, cacheKey, WriteFields(out));
+      !fault.empty())
+    log::Warning("Font: glyph cache \"{0}\" could not be written: {1}", cacheFile, fault);
+}
+
+namespace {
+
+// The fields of a cache's payload; false (with why) at the first thing out of place.
+bool ReadFields(std::string_view payload,
+                std::vector<std::pair<char32_t, std::string_view>>& pixels,
+                std::vector<std::array<int32_t, 4>>& shapes, std::string& why) {
+  CacheReader in(payload);
+  uint32_t count = 0;
+  if (!in.Read(count) || count > kMaxCachedFields) {
+    why = "its glyph count is out of range";
+    return false;
+  }
+  for (uint32_t n = 0; n < count; ++n) {
+    uint32_t cp = 0, left = 0, top = 0;
+    uint16_t width = 0, height = 0;
+    std::string_view bytes;
+    if (!in.Read(cp) || !in.Read(width) || !in.Read(height) || !in.Read(left) || !in.Read(top)) {
+      why = "it is cut short";
+      return false;
+    }
+    if (cp > 0x10FFFF || (!pixels.empty() && cp <= pixels.back().first) || width > kMaxFieldSide ||
+        height > kMaxFieldSide) {
+      why = "glyph " + std::to_string(n) + " is out of range";
+      return false;
+    }
+    if (!in.Take(static_cast<size_t>(width) * height, bytes)) {
+      why = "it is cut short";
+      return false;
+    }
+    pixels.emplace_back(static_cast<char32_t>(cp), bytes);
+    shapes.push_back({width, height, static_cast<int32_t>(left), static_cast<int32_t>(top)});
+  }
+  if (!in.AtEnd()) {
+    why = "it has bytes past its last glyph";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads) {
+  auto prep = NewPreparation(utf8);
+  if (prep->chars.empty()) return 0;
+  const uint64_t key = FieldKey();
+  std::unordered_map<char32_t, Field> cached;
+  if (key != 0) {
+    const CacheRead read = ReadCacheFile(cacheFile, kFieldCacheKind, key, kMaxFieldCacheBytes);
+    std::string why = read.reason;
+    bool damaged = read.status == CacheRead::Status::kDamaged;
+    if (read.status == CacheRead::Status::kOk) {
+      std::vector<std::pair<char32_t, std::string_view>> pixels;
+      std::vector<std::array<int32_t, 4>> shapes;
+      damaged = !ReadFields(read.payload, pixels, shapes, why);
+      for (size_t i = 0; i < pixels.size() && !damaged; ++i) {
+        Field& field = cached[pixels[i].first];
+        field.drawn = true;
+        field.width = shapes[i][0];
+        field.height = shapes[i][1];
+        field.left = static_cast<float>(shapes[i][2]);
+        field.top = static_cast<float>(shapes[i][3]);
+        field.pixels.assign(pixels[i].second.begin(), pixels[i].second.end());
+      }
+    }
+    if (damaged) {
+      cached.clear();
+      log::Warning("Font: glyph cache \"{0}\" is damaged ({1}); drawing the glyphs again",
+                   cacheFile, why);
+    } else if (read.status == CacheRead::Status::kStale) {
+      log::Info("Font: glyph cache \"{0}\" is out of date ({1}); drawing the glyphs again",
+                cacheFile, why);
+    }
+  }
+  for (size_t i = 0; i < prep->chars.size(); ++i) {
+    const auto it = cached.find(prep->chars[i]);
+    if (it == cached.end()) continue;
+    prep->fields[i] = std::move(it->second);
+    cached.erase(it);
+    prep->state[i].store(Preparation::kDone, std::memory_order_relaxed);
+    prep->done.fetch_add(1, std::memory_order_relaxed);
+  }
+  prep->fromCache = prep->done.load();
+  if (threads >= 0 && prep->fromCache < static_cast<int>(prep->chars.size())) {
+    StartWorkers(*prep, threads);
+    if (key != 0) {
+      prep->cacheFile = cacheFile;
+      prep->cacheKey = key;
+      prep->kept.assign(std::make_move_iterator(cached.begin()),
+                        std::make_move_iterator(cached.end()));
+      prep->writer = std::thread([p = prep.get()] { p->Save(); });
+    }
+  }
+  const int read = prep->fromCache;
+  preparations_.push_back(std::move(prep));
+  return read;
 }
 
 const Font::Field* Font::PreparedField(char32_t cp) {

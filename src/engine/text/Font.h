@@ -49,9 +49,9 @@ class Font : public IGlyphMetrics {
   // Replaces the faces Default() looks for; the next Default() reloads.
   static void SetDefaultSettings(const FontSettings& settings);
   // Finds and loads the default font on a thread of its own, then prepares `utf8`'s characters
-  // (see Prepare), so that neither holds up the caller. Default() waits for the load. Does
-  // nothing once Default() has run.
-  static void PrepareDefault(std::string_view utf8);
+  // (see Prepare, and PrepareCached with a non-empty `cacheFile`), so that neither holds up the
+  // caller. Default() waits for the load. Does nothing once Default() has run.
+  static void PrepareDefault(std::string_view utf8, std::string cacheFile = {});
 
   float Advance(char32_t cp, float fontSize) const override;
   float Ascent(float fontSize) const override;
@@ -73,6 +73,17 @@ class Font : public IGlyphMetrics {
   // its field; one a worker is drawing right now is waited for, one no worker has reached yet
   // is drawn by the caller. The fields are the same as those drawn on demand.
   void Prepare(std::string_view utf8, int threads = 0);
+  // Prepare, but the fields `cacheFile` holds for these faces and settings are taken from it
+  // instead of drawn. A stale or damaged file is logged and drawn again. What is drawn is
+  // written back (with what the file held) once all is drawn, or what is done when the font
+  // goes. The fields read are the ones drawn. Returns how many characters were read.
+  // `threads` below 0: only read (where there are no threads): the characters the file lacks are
+  // drawn by the caller when added, and nothing is written.
+  int PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads = 0);
+  // What the drawn fields depend on: the faces' file contents, the drawing settings, FreeType's
+  // version and the drawing code's. 0 when a face file cannot be read. Reads the font files the
+  // first time.
+  uint64_t FieldKey();
   // Puts the prepared glyphs that are ready into the atlas, in the order they were asked for,
   // while they fit (a glyph left out does not make the atlas full). Glyphs placed ahead this way
   // are there before their text first shows, so that frame uploads nothing. Returns how many.
@@ -99,6 +110,8 @@ class Font : public IGlyphMetrics {
   struct Faces;
   struct Field;
   struct Preparation;
+  std::unique_ptr<Preparation> NewPreparation(std::string_view utf8) const;
+  void StartWorkers(Preparation& prep, int threads) const;
   // Index into faces_ of the first face that has `cp`; -1 when none has it.
   int FaceFor(char32_t cp, unsigned& glyphIndex) const;
   bool Reserve(int w, int h, int& x, int& y);
@@ -124,6 +137,7 @@ class Font : public IGlyphMetrics {
   bool atlasFull_ = false;
   uint64_t version_ = 1;
   uint64_t clearCount_ = 0;
+  uint64_t fieldKey_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,11 @@ bool HasCurrentContext();
 
 class GlProgram {
  public:
+  // Where linked programs are kept between runs ("shader-<name>.cache", keyed by the driver and
+  // the sources): one read back skips the driver's compiler, the largest part of building the
+  // first program. Empty (the default): none kept. Not in the browser, which has no binaries.
+  static void SetBinaryFolder(std::string folder);
+
   GlProgram() = default;
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;

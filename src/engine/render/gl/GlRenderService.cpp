@@ -44,6 +44,14 @@ void GlRenderService::Render(World& world) {
     for (size_t j = i; j > 0 && cameras_[j]->Depth() < cameras_[j - 1]->Depth(); --j)
       std::swap(cameras_[j], cameras_[j - 1]);
 
+  // The title's first frame has no camera: the scene's shaders are built once it has shown,
+  // or before the first frame that draws 3D.
+  if (!scene_.ProgramsBuilt() && (drawnFrames_ > 0 || !cameras_.empty()) &&
+      !scene_.BuildPrograms()) {
+    ready_ = false;
+    return;
+  }
+
   glDepthMask(GL_TRUE);
   if (cameras_.empty()) {
     glClearColor(0, 0, 0, 1);

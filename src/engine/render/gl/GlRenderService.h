@@ -28,6 +28,7 @@ class GlRenderService : public RenderService {
   explicit GlRenderService(std::shared_ptr<Font> font = nullptr);
   ~GlRenderService() override;
 
+  // False once a shader failed to build (the scene's are built after the first frame).
   bool Ready() const { return ready_; }
   const char* BackendName() const override { return "gl"; }
   void Render(World& world) override;

@@ -291,7 +291,6 @@ GlScenePass::~GlScenePass() {
 }
 
 bool GlScenePass::Init() {
-  if (!BuildPrograms() || !sky_.Init()) return false;
   glGenBuffers(1, &instanceVbo_);
   UploadMeshes();
   BuildBillboardQuad();
@@ -307,8 +306,10 @@ void GlScenePass::FogUniforms::Find(const GlProgram& program) {
 }
 
 bool GlScenePass::BuildPrograms() {
+  programsBuilt_ = true;
   const std::string fog = kFogGlsl, instance = kInstanceGlsl;
-  if (!meshProgram_.Build("mesh", (instance + kMeshVs).c_str(), (fog + kMeshFs).c_str()) ||
+  if (!sky_.Init() ||
+      !meshProgram_.Build("mesh", (instance + kMeshVs).c_str(), (fog + kMeshFs).c_str()) ||
       !blobProgram_.Build("blob shadow", (fog + kBlobVs).c_str(), kBlobFs) ||
       !particleProgram_.Build("particle", (fog + kParticleVs).c_str(), kParticleFs) ||
       !spriteProgram_.Build("sprite", (fog + kSpriteVs).c_str(), kSpriteFs) ||

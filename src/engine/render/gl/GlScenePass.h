@@ -43,7 +43,11 @@ class GlScenePass {
   GlScenePass(const GlScenePass&) = delete;
   GlScenePass& operator=(const GlScenePass&) = delete;
 
+  // The buffers and meshes; the shaders wait for BuildPrograms.
   bool Init();
+  // The shader programs, built apart so that a first frame without 3D does not wait for them.
+  bool BuildPrograms();
+  bool ProgramsBuilt() const { return programsBuilt_; }
   // Gathers and sorts what `camera` sees (no GL calls), then issues the draws.
   void Prepare(const World& world, const Camera& camera);
   void Submit(const LightSettings& light, GlTextures& textures, GlFrameStats& stats);
@@ -138,9 +142,7 @@ class GlScenePass {
   };
   void SetFog(const FogUniforms& u) const;
   void DrawBillboards(int first, int count, GlFrameStats& stats);
-  // Init's parts: the shader programs, the unit meshes with their face sets, the billboard and
-  // sprite buffers.
-  bool BuildPrograms();
+  // Init's parts: the unit meshes with their face sets, the billboard and sprite buffers.
   void UploadMeshes();
   static std::vector<std::pair<size_t, int>> AppendFaceSets(const Mesh& mesh, FlatFaces& flat,
                                                             std::vector<uint32_t>& indices);
@@ -164,6 +166,7 @@ class GlScenePass {
   int planarViewProj_ = -1, planarLightDir_ = -1, planarPlane_ = -1;
   FogUniforms meshFog_, blobFog_, particleFog_, spriteFog_, planarFog_;
   GlSkyPass sky_;
+  bool programsBuilt_ = false;
   Atmosphere atmosphere_;  // the prepared camera's
   int blobViewProj_ = -1;
   int particleViewProj_ = -1, particleRight_ = -1, particleUp_ = -1;
