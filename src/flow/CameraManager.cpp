@@ -37,3 +37,8 @@ void CameraManager::SetMode(CameraMode cameraMode) {
     if (live) currentVirtualCamera_.Reset(cam);
   }
 }
+
+engine::VirtualCamera* CameraManager::CameraFor(CameraMode mode) const {
+  const auto index = static_cast<size_t>(mode);
+  return index < _virtualCameraList.size() ? _virtualCameraList[index].Get() : nullptr;
+}

@@ -12,7 +12,8 @@
 class CameraManager : public SingletonComponent<CameraManager> {
  public:
   // Goal: in front of the winning top, looking back at it past nothing but the course behind.
-  enum class CameraMode : int32_t { Side = 0, Back = 1, Goal = 2 };
+  // Title: close behind both tops at the start, the course and the sky above them.
+  enum class CameraMode : int32_t { Side = 0, Back = 1, Goal = 2, Title = 3 };
 
   // Authored.
   CameraMode _defaultMode = CameraMode::Side;
@@ -25,6 +26,8 @@ class CameraManager : public SingletonComponent<CameraManager> {
 
   CameraMode CurrentCameraMode() const { return currentCameraMode_; }
   engine::VirtualCamera* CurrentVirtualCamera() const { return currentVirtualCamera_.Get(); }
+  // The camera of `mode`, live or not; null when none was authored for it.
+  engine::VirtualCamera* CameraFor(CameraMode mode) const;
   void SetMode(CameraMode cameraMode);
 
   void Awake() override;
