@@ -154,6 +154,7 @@ void BuildMainStage(engine::World& world) {
       // Low behind the two tops at the start, looking between them: both stand large in the
       // lower half, the course runs up into the sky behind the name.
       MakeVirtualCamera(world, "TitleCamera", {0, 3.6f, -9.5f}, {0, 1.2f, 3}, 50));
+  cameras->_titleWideFollowOffset = {0, 2.6f, -5.5f};
 
   // Managers that live and die with the race.
   engine::SceneObject* managers = world.CreateObject("Managers");

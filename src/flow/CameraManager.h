@@ -19,6 +19,9 @@ class CameraManager : public SingletonComponent<CameraManager> {
   CameraMode _defaultMode = CameraMode::Side;
   engine::Ref<engine::CameraRig> _cameraRig;
   std::vector<engine::Ref<engine::VirtualCamera>> _virtualCameraList;
+  // The title camera's follow offset on a screen wider than tall, which sees both tops across
+  // from nearer; zero keeps the authored one on every screen.
+  engine::Vec3 _titleWideFollowOffset{0};
 
   // Saved from the rig at creation.
   engine::CameraBlendStyle _defaultBlendStyle = engine::CameraBlendStyle::EaseInOut;
@@ -31,11 +34,13 @@ class CameraManager : public SingletonComponent<CameraManager> {
   void SetMode(CameraMode cameraMode);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   void OnFirstCut(engine::CameraRig& rig);
 
+  engine::Vec3 titleTallFollowOffset_{0};
   CameraMode currentCameraMode_ = CameraMode::Side;
   engine::Ref<engine::VirtualCamera> currentVirtualCamera_;
   engine::EventHandle cutListener_ = 0;
