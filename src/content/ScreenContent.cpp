@@ -191,12 +191,12 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud)
   title->m_DragStartDistance = 12;
   AddLogo(world, *title, root);
   // A green pill that breathes: the one thing on the screen that asks for a tap.
-  RectTransform* hint = widgets::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {400, 84});
+  RectTransform* hint = widgets::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {450, 84});
   widgets::AddPanel(*hint, Rgb(22, 122, 66), false);
-  RectTransform* edge = widgets::MakeRect(world, "Edge", hint, {0.5f, 0}, {400, 8}, {0, 4});
+  RectTransform* edge = widgets::MakeRect(world, "Edge", hint, {0.5f, 0}, {450, 8}, {0, 4});
   widgets::AddPanel(*edge, Rgb(12, 78, 40), false);
   RectTransform* hintText = widgets::MakeFullRect(world, "Text", hint);
-  widgets::AddPlayerText(*hintText, "title.tap_to_start", 46, Rgb(255, 255, 255), 0.25f,
+  widgets::AddPlayerText(*hintText, "title.tap_to_start", 42, Rgb(255, 255, 255), 0.25f,
                          engine::TextAlignment::Center, true);
   auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();
   pulse->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
