@@ -139,7 +139,8 @@ void BuildMainStage(engine::World& world) {
   rig->SetDefaultBlend({engine::CameraBlendStyle::EaseInOut, 0.8f});
   auto* cameras = world.CreateObject("CameraManager")->AddComponent<CameraManager>();
   cameras->_cameraRig = rig;
-  cameras->_defaultMode = CameraManager::CameraMode::Back;
+  // The title first; the race starts with a flight down behind the player's top.
+  cameras->_defaultMode = CameraManager::CameraMode::Title;
   cameras->_virtualCameraList.emplace_back(
       MakeVirtualCamera(world, "SideCamera", {14, 9, 2}, {0, 0, 4}, 50));
   cameras->_virtualCameraList.emplace_back(
@@ -149,6 +150,11 @@ void BuildMainStage(engine::World& world) {
   cameras->_virtualCameraList.emplace_back(
       // Ahead of the player's top at the goal, facing it: the goal arch stays behind the top.
       MakeVirtualCamera(world, "GoalCamera", {0, 5.5f, 7.5f}, {0, 0.6f, 0}, 50));
+  cameras->_virtualCameraList.emplace_back(
+      // Low behind the two tops at the start, looking between them: both stand large in the
+      // lower half, the course runs up into the sky behind the name.
+      MakeVirtualCamera(world, "TitleCamera", {0, 3.6f, -9.5f}, {0, 1.2f, 3}, 50));
+  cameras->_titleWideFollowOffset = {0, 2.6f, -5.5f};
 
   // Managers that live and die with the race.
   engine::SceneObject* managers = world.CreateObject("Managers");

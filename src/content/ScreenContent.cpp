@@ -111,8 +111,8 @@ ImageNo* MakeStageNo(engine::World& world, RectTransform* parent, Vec2 anchor, f
   const auto stages = StageSettings::StageSettingsDataList::Shipped();
   for (int n = stages ? stages->StageMax() : 1; n >= 10; n /= 10) ++places;
   const float numberWidth = span * scale * static_cast<float>(places);
-  RectTransform* rect = widgets::MakeRect(world, "StageNo", parent, anchor,
-                                     {word + gap + numberWidth + height * 0.5f, height * 1.15f});
+  RectTransform* rect = widgets::MakeRect(
+      world, "StageNo", parent, anchor, {word + gap + numberWidth + height * 0.5f, height * 1.15f});
   if (backing) widgets::AddPanel(*rect, kBacking, false);
   const float left = -rect->SizeDelta().x * 0.5f + height * 0.25f;
   RectTransform* label =
@@ -160,6 +160,28 @@ UIResultTitle* MakeResultTitle(engine::World& world, RectTransform* screen, cons
   return title;
 }
 
+// The game's name as a logo: tipped up to the right, the game's yellow in a thick dark outline
+// over a drop shadow, a stripe in each racer's colour under it. The pop-in turns the whole; the
+// tilt sits on a child so that the pop's own turn does not undo it.
+void AddLogo(engine::World& world, UITitle& title, RectTransform* root) {
+  RectTransform* name = widgets::MakeRect(world, "GameName", root, {0.5f, 0.8f}, {520, 280});
+  AddPopIn(title, *name, Looks().titlePop);
+  RectTransform* tilt = widgets::MakeFullRect(world, "Tilt", name);
+  tilt->GetTransform().SetLocalEulerAngles({0, 0, 5});
+  const auto stripe = [&](const char* stripeName, float y, engine::ColorF colour) {
+    RectTransform* bar = widgets::MakeRect(world, stripeName, tilt, {0.5f, 0}, {330, 12}, {0, y});
+    widgets::AddPanel(*bar, colour, false);
+  };
+  stripe("PlayerStripe", 4, RacerColour(GameDefine::BridgePasser::Player, Rgb(56, 132, 255)));
+  stripe("RivalStripe", -10, RacerColour(GameDefine::BridgePasser::Com1, Rgb(238, 72, 60)));
+  const engine::ColorF ink = Rgb(22, 30, 84);
+  RectTransform* shadow =
+      widgets::MakeRect(world, "Shadow", tilt, {0.5f, 0.5f}, {520, 280}, {6, -9});
+  widgets::AddPlayerText(*shadow, "title.name", 124, ink, 0.34f)->SetOutlineColor(ink);
+  RectTransform* face = widgets::MakeFullRect(world, "Face", tilt);
+  widgets::AddPlayerText(*face, "title.name", 124, Rgb(255, 214, 64), 0.34f)->SetOutlineColor(ink);
+}
+
 UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud) {
   auto* title = MakeScreen<UITitle>(world, "UITitle", canvas);
   auto* root = title->Owner().GetComponent<RectTransform>();
@@ -168,21 +190,29 @@ UITitle* BuildTitle(engine::World& world, RectTransform* canvas, UIRaceHud& hud)
   widgets::AddPanel(*hit, {0, 0, 0, 0.15f}, true);
   title->m_Button = hit->Owner().AddComponent<engine::Button>();
   title->m_DragStartDistance = 12;
-  RectTransform* name = widgets::MakeRect(world, "GameName", root, {0.5f, 0.74f}, {520, 220});
-  widgets::AddPlayerText(*name, "title.name", 104, Rgb(255, 214, 64), 0.3f);
-  AddPopIn(*title, *name, Looks().titlePop);
-  RectTransform* hint = widgets::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {480, 70});
-  widgets::AddPlayerText(*hint, "title.tap_to_start", 44, Rgb(255, 255, 255), 0.25f);
+  AddLogo(world, *title, root);
+  // A green pill that breathes: the one thing on the screen that asks for a tap.
+  RectTransform* hint = widgets::MakeRect(world, "TapToStart", root, {0.5f, 0.17f}, {450, 84});
+  widgets::AddPanel(*hint, Rgb(22, 122, 66), false);
+  RectTransform* edge = widgets::MakeRect(world, "Edge", hint, {0.5f, 0}, {450, 8}, {0, 4});
+  widgets::AddPanel(*edge, Rgb(12, 78, 40), false);
+  RectTransform* hintText = widgets::MakeFullRect(world, "Text", hint);
+  widgets::AddPlayerText(*hintText, "title.tap_to_start", 42, Rgb(255, 255, 255), 0.25f,
+                         engine::TextAlignment::Center, true);
   auto* pulse = hint->Owner().AddComponent<RepetitiveAffectedObjectTransform>();
   pulse->m_Affected = RepetitiveAffectedObjectTransform::Affected::Scale;
-  pulse->m_ValueDataList = {Step(Vec3(1.0f), 0, true), Step(Vec3(1.12f), 0.5f),
-                            Step(Vec3(1.0f), 0.5f)};
+  pulse->m_ValueDataList = {Step(Vec3(1.0f), 0, true), Step(Vec3(1.08f), 0.55f),
+                            Step(Vec3(1.0f), 0.55f)};
   pulse->m_IsLoop = true;
   pulse->m_ActiveOnAwake = true;
-  RectTransform* how = widgets::MakeRect(world, "HowTo", root, {0.5f, 0.1f}, {500, 50});
-  widgets::AddPlayerText(*how, "title.how_to", 26, Rgb(220, 230, 255), 0.15f,
+  // Over the floor near the camera: a backing of its own, as on the race screen.
+  RectTransform* how = widgets::MakeRect(world, "HowTo", root, {0.5f, 0.08f}, {500, 48});
+  widgets::AddPanel(*how, kBacking, false);
+  RectTransform* howText = widgets::MakeFullRect(world, "Text", how);
+  widgets::AddPlayerText(*howText, "title.how_to", 26, Rgb(230, 236, 255), 0.15f,
                          engine::TextAlignment::Center, true);
-  hud.m_StageNoList.emplace_back(MakeStageNo(world, root, {0.5f, 0.56f}, 56, false));
+  // Just above the call to tap, clear of the level labels over the tops.
+  hud.m_StageNoList.emplace_back(MakeStageNo(world, root, {0.5f, 0.27f}, 48, true));
   return title;
 }
 

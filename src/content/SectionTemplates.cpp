@@ -82,7 +82,12 @@ struct GoalTuning {
   float ArchOffset = -0.75f;
   float ArchPillarWidth = 0.7f;
   float ArchBannerHeight = 1;
+  // Degrees the banner leans back at its top: the race camera looks down on it from high behind.
+  float ArchBannerTilt = 0;
   int ArchBannerSquares = 12;
+  // Rows of the checkered line on the floor under the arch, each this deep.
+  int FinishLineRows = 2;
+  float FinishLineRowDepth = 0.5f;
   engine::ColorF ArchColor{1, 0.69f, 0.16f, 1};
   engine::ColorF CheckerDarkColor{0.12f, 0.12f, 0.16f, 1};
   engine::ColorF CheckerLightColor{1, 1, 1, 1};
@@ -158,7 +163,10 @@ GoalTuning LoadGoal() {
     in.Read("ArchOffset", t.ArchOffset, -kMaxLength, kMaxLength);
     in.Read("ArchPillarWidth", t.ArchPillarWidth, 0.0f, kMaxLength);
     in.Read("ArchBannerHeight", t.ArchBannerHeight, 0.0f, kMaxLength);
+    in.Read("ArchBannerTilt", t.ArchBannerTilt, -80.0f, 80.0f);
     in.Read("ArchBannerSquares", t.ArchBannerSquares, 1, kMaxBannerSquares);
+    in.Read("FinishLineRows", t.FinishLineRows, 0, 8);
+    in.Read("FinishLineRowDepth", t.FinishLineRowDepth, kMinFelt, kMaxLength);
     parts::ReadColor(in, "ArchColor", t.ArchColor);
     parts::ReadColor(in, "CheckerDarkColor", t.CheckerDarkColor);
     parts::ReadColor(in, "CheckerLightColor", t.CheckerLightColor);
@@ -208,20 +216,25 @@ void BuildGoalArch(engine::SceneObject& root, const GoalTuning& t) {
   const float inner = 2 * pillarX - w;
   const float square = inner / static_cast<float>(squares);
   const float rowHeight = t.ArchBannerHeight * 0.5f;
+  // Hung from the beam and turned about its top edge.
+  engine::SceneObject* banner = parts::Child(*arch, "Banner", {0, t.ArchHeight, 0});
+  banner->GetTransform().SetLocalEulerAngles({t.ArchBannerTilt, 0, 0});
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < squares; ++i) {
       const float x = -inner * 0.5f + square * (static_cast<float>(i) + 0.5f);
-      const float y = t.ArchHeight - rowHeight * (static_cast<float>(row) + 0.5f);
-      engine::SceneObject* cell = parts::Child(*arch, "Banner", {x, y, 0});
+      const float y = -rowHeight * (static_cast<float>(row) + 0.5f);
+      engine::SceneObject* cell = parts::Child(*banner, "Cell", {x, y, 0});
       parts::AddShape(*cell, engine::PrimitiveShape::Box, {square, rowHeight, 0.1f},
                       (i + row) % 2 == 0 ? dark : light);
     }
-  for (int row = 0; row < 2; ++row)
+  const int rows = t.FinishLineRows;
+  const float depth = t.FinishLineRowDepth;
+  for (int row = 0; row < rows; ++row)
     for (int i = 0; i < squares; ++i) {
       const float x = -t.FloorWidth * 0.5f + t.FloorWidth / squares * (i + 0.5f);
-      engine::SceneObject* cell =
-          parts::Child(*arch, "LineCell", {x, 0.01f, (static_cast<float>(row) - 0.5f) * 0.5f});
-      parts::AddShape(*cell, engine::PrimitiveShape::Box, {t.FloorWidth / squares, 0.02f, 0.5f},
+      const float z = (static_cast<float>(row) - static_cast<float>(rows - 1) * 0.5f) * depth;
+      engine::SceneObject* cell = parts::Child(*arch, "LineCell", {x, 0.01f, z});
+      parts::AddShape(*cell, engine::PrimitiveShape::Box, {t.FloorWidth / squares, 0.02f, depth},
                       (i + row) % 2 == 0 ? dark : light);
     }
 }

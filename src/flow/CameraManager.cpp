@@ -1,5 +1,7 @@
 #include "flow/CameraManager.h"
 
+#include "engine/render/Screen.h"
+
 void CameraManager::Awake() {
   SingletonComponent<CameraManager>::Awake();
   if (engine::CameraRig* rig = _cameraRig.Get()) {
@@ -8,9 +10,18 @@ void CameraManager::Awake() {
     _defaultBlandTime = blend.time;
     rig->SetDefaultBlend({engine::CameraBlendStyle::Cut, 0.0f});
   }
+  if (engine::VirtualCamera* title = CameraFor(CameraMode::Title))
+    titleTallFollowOffset_ = title->followOffset;
   SetMode(_defaultMode);
   if (engine::CameraRig* rig = _cameraRig.Get())
     cutListener_ = rig->CameraCut.Add([this](engine::CameraRig& r) { OnFirstCut(r); });
+}
+
+void CameraManager::Update() {
+  engine::VirtualCamera* title = CameraFor(CameraMode::Title);
+  if (!title || _titleWideFollowOffset == engine::Vec3(0)) return;
+  const bool wide = engine::Screen::Width() > engine::Screen::Height();
+  title->followOffset = wide ? _titleWideFollowOffset : titleTallFollowOffset_;
 }
 
 void CameraManager::OnDestroy() {
@@ -36,4 +47,9 @@ void CameraManager::SetMode(CameraMode cameraMode) {
     cam->Owner().SetActive(live);
     if (live) currentVirtualCamera_.Reset(cam);
   }
+}
+
+engine::VirtualCamera* CameraManager::CameraFor(CameraMode mode) const {
+  const auto index = static_cast<size_t>(mode);
+  return index < _virtualCameraList.size() ? _virtualCameraList[index].Get() : nullptr;
 }

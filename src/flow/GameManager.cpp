@@ -58,12 +58,37 @@ void GameManager::SetCameraTarget(engine::Transform* target) {
   CameraManager* cameras = CameraManager::Instance();
   engine::VirtualCamera* vcam = cameras ? cameras->CurrentVirtualCamera() : nullptr;
   if (!vcam) return;
-  vcam->SetFollow(target);
-  vcam->SetLookAt(target);
+  if (target) {
+    vcam->SetFollow(target);
+    vcam->SetLookAt(target);
+  }
   // The labels just taken were placed through the camera's old view: place the camera on its
   // target now and the labels with it, so neither flies in from elsewhere.
   if (engine::CameraRig* rig = cameras->_cameraRig.Get()) rig->Settle();
   if (auto* labels = UIFollowUpLabelManager::Instance()) labels->ActiveLabelsForceFollowUp();
+}
+
+void GameManager::AimCameras(engine::Transform& player) {
+  CameraManager* cameras = CameraManager::Instance();
+  if (!cameras) return;
+  if (engine::VirtualCamera* back = cameras->CameraFor(CameraManager::CameraMode::Back)) {
+    back->SetFollow(&player);
+    back->SetLookAt(&player);
+  }
+  // The title frames both tops as they stand at the start: it looks at the point between them.
+  engine::VirtualCamera* title = cameras->CameraFor(CameraManager::CameraMode::Title);
+  if (const Stage* stage = m_Stage.Get(); title && stage) {
+    const auto& tops = stage->SpinningTopDic();
+    const auto rival = tops.find(GameDefine::BridgePasser::Com1);
+    engine::Vec3 between = player.Position();
+    if (rival != tops.end() && rival->second)
+      between = (between + rival->second->GetTransform().Position()) * 0.5f;
+    if (!titleFocus_) titleFocus_.Reset(GetWorld().CreateObject("TitleCameraFocus"));
+    titleFocus_->GetTransform().SetPosition(between);
+    title->SetFollow(&titleFocus_->GetTransform());
+    title->SetLookAt(&titleFocus_->GetTransform());
+  }
+  SetCameraTarget(nullptr);
 }
 
 void GameManager::FrameTheWinner() {
@@ -160,7 +185,7 @@ GameManager::State GameManager::StageCreate() {
                                           "\"");
     return S(GameState::Exit);
   }
-  SetCameraTarget(&player->second->GetTransform());
+  AimCameras(player->second->GetTransform());
   if (auto* game = m_UiGame.Get()) game->Init();
   return S(GameState::FadeIn);
 }
@@ -194,6 +219,11 @@ GameManager::State GameManager::TitleWait() {
 }
 
 GameManager::State GameManager::Game() {
+  // From the title's framing down behind the player's top, as the race starts.
+  if (CameraManager* cameras = CameraManager::Instance();
+      cameras && cameras->CurrentCameraMode() == CameraManager::CameraMode::Title &&
+      cameras->CameraFor(CameraManager::CameraMode::Back))
+    cameras->SetMode(CameraManager::CameraMode::Back);
   if (auto* game = m_UiGame.Get()) game->Show();
   if (auto* stage = m_Stage.Get()) stage->SetActiveSpinnings(true);
   return S(GameState::GameWait);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "framework/SingletonComponent.h"
 #include "framework/StateFuncManager.h"
@@ -52,7 +53,8 @@ class GameManager : public SingletonComponent<GameManager> {
   const StageSettings::StageSettingsData* CurrentStageSettingsData() const {
     return m_CurrentStageSettingsData;
   }
-  // Points the live virtual camera's follow and look-at targets at `target`.
+  // Points the live virtual camera's follow and look-at targets at `target` (null: keeps them)
+  // and places the camera there now.
   void SetCameraTarget(engine::Transform* target);
 
   void Start() override;
@@ -63,6 +65,8 @@ class GameManager : public SingletonComponent<GameManager> {
   static State S(GameState s) { return static_cast<State>(s); }
   bool IsFirstFrame() const { return m_State->BeforeFrameState() != m_State->CurrentState(); }
   bool PlayerWon() const;
+  // The race camera on the player's top, the title's on both tops; the live one placed now.
+  void AimCameras(engine::Transform& player);
   // Swings the camera round to face the winning top, clear of the goal arch.
   void FrameTheWinner();
 
@@ -86,4 +90,5 @@ class GameManager : public SingletonComponent<GameManager> {
   GameState m_CurrentState = GameState::None;
   std::unique_ptr<StateFuncManager<int>> m_State;
   const StageSettings::StageSettingsData* m_CurrentStageSettingsData = nullptr;
+  engine::Ref<engine::SceneObject> titleFocus_;  // where the title camera looks
 };

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
+#include "flow/CameraManager.h"
 #include "flow/GameManager.h"
 #include "flow_e2e/RaceWorld.h"
 #include "tops/SpinningTopBase.h"
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WholeRaceLabels,
 namespace {
 using namespace race_test;
 
-// At the start both tops are in view on every screen shape: a taller phone sees as wide as 9:16.
+// At the start both tops are in view on every screen shape, each large (a fifth of the screen's
+// shorter side), and the race itself opens on the camera behind the player's top.
 TEST_P(WholeRaceLabels, BothTopsShowAtTheStart) {
   Game game(Idle());
   game.runner->Boot();
@@ -155,12 +157,23 @@ TEST_P(WholeRaceLabels, BothTopsShowAtTheStart) {
        {static_cast<const SpinningTop::SpinningTopBase*>(stage->Player()),
         static_cast<const SpinningTop::SpinningTopBase*>(stage->Com1())}) {
     // The whole top: its centre and a body's width to either side.
+    float left = 0, right = 0;
     for (float dx : {-0.6f, 0.0f, 0.6f}) {
       const engine::Vec3 p = label->Camera()->WorldToScreenPoint(top->GetTransform().Position() +
                                                                  engine::Vec3(dx, 0, 0));
       EXPECT_TRUE(p.z > 0 && screen.Contains({p.x, p.y})) << p.x << ", " << p.y;
+      (dx < 0 ? left : right) = p.x;
     }
+    const int shorter = std::min(GetParam().width, GetParam().height);
+    EXPECT_GT(right - left, 0.2f * static_cast<float>(shorter)) << "a top stands small";
   }
+  for (int i = 0; i < 60 * 30; ++i) {
+    GameManager* flow = game.runner->Game();
+    if (flow && flow->CurrentState() == GameManager::GameState::GameWait) break;
+    game.runner->Step();
+  }
+  ASSERT_NE(CameraManager::Instance(), nullptr);
+  EXPECT_EQ(CameraManager::Instance()->CurrentCameraMode(), CameraManager::CameraMode::Back);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/gl/GlSceneFixture.h"
 #include "engine/render/ShadowCaster.h"
@@ -124,6 +125,47 @@ TEST_F(GlAtmosphereTest, ShadowsFallOnTheGroundAlongTheLight) {
   box->GetTransform().SetPosition(Vec3(-3, 1.5f, 6));
   Frame();
   EXPECT_LT(Sum(AtWorld(beside)), Sum(AtWorld(shadowed)) - 90);
+}
+
+// Only the faces that keep their winding once flattened are drawn: each shape's shadow must
+// still be whole however the shape is turned or mirrored.
+TEST_F(GlAtmosphereTest, EveryShapeCastsAWholeShadowHoweverItIsTurned) {
+  LookDownOnAFloor();
+  render_->Light().direction = glm::normalize(Vec3(1, -1, 0));
+  engine::Atmosphere air;
+  air.shadows = true;
+  camera_->SetAtmosphere(air);
+  using engine::PrimitiveShape;
+  struct Case {
+    PrimitiveShape shape;
+    float probe;  // how far from the shadow's middle along z it is surely shadowed
+    bool hollow;  // the middle itself is open (the torus' hole)
+  } cases[] = {{PrimitiveShape::Box, 0.3f, false},     {PrimitiveShape::Cylinder, 0.3f, false},
+               {PrimitiveShape::Cone, 0.12f, false},   {PrimitiveShape::Sphere, 0.3f, false},
+               {PrimitiveShape::Capsule, 0.1f, false}, {PrimitiveShape::Torus, 0.3f, true},
+               {PrimitiveShape::Disc, 0.3f, false}};
+  struct Pose {
+    const char* name;
+    Vec3 euler;
+    Vec3 scale;
+  } poses[] = {{"upright", Vec3(0), Vec3(0.8f)},
+               {"upside down", Vec3(180, 0, 0), Vec3(0.8f)},
+               {"mirrored", Vec3(0), Vec3(-0.8f, 0.8f, 0.8f)}};
+  const Vec3 middle(1.5f, 0, 6), open(-1.5f, 0, 6);
+  for (const Case& c : cases)
+    for (const Pose& pose : poses) {
+      auto* caster = AddLit(c.shape, Vec3(0, 1.5f, 6), kRed, pose.scale);
+      caster->GetTransform().SetLocalEulerAngles(pose.euler);
+      Frame();
+      const int lit = Sum(AtWorld(open));
+      const std::string what = std::string(engine::PrimitiveShapeName(c.shape)) + " " + pose.name;
+      for (float dz : {-c.probe, c.probe})
+        EXPECT_LT(Sum(AtWorld(middle + Vec3(0, 0, dz))), lit - 90) << what << " at " << dz;
+      if (!c.hollow) {
+        EXPECT_LT(Sum(AtWorld(middle)), lit - 90) << what;
+      }
+      caster->SetEnabled(false);
+    }
 }
 
 TEST_F(GlAtmosphereTest, HemisphereAmbientLightsUpwardFacesFromTheSky) {

@@ -51,10 +51,10 @@ uniform mat4 uViewProj;
 // transpose for rotation times scale, without a matrix inverse per vertex.
 constexpr const char* kMeshVs = R"(
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;  // one per instance: no interpolation to set up
 out vec3 vWorld;
 out vec3 vLocal;
-out vec2 vLit;
+flat out vec2 vLit;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 world = m * vec4(aPos, 1.0);
@@ -71,10 +71,10 @@ void main() {
 // pattern and the fog.
 constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vWorld;
 in vec3 vLocal;
-in vec2 vLit;
+flat in vec2 vLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -784,12 +784,14 @@ void GlScenePass::SetFog(const FogUniforms& u) const {
 }
 
 // The opaque meshes flattened onto the ground, where the ground marked the stencil: each pixel
-// is darkened once (the mark is cleared as it is), however many casters overlap there.
+// is darkened once (the mark is cleared as it is), however many casters overlap there. Every
+// shape is closed, so the faces that keep their winding once flattened cover its whole shadow
+// on their own: face culling halves the triangles the rasteriser sets up.
 void GlScenePass::DrawGroundShadows(const LightSettings& light, GlFrameStats& stats) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
+  glEnable(GL_CULL_FACE);
   glStencilFunc(GL_EQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
   glEnable(GL_POLYGON_OFFSET_FILL);

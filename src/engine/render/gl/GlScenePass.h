@@ -62,9 +62,10 @@ class GlScenePass {
   // flat-faced shapes' face sets (see FlatFaces).
   static constexpr int kBaseSlots = kMeshDetailCount * kShapeCount;
   // Round shapes narrower than this on screen (pixels) draw at half detail, and narrower than
-  // the second at low detail: the facets they lose are under a pixel deep.
-  static constexpr float kHalfDetailPixels = 32.0f;
-  static constexpr float kLowDetailPixels = 8.0f;
+  // the second at low detail: the facets they lose are under a pixel deep (a 12-gon strays
+  // 1.7 % of its width from the circle, a 6-gon 6.7 %).
+  static constexpr float kHalfDetailPixels = 56.0f;
+  static constexpr float kLowDetailPixels = 14.0f;
   // A shape with up to this many flat faces (a box has six) gets an index range per subset of
   // them, so that faces turned away from the camera are not submitted at all.
   static constexpr int kMaxFlatFaces = 6;
