@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
   engine::Resources::SetAssetsDir("/assets");
   engine::FontSettings fonts;
   fonts.latin = "/fonts/DejaVuSans.ttf";
-  fonts.japanese = "/fonts/NotoSansJP.otf";
+  fonts.japanese = "/fonts/NotoSansJP.ttf";
   engine::Font::SetDefaultSettings(fonts);
   engine::web::PrepareInput();
   game->window = engine::GameWindow::Open();
