@@ -25,11 +25,8 @@ const TITLE_WAIT = 8, GAME = 9, GAME_WAIT = 10, RESULT_WAIT = 14;
 const HANG_SECONDS = 120;
 // Loading: from navigation to the game's first probe, however slow the machine.
 const LOAD_SECONDS = 300;
-// What a phone downloads, compressed: the game's three files together. The aim is 750,000; the
-// records, the ghost, the new passes and the labels brought it to about 775,000, so this bound
-// keeps it from growing further until the next cut (the debug menu and the validator, which the
-// browser never runs).
-const MAX_DOWNLOAD = 790000;
+// What a phone downloads, compressed: the game's three files together.
+const MAX_DOWNLOAD = 750000;
 // The phone platforms' smallest touch target, in CSS pixels.
 const MIN_TARGET = 44;
 
