@@ -90,14 +90,19 @@ async function probe(page) {
   return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
     ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null));
 }
+// Only the clock and the flow's state: polling the whole probe would slow the start being timed.
+async function probeState(page) {
+  return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe_state
+    ? JSON.parse(UTF8ToString(Module._spinrace_probe_state())) : null));
+}
 
 // Polls the probe until `test` holds. Fails once the game has run `gameSeconds` of its own time
 // (or, paused, twice as many frames as that time has at 60 a second) without it, or its frames
 // have stood still for HANG_SECONDS of ours (a hung page).
-async function waitFor(page, what, test, gameSeconds) {
+async function waitFor(page, what, test, gameSeconds, read = probe) {
   let last = null, from = null, lastMove = Date.now(), lastFrame = null;
   for (;;) {
-    last = await probe(page);
+    last = await read(page);
     if (last && test(last)) return last;
     if (last && last.frame !== undefined) {
       if (from === null) from = last;
@@ -545,7 +550,7 @@ async function loadMeasured(browser, link, cpu, query = '?seed=3') {
   const title = await waitFor(page, 'the title', (p) => {
     if (firstFrame === null && p.frame >= 1) firstFrame = Date.now();
     return p.state === TITLE_WAIT;
-  }, 60);
+  }, 60, probeState);
   const titleAt = Date.now();
   return { page, cdp, errors, wire, title, firstFrame: (firstFrame || titleAt) - t0, titleAt: titleAt - t0,
     navigated: navigated - t0, bar: await page.evaluate(() => window.spinraceBar) };
