@@ -282,7 +282,7 @@ async function raceByTouch(page, cdp, anchor, reach) {
 
 // Where the console warns, it must be a warning: the game's info lines are plain log lines.
 function checkLogLevels(page) {
-  const wrong = page.spinraceLog.filter((m) => (m.type === 'warning' || m.type === 'error') &&
+  const wrong = page.spinraceLog.filter((m) => (m.type === 'warn' || m.type === 'error') &&
     /^\[(info|debug|trace)\]/.test(m.text));
   if (wrong.length) throw new Error(`info lines logged as ${wrong[0].type}: ${wrong[0].text}`);
 }
@@ -481,6 +481,9 @@ test('the language follows ?lang= and else the browser\'s languages', async (bro
     }, c.languages));
     const p = await waitFor(page, 'the title', (q) => q.state === TITLE_WAIT, 60);
     if (p.lang !== c.want) throw new Error(`${c.query} with ${c.languages}: the game's language is ${p.lang}, wanted ${c.want}`);
+    // The build rewrites the Japanese face: one that cannot be opened or drawn says so here.
+    const faults = page.spinraceLog.filter((m) => m.type === 'warn' && /Font:/.test(m.text));
+    if (faults.length) throw new Error(`${c.query}: ${faults.map((m) => m.text).join('; ')}`);
     if (c.want === 'ja' && c.query === '?seed=3') { await runGame(page, 0.5); await shot(page, 'web-japanese.png'); }
     if (errors.length) throw new Error(errors.join('; '));
     await page.close();
