@@ -24,6 +24,8 @@ endfunction()
 # Shims for what this toolchain's standard library and GL headers spell differently.
 include_directories(SYSTEM "${CMAKE_CURRENT_SOURCE_DIR}/web/compat")
 add_compile_definitions(SPINRACE_GLES)
+# No debug menu in the browser: nobody opens it on a phone, and it is download weight.
+add_compile_definitions(SPINRACE_NO_DEBUG_MENU)
 # The JSON reader throws on bad files; without exceptions a bad file would abort the page.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
@@ -59,6 +61,8 @@ function(spinrace_web_program target)
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576 -lidbfs.js
+    # SDL's surface conversion and the blitters behind it: engine/platform/WebPlatform.cpp
+    -Wl,--wrap=SDL_ConvertSurface
     "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
     "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library.js"
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"

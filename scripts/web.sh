@@ -152,13 +152,16 @@ CHARS=$OUT/font-chars.txt
   printf '%s' ' !"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~'
   grep -rhoIP '[^\x00-\x7F]' src assets | sort -u | tr -d '\n'
 } >"$CHARS.new"
-if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.otf" ]; then
+# The Japanese face's outlines become TrueType ones, so the page's FreeType needs no CFF driver.
+rm -f "$FONTS/NotoSansJP.otf"
+if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.ttf" ]; then
   mv "$CHARS.new" "$CHARS"
   pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --text-file="$CHARS" \
     --output-file="$FONTS/DejaVuSans.ttf" --no-hinting --layout-features='' 2>/dev/null
   pyftsubset /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc --font-number=0 \
-    --text-file="$CHARS" --output-file="$FONTS/NotoSansJP.otf" --no-hinting \
+    --text-file="$CHARS" --output-file="$OUT/NotoSansJP-cff.otf" --no-hinting \
     --layout-features='' 2>/dev/null
+  /usr/bin/python3 web/quadratic_outlines.py "$OUT/NotoSansJP-cff.otf" "$FONTS/NotoSansJP.ttf"
 else
   rm -f "$CHARS.new"
 fi

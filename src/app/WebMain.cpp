@@ -244,6 +244,21 @@ EMSCRIPTEN_KEEPALIVE const char* spinrace_frame_stats(int reset) {
   return text.c_str();
 }
 
+// The game's clock and the flow's state only, as JSON: what the loading figures poll, cheap
+// enough not to slow the start they time.
+EMSCRIPTEN_KEEPALIVE const char* spinrace_probe_state() {
+  static std::string text;
+  text = "{";
+  if (g_game && g_game->world) {
+    const engine::Time& time = g_game->world->GetTime();
+    text += fmt::format("\"time\":{},\"frame\":{}", time.TimeSinceStart(), time.FrameCount());
+    if (const GameManager* game = g_game->world->FindObjectOfType<GameManager>())
+      text += fmt::format(",\"state\":{}", static_cast<int>(game->CurrentState()));
+  }
+  text += "}";
+  return text.c_str();
+}
+
 // What the browser test reads: the flow's state, the tops on screen and in the world, the buttons
 // that take taps, the screen and its safe area (pixels, y up from the bottom), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* spinrace_probe() {
@@ -319,7 +334,7 @@ int main(int argc, char** argv) {
   engine::Resources::SetAssetsDir("/assets");
   engine::FontSettings fonts;
   fonts.latin = "/fonts/DejaVuSans.ttf";
-  fonts.japanese = "/fonts/NotoSansJP.otf";
+  fonts.japanese = "/fonts/NotoSansJP.ttf";
   engine::Font::SetDefaultSettings(fonts);
   // The texts' glyphs come drawn in the package (scripts/web.sh): the page has no threads to draw
   // them ahead, and each would cost its first frame milliseconds.

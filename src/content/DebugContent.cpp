@@ -1,5 +1,7 @@
 #include "content/DebugContent.h"
 
+#ifndef SPINRACE_NO_DEBUG_MENU
+
 #include "content/UiBuilder.h"
 #include "debug/DebugButton.h"
 #include "debug/DebugMenu.h"
@@ -211,3 +213,5 @@ engine::SceneObject* BuildDebugMenu(engine::World& world, engine::SceneObject* p
 }
 
 }  // namespace content
+
+#endif  // SPINRACE_NO_DEBUG_MENU

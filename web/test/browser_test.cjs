@@ -25,11 +25,8 @@ const TITLE_WAIT = 8, GAME = 9, GAME_WAIT = 10, RESULT_WAIT = 14;
 const HANG_SECONDS = 120;
 // Loading: from navigation to the game's first probe, however slow the machine.
 const LOAD_SECONDS = 300;
-// What a phone downloads, compressed: the game's three files together. The aim is 750,000; the
-// records, the ghost, the new passes and the labels brought it to about 775,000, so this bound
-// keeps it from growing further until the next cut (the debug menu and the validator, which the
-// browser never runs).
-const MAX_DOWNLOAD = 790000;
+// What a phone downloads, compressed: the game's three files together.
+const MAX_DOWNLOAD = 750000;
 // The phone platforms' smallest touch target, in CSS pixels.
 const MIN_TARGET = 44;
 
@@ -93,14 +90,19 @@ async function probe(page) {
   return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
     ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null));
 }
+// Only the clock and the flow's state: polling the whole probe would slow the start being timed.
+async function probeState(page) {
+  return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe_state
+    ? JSON.parse(UTF8ToString(Module._spinrace_probe_state())) : null));
+}
 
 // Polls the probe until `test` holds. Fails once the game has run `gameSeconds` of its own time
 // (or, paused, twice as many frames as that time has at 60 a second) without it, or its frames
 // have stood still for HANG_SECONDS of ours (a hung page).
-async function waitFor(page, what, test, gameSeconds) {
+async function waitFor(page, what, test, gameSeconds, read = probe) {
   let last = null, from = null, lastMove = Date.now(), lastFrame = null;
   for (;;) {
-    last = await probe(page);
+    last = await read(page);
     if (last && test(last)) return last;
     if (last && last.frame !== undefined) {
       if (from === null) from = last;
@@ -280,7 +282,7 @@ async function raceByTouch(page, cdp, anchor, reach) {
 
 // Where the console warns, it must be a warning: the game's info lines are plain log lines.
 function checkLogLevels(page) {
-  const wrong = page.spinraceLog.filter((m) => (m.type === 'warning' || m.type === 'error') &&
+  const wrong = page.spinraceLog.filter((m) => (m.type === 'warn' || m.type === 'error') &&
     /^\[(info|debug|trace)\]/.test(m.text));
   if (wrong.length) throw new Error(`info lines logged as ${wrong[0].type}: ${wrong[0].text}`);
 }
@@ -479,6 +481,9 @@ test('the language follows ?lang= and else the browser\'s languages', async (bro
     }, c.languages));
     const p = await waitFor(page, 'the title', (q) => q.state === TITLE_WAIT, 60);
     if (p.lang !== c.want) throw new Error(`${c.query} with ${c.languages}: the game's language is ${p.lang}, wanted ${c.want}`);
+    // The build rewrites the Japanese face: one that cannot be opened or drawn says so here.
+    const faults = page.spinraceLog.filter((m) => m.type === 'warn' && /Font:/.test(m.text));
+    if (faults.length) throw new Error(`${c.query}: ${faults.map((m) => m.text).join('; ')}`);
     if (c.want === 'ja' && c.query === '?seed=3') { await runGame(page, 0.5); await shot(page, 'web-japanese.png'); }
     if (errors.length) throw new Error(errors.join('; '));
     await page.close();
@@ -548,7 +553,7 @@ async function loadMeasured(browser, link, cpu, query = '?seed=3') {
   const title = await waitFor(page, 'the title', (p) => {
     if (firstFrame === null && p.frame >= 1) firstFrame = Date.now();
     return p.state === TITLE_WAIT;
-  }, 60);
+  }, 60, probeState);
   const titleAt = Date.now();
   return { page, cdp, errors, wire, title, firstFrame: (firstFrame || titleAt) - t0, titleAt: titleAt - t0,
     navigated: navigated - t0, bar: await page.evaluate(() => window.spinraceBar) };

@@ -30,7 +30,15 @@ SdlAudioBackend::SdlAudioBackend() {
     log::Warning("Audio: SDL audio init failed: {0}", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The clips are made at 22050 Hz: mixed at that rate, SDL converts the mix as it plays, where
+  // converting every clip to the page's rate up front held a slow phone's first frame back (the
+  // music loop alone took half a second at 4x throttling). The same 23 ms a buffer.
+  const int failed = Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 2, 512, nullptr, 0);
+#else
+  const int failed = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+#endif
+  if (failed != 0) {
     log::Warning("Audio: Mix_OpenAudio failed: {0}", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;

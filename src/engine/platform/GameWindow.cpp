@@ -16,6 +16,7 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void SetIcon(SDL_Window* window, const std::string& path) {
   std::vector<uint8_t> rgba;
   int width = 0, height = 0;
@@ -30,6 +31,7 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   SDL_SetWindowIcon(window, icon);  // copies the pixels
   SDL_FreeSurface(icon);
 }
+#endif
 
 }  // namespace
 
@@ -77,7 +79,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings) {
                SDL_GetError());
     return nullptr;
   }
+#ifndef __EMSCRIPTEN__
+  // The page's icon stands for the browser game: no PNG reader or SDL surface code to download.
   if (!settings.iconPath.empty()) SetIcon(self->native_->window, settings.iconPath);
+#endif
   self->native_->context = SDL_GL_CreateContext(self->native_->window);
   if (!self->native_->context) {
 #ifdef __EMSCRIPTEN__

@@ -23,6 +23,14 @@ void RetrySync(void*) {
 extern "C" {
 void spinrace_keep_audio_helpers();  // web/library.js
 
+// Linked in place of SDL's own (cmake/Web.cmake): the game makes no cursor, icon or saved frame
+// from pixels in the browser, and the conversion alone brings in every blitter SDL has, a tenth
+// of the code a phone downloads.
+SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface*, const SDL_PixelFormat*, Uint32) {
+  SDL_SetError("no pixel format conversion in the browser build");
+  return nullptr;
+}
+
 EMSCRIPTEN_KEEPALIVE void spinrace_storage_loaded(int failed) {
   if (failed)
     engine::log::Error("Storage: the saved data could not be loaded; progress is not kept");

@@ -23,8 +23,7 @@
 #ifdef __EMSCRIPTEN__
 // FreeType's module classes, taken by address only.
 extern "C" {
-extern const FT_Module_Class tt_driver_class, cff_driver_class, sfnt_module_class,
-    psnames_module_class, psaux_module_class, pshinter_module_class, ft_smooth_renderer_class,
+extern const FT_Module_Class tt_driver_class, sfnt_module_class, ft_smooth_renderer_class,
     ft_sdf_renderer_class, ft_bitmap_sdf_renderer_class;
 }
 #endif
@@ -44,9 +43,9 @@ void* FtRealloc(FT_Memory, long, long size, void* block) {
 }
 #endif
 
-// FreeType with its modules. In the browser only those the shipped faces need (TrueType and CFF
-// outlines, drawn smooth and as distance fields, no auto-hinter: a distance field is drawn large
-// and scaled): a phone downloads the rest for nothing.
+// FreeType with its modules. In the browser only those the shipped faces need (TrueType
+// outlines, the build rewrites the Japanese face's; drawn smooth and as distance fields, no
+// auto-hinter: a distance field is drawn large and scaled): a phone downloads the rest for nothing.
 FT_Error StartFreeType(FT_Library* library) {
 #ifdef __EMSCRIPTEN__
   // FT_Done_FreeType frees this with free().
@@ -62,9 +61,8 @@ FT_Error StartFreeType(FT_Library* library) {
     return error;
   }
   for (const FT_Module_Class* module :
-       {&tt_driver_class, &cff_driver_class, &psaux_module_class, &psnames_module_class,
-        &pshinter_module_class, &sfnt_module_class, &ft_smooth_renderer_class,
-        &ft_sdf_renderer_class, &ft_bitmap_sdf_renderer_class}) {
+       {&tt_driver_class, &sfnt_module_class, &ft_smooth_renderer_class, &ft_sdf_renderer_class,
+        &ft_bitmap_sdf_renderer_class}) {
     error = FT_Add_Module(*library, module);
     if (error) {
       FT_Done_FreeType(*library);
