@@ -200,8 +200,8 @@ PY
   if cmp -s "$GLYPHS.new" "$GLYPHS"; then rm -f "$GLYPHS.new"; else mv "$GLYPHS.new" "$GLYPHS"; fi
   cache=$FONTS/GlyphFields.cache
   if [ ! -f "$cache" ] || [ "$BAKE" -nt "$cache" ] || [ "$GLYPHS" -nt "$cache" ] ||
-    [ "$FONTS/NotoSansJP.otf" -nt "$cache" ]; then
-    "$BAKE" "$cache" "$GLYPHS" "$FONTS/DejaVuSans.ttf" "$FONTS/NotoSansJP.otf"
+    [ "$FONTS/NotoSansJP.ttf" -nt "$cache" ]; then
+    "$BAKE" "$cache" "$GLYPHS" "$FONTS/DejaVuSans.ttf" "$FONTS/NotoSansJP.ttf"
   fi
 else
   rm -f "$FONTS/GlyphFields.cache"
