@@ -25,13 +25,15 @@ const option = (name) => {
 const ROOT = path.resolve(argv.find((a) => !a.startsWith('--')) || path.join(__dirname, '../../build/web'));
 const ENGINES = (option('engines') || 'chromium,firefox,webkit').split(',');
 const SESSIONS = Number(option('sessions') || 0);
+const RESIZES = Number(option('resizes') || 0);
 const TITLE_WAIT = 8, GAME_WAIT = 10, RESULT_WAIT = 14;
 // A page whose frames have stood still this long has hung or lost its page process.
 const HANG_SECONDS = 60;
 const LOAD_SECONDS = 300;
 // CSS pixels; small enough for a window with its toolbar on the virtual screen.
 const VIEW = (() => {
-  const [width, height] = (option('window') || '450x800').split('x').map(Number);
+  // "default": the size the browser opens with.
+  const [width, height] = (option('window') || '450x800').split('x').map((v) => Number(v) || 0);
   return { width, height };
 })();
 
@@ -121,8 +123,9 @@ const LAUNCH = {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
     });
-    await session.setWindowSize(VIEW.width, VIEW.height);
+    if (VIEW.width) await session.setWindowSize(VIEW.width, VIEW.height);
     const page = webdriverPage(session);
+    page.setWindowSize = (w, h) => session.setWindowSize(w, h);
     // The window's size includes no toolbar in automation; the page says what it got.
     return { page, output, errors: [], async close() { await session.close(); await driver.stop(); } };
   },
@@ -136,8 +139,10 @@ function withConsole(pptr, page, close) {
 }
 
 async function probe(page) {
-  return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
+  const p = await page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
     ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null));
+  if (p) page.lastProbe = p;
+  return p;
 }
 
 // Polls until `test` holds; fails after `gameSeconds` of the game's own time, or when its frames
@@ -247,6 +252,7 @@ async function runEngine(name, url, log) {
     if (b.errors.length) throw new Error(b.errors.join('; '));
     return files;
   } catch (e) {
+    e.pageCrashed = b.output.some((l) => /WebProcess CRASHED/.test(l));
     if (b.output.length) e.message += `\n     ${name}'s last output:\n       ${b.output.slice(-15).join('\n       ')}`;
     throw e;
   } finally {
@@ -265,6 +271,12 @@ async function crashRate(name, url, query) {
       await b.page.goto(`${url}/${query}`);
       // The title, or with autoplay the race, and three seconds of it.
       await waitFor(b.page, 'the game', (p) => p.state >= TITLE_WAIT, 120);
+      if (RESIZES && b.page.setWindowSize) {
+        for (let r = 0; r < RESIZES; r++) {
+          await b.page.setWindowSize(r % 2 ? 600 : 1200, r % 2 ? 900 : 1000);
+          await runFrames(b.page, 10);
+        }
+      }
       await runFrames(b.page, 180);
       console.log(`session ${i + 1}: ok`);
     } catch (e) {
@@ -273,7 +285,9 @@ async function crashRate(name, url, query) {
       const crash = b && b.output.find((l) => /WebProcess CRASHED/.test(l));
       if (crash) crashed++;
       else failed++;
-      console.log(`session ${i + 1}: ${crash ? 'CRASHED' : 'FAILED'} ${e.message.split('\n')[0].slice(0, 200)}`);
+      const seen = b && b.page.lastProbe;
+      console.log(`session ${i + 1}: ${crash ? 'CRASHED' : 'FAILED'} ${e.message.split('\n')[0].slice(0, 200)}` +
+        (seen ? ` (last seen: state ${seen.state}, frame ${seen.frame})` : ' (before the first frame)'));
     } finally {
       if (b) await b.close().catch(() => {});
     }
@@ -310,7 +324,17 @@ async function crashRate(name, url, query) {
     for (const name of ENGINES) {
       const start = Date.now();
       try {
-        const files = await runEngine(name, url, console.log);
+        let files;
+        try {
+          files = await runEngine(name, url, console.log);
+        } catch (e) {
+          // WebKitGTK's page process dies now and then inside the software GL driver, its
+          // compositor thread reading memory the page's thread had just freed; no one GL call of
+          // the game's sets it off. Said loudly, and run once more in a fresh session.
+          if (!e.pageCrashed) throw e;
+          console.log(`     ${name}: THE PAGE PROCESS CRASHED (${e.message.split('\n')[0]}); once more in a fresh session`);
+          files = await runEngine(name, url, console.log);
+        }
         if (name === 'chromium') reference = files;
         else if (!reference) throw new Error('no chromium run to compare the race with');
         else {
