@@ -7,8 +7,10 @@
 // An engine that is not installed is skipped with a note. Waits are bounded in game time.
 //   node web/test/engines_test.cjs [BUILD_DIR] [--engines=chromium,firefox,webkit]
 //   node web/test/engines_test.cjs [BUILD_DIR] --sessions=N [--engines=webkit] [--query=...]
-//     (N fresh sessions that load the game and race a few seconds: how often the page crashes)
-//   --window=WxH sizes the page (450x800); --inject=FILE.js puts a script before the page's own (to change what the game asks of WebGL)
+//     (N fresh sessions that load the game and run 3 s of it: how often the page crashes)
+//   --window=WxH (or "default") sizes the page, 450x800 unless told; --resizes=N resizes the
+//   window N times in each counted session; --inject=FILE.js puts a script before the page's own
+//   (to change what the game asks of WebGL); --webkit-trim=on leaves WebKitGTK's heap as glibc has it
 'use strict';
 const crypto = require('node:crypto');
 const fs = require('node:fs');
@@ -43,6 +45,15 @@ const WEBKIT_DRIVER = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The software GL driver in WebKitGTK's page process has its compositor thread read memory the
+// page's thread has just freed. It crashes the page only when glibc hands that memory straight
+// back to the system (trimming the top of the heap), so the heap is not trimmed there.
+// --webkit-trim=on keeps glibc's default, to count the crashes.
+const WEBKIT_ENV = option('webkit-trim') === 'on' ? process.env : {
+  ...process.env,
+  GLIBC_TUNABLES: [process.env.GLIBC_TUNABLES, 'glibc.malloc.trim_threshold=2147483647'].filter(Boolean).join(':'),
+};
 
 // Every engine's page offers the same few calls: goto, evaluate (a function and JSON arguments,
 // awaited in the page), mouse moves and presses in CSS pixels, close.
@@ -118,7 +129,7 @@ const LAUNCH = {
       if (!fs.existsSync(f)) throw Object.assign(new Error(`no ${f}`), { skip: true });
     if (!process.env.DISPLAY) throw Object.assign(new Error('no display (run under xvfb-run)'), { skip: true });
     const output = [];
-    const driver = await startDriver(WEBKIT_DRIVER, (line) => output.push(line));
+    const driver = await startDriver(WEBKIT_DRIVER, (line) => output.push(line), WEBKIT_ENV);
     const session = await driver.newSession({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
@@ -328,9 +339,8 @@ async function crashRate(name, url, query) {
         try {
           files = await runEngine(name, url, console.log);
         } catch (e) {
-          // WebKitGTK's page process dies now and then inside the software GL driver, its
-          // compositor thread reading memory the page's thread had just freed; no one GL call of
-          // the game's sets it off. Said loudly, and run once more in a fresh session.
+          // Should WebKitGTK's page process still die inside the software GL driver (see
+          // WEBKIT_ENV), that is said loudly and the engine runs once more in a fresh session.
           if (!e.pageCrashed) throw e;
           console.log(`     ${name}: THE PAGE PROCESS CRASHED (${e.message.split('\n')[0]}); once more in a fresh session`);
           files = await runEngine(name, url, console.log);

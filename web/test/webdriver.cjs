@@ -65,11 +65,12 @@ function stopGroup(child) {
   try { process.kill(-child.pid, 'SIGTERM'); } catch (e) { /* already gone */ }
 }
 
-// Starts the driver on a free port; `stderr` gets its (and the browser's) output line by line.
-async function startDriver(binary, onOutput) {
+// Starts the driver on a free port; `onOutput` gets its (and the browser's) output line by line.
+// `env` is the environment of the driver and so of the browser it starts.
+async function startDriver(binary, onOutput, env = process.env) {
   const port = await freePort();
   // Its own process group: the browser it starts goes down with it, even after a crash.
-  const child = spawn(binary, [`--port=${port}`], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+  const child = spawn(binary, [`--port=${port}`], { stdio: ['ignore', 'pipe', 'pipe'], detached: true, env });
   const forward = (chunk) => { for (const line of String(chunk).split('\n')) if (line) onOutput(line); };
   child.stdout.on('data', forward);
   child.stderr.on('data', forward);
