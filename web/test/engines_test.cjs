@@ -17,6 +17,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { createServer } = require('../serve.cjs');
+const { LOAD_SECONDS, probe, waitFor, runFrames } = require('./probe.cjs');
 const { startDriver } = require('./webdriver.cjs');
 
 const argv = process.argv.slice(2);
@@ -29,9 +30,6 @@ const ENGINES = (option('engines') || 'chromium,firefox,webkit').split(',');
 const SESSIONS = Number(option('sessions') || 0);
 const RESIZES = Number(option('resizes') || 0);
 const TITLE_WAIT = 8, GAME_WAIT = 10, RESULT_WAIT = 14;
-// A page whose frames have stood still this long has hung or lost its page process.
-const HANG_SECONDS = 60;
-const LOAD_SECONDS = 300;
 // CSS pixels; small enough for a window with its toolbar on the virtual screen.
 const VIEW = (() => {
   // "default": the size the browser opens with.
@@ -43,8 +41,6 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const WEBKIT_DRIVER = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The software GL driver in WebKitGTK's page process has its compositor thread read memory the
 // page's thread has just freed. It crashes the page only when glibc hands that memory straight
@@ -147,38 +143,6 @@ function withConsole(pptr, page, close) {
   pptr.on('console', (m) => { if (m.type() === 'error') errors.push(`console error: ${m.text()}`); });
   pptr.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   return { page, output: [], errors, close };
-}
-
-async function probe(page) {
-  const p = await page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
-    ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null));
-  if (p) page.lastProbe = p;
-  return p;
-}
-
-// Polls until `test` holds; fails after `gameSeconds` of the game's own time, or when its frames
-// stand still for HANG_SECONDS of ours.
-async function waitFor(page, what, test, gameSeconds) {
-  let last = null, from = null, lastMove = Date.now(), lastFrame = null;
-  for (;;) {
-    last = await probe(page);
-    if (last && test(last)) return last;
-    if (last && last.frame !== undefined) {
-      if (from === null) from = last;
-      if (last.frame !== lastFrame) { lastFrame = last.frame; lastMove = Date.now(); }
-      if (last.time - from.time > gameSeconds || last.frame - from.frame > gameSeconds * 120 + 20)
-        throw new Error(`${what}: not after ${gameSeconds} s of game time; last probe ${JSON.stringify(last)}`);
-    }
-    const limit = last && last.frame !== undefined ? HANG_SECONDS : LOAD_SECONDS;
-    if (Date.now() - lastMove > limit * 1000)
-      throw new Error(`${what}: the page stopped (no frame for ${limit} s); last probe ${JSON.stringify(last)}`);
-    await pause(50);
-  }
-}
-
-async function runFrames(page, frames) {
-  const from = await waitFor(page, 'the game clock', (p) => p.frame !== undefined, 60);
-  return waitFor(page, `${frames} frames`, (p) => p.frame >= from.frame + frames, 30);
 }
 
 // The files the race leaves in the data folder, as text (the ghost as its digest).
