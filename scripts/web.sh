@@ -4,7 +4,7 @@
 #                           machine (a cache outside the checkout), then builds the game
 #   scripts/web.sh --serve  builds, then serves build/web on http://127.0.0.1:8080/
 #   scripts/web.sh --test   builds, then runs the browser tests (headless chromium, then chromium,
-#                           Firefox ESR and WebKitGTK side by side on a virtual screen)
+#                           Firefox ESR and WebKitGTK in turn on a virtual screen)
 # SPINRACE_WEB_CACHE moves the library cache; PORT moves the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +48,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-# The other engines, each on its own: the engine test skips one that cannot be had, saying so.
+# The other engines, one package at a time: the engine test skips what cannot be had, saying so.
 if [ "$MODE" = test ]; then
   engines=()
   for p in firefox-esr webkit2gtk-driver xvfb xauth; do
@@ -56,10 +56,11 @@ if [ "$MODE" = test ]; then
   done
   if [ ${#engines[@]} -gt 0 ]; then
     echo "Installing the other browser engines: ${engines[*]}"
-    { $SUDO apt-get update -qq &&
-      $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${engines[@]}"; } ||
-      echo "web.sh: cannot install ${engines[*]}; the engine test skips what is missing" >&2
+    $SUDO apt-get update -qq || true
+    for p in "${engines[@]}"; do
+      $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p" ||
+        echo "web.sh: cannot install $p; the engine test skips what needs it" >&2
+    done
   fi
 fi
 
