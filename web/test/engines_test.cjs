@@ -40,7 +40,11 @@ const VIEW = (() => {
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const WEBKIT_DRIVER = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
-const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Under the machine's own library folder (x86_64-linux-gnu, aarch64-linux-gnu, ...).
+const MINIBROWSER = process.env.MINIBROWSER || (() => {
+  const where = fs.readdirSync('/usr/lib').map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`);
+  return where.find((f) => fs.existsSync(f)) || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+})();
 
 // The software GL driver in WebKitGTK's page process has its compositor thread read memory the
 // page's thread has just freed. It crashes the page only when glibc hands that memory straight
