@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the browser build and its test in headless chromium
-# (skipped with a note where its toolchain cannot be installed), then CTest, ending with CTest's
-# summary.
+# Builds everything and runs every test: the browser build and its tests in chromium, Firefox ESR
+# and WebKitGTK (skipped with a note where the toolchain or an engine cannot be installed), then
+# CTest, ending with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -3,7 +3,8 @@
 #   scripts/web.sh          installs the toolchain when missing, builds the libraries once per
 #                           machine (a cache outside the checkout), then builds the game
 #   scripts/web.sh --serve  builds, then serves build/web on http://127.0.0.1:8080/
-#   scripts/web.sh --test   builds, then runs the browser test (headless chromium)
+#   scripts/web.sh --test   builds, then runs the browser tests (headless chromium, then chromium,
+#                           Firefox ESR and WebKitGTK in turn on a virtual screen)
 # SPINRACE_WEB_CACHE moves the library cache; PORT moves the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +45,22 @@ if [ ${#missing[@]} -gt 0 ]; then
       "${missing[@]}"; }; then
     echo "web.sh: cannot install ${missing[*]}; no web build on this machine" >&2
     exit 77
+  fi
+fi
+
+# The other engines, one package at a time: the engine test skips what cannot be had, saying so.
+if [ "$MODE" = test ]; then
+  engines=()
+  for p in firefox-esr webkit2gtk-driver xvfb xauth; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || engines+=("$p")
+  done
+  if [ ${#engines[@]} -gt 0 ]; then
+    echo "Installing the other browser engines: ${engines[*]}"
+    $SUDO apt-get update -qq || true
+    for p in "${engines[@]}"; do
+      $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p" ||
+        echo "web.sh: cannot install $p; the engine test skips what needs it" >&2
+    done
   fi
 fi
 

@@ -21,10 +21,6 @@ const ROOT = path.resolve(argv.find((a) => !a.startsWith('--')) || path.join(__d
 const SHOTS = process.env.SPINRACE_WEB_SHOTS || '';
 // The flow's states, as the probe reports them.
 const TITLE_WAIT = 8, GAME = 9, GAME_WAIT = 10, RESULT_WAIT = 14;
-// A page whose game clock has not moved for this long has hung (not merely run slowly).
-const HANG_SECONDS = 120;
-// Loading: from navigation to the game's first probe, however slow the machine.
-const LOAD_SECONDS = 300;
 // What a phone downloads, compressed: the game's three files together.
 const MAX_DOWNLOAD = 750000;
 // The phone platforms' smallest touch target, in CSS pixels.
@@ -83,49 +79,7 @@ function pixelStats(png) {
   return { colours: colours.size, spread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)) };
 }
 
-// Only the polling interval: no result depends on how long this takes.
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function probe(page) {
-  return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe
-    ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null));
-}
-// Only the clock and the flow's state: polling the whole probe would slow the start being timed.
-async function probeState(page) {
-  return page.evaluate(() => (window.Module && Module.calledRun && Module._spinrace_probe_state
-    ? JSON.parse(UTF8ToString(Module._spinrace_probe_state())) : null));
-}
-
-// Polls the probe until `test` holds. Fails once the game has run `gameSeconds` of its own time
-// (or, paused, twice as many frames as that time has at 60 a second) without it, or its frames
-// have stood still for HANG_SECONDS of ours (a hung page).
-async function waitFor(page, what, test, gameSeconds, read = probe) {
-  let last = null, from = null, lastMove = Date.now(), lastFrame = null;
-  for (;;) {
-    last = await read(page);
-    if (last && test(last)) return last;
-    if (last && last.frame !== undefined) {
-      if (from === null) from = last;
-      if (last.frame !== lastFrame) { lastFrame = last.frame; lastMove = Date.now(); }
-      if (last.time - from.time > gameSeconds || last.frame - from.frame > gameSeconds * 120 + 20)
-        throw new Error(`${what}: not after ${gameSeconds} s of game time; last probe ${JSON.stringify(last)}`);
-    }
-    const limit = last && last.frame !== undefined ? HANG_SECONDS : LOAD_SECONDS;
-    if (Date.now() - lastMove > limit * 1000)
-      throw new Error(`${what}: the page stopped (no frame for ${limit} s); last probe ${JSON.stringify(last)}`);
-    await pause(50);
-  }
-}
-
-// Lets the game run `seconds` of its own time (or `frames` frames).
-async function runGame(page, seconds) {
-  const from = await waitFor(page, 'the game clock', (p) => p.time !== undefined, 60);
-  return waitFor(page, `${seconds} s of game time`, (p) => p.time >= from.time + seconds, seconds + 5);
-}
-async function runFrames(page, frames) {
-  const from = await waitFor(page, 'the game clock', (p) => p.frame !== undefined, 60);
-  return waitFor(page, `${frames} frames`, (p) => p.frame >= from.frame + frames, 30);
-}
+const { LOAD_SECONDS, pause, probe, probeState, waitFor, runGame, runFrames } = require('./probe.cjs');
 
 async function openPage(browser, query, viewport, failures, setup) {
   const page = await browser.newPage();
