@@ -301,7 +301,10 @@ test('by touch: a tap starts the race, a drag steers, hiding pauses, the race en
 
   // Hidden, the race stands still and pauses; shown again, the pause screen waits for a tap on
   // its resume button, and the race goes on from where it stood.
+  // Hiding returns the game's probe from the same task: a separate probe before it would let a
+  // busy page run frames in between and count them as run while hidden.
   const setHidden = (hidden) => page.evaluate((h) => {
+    const before = h && Module._spinrace_probe ? JSON.parse(UTF8ToString(Module._spinrace_probe())) : null;
     if (h) {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
@@ -310,10 +313,10 @@ test('by touch: a tap starts the race, a drag steers, hiding pauses, the race en
       delete document.visibilityState;
     }
     document.dispatchEvent(new Event('visibilitychange'));
+    return before;
   }, hidden);
   const wallFrom = Date.now();
-  const hidden = await probe(page);
-  await setHidden(true);
+  const hidden = await setHidden(true);
   const hiddenFrom = Date.now();
   await pause(1500);
   const stillHidden = await probe(page);
