@@ -16,6 +16,8 @@ void ObstacleLabelFocus::Update() {
   const SpinningTop::SpinningTopPlayer* player = stage->Player();
   const float topZ = player ? player->GetTransform().Position().z : 0.0f;
   const int level = player ? player->CurrentStep() : 0;
+  // Only while the player races: on the title and the result they would sit on the logo and cards.
+  const bool racing = player && player->IsActive();
   m_Ahead.clear();
   for (StageSection* section : stage->StageSectionList()) {
     if (!section) continue;
@@ -26,7 +28,7 @@ void ObstacleLabelFocus::Update() {
         ObstacleLabel* label = object ? object->LevelLabel() : nullptr;
         if (!label || !label->Label()) continue;
         const float z = object->SceneObject().GetTransform().Position().z;
-        if (own && player && !object->IsDestroyed() && z > topZ - m_PassedMargin)
+        if (own && racing && !object->IsDestroyed() && z > topZ - m_PassedMargin)
           m_Ahead.push_back({z, object});
         else
           label->Show(false, label->CurrentVerdict());

@@ -167,6 +167,12 @@ TEST_P(WholeRaceLabels, BothTopsShowAtTheStart) {
     const int shorter = std::min(GetParam().width, GetParam().height);
     EXPECT_GT(right - left, 0.2f * static_cast<float>(shorter)) << "a top stands small";
   }
+  // On the title only the tops' own labels show: an obstacle's would sit on the logo.
+  for (const UIFollowUpLabel* shown : UIFollowUpLabelManager::Instance()->Pool()->ActiveList()) {
+    if (!shown->Owner().ActiveInHierarchy()) continue;
+    EXPECT_TRUE(shown == label || shown == stage->Com1()->UiLevelLabel())
+        << "an obstacle's label shows on the title";
+  }
   for (int i = 0; i < 60 * 30; ++i) {
     GameManager* flow = game.runner->Game();
     if (flow && flow->CurrentState() == GameManager::GameState::GameWait) break;
