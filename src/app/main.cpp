@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -80,16 +81,28 @@ struct Options {
   std::optional<engine::WindowSize> window;
 };
 
-// The installed assets sit beside the binary's share folder; a source build uses the tree.
-std::string DefaultAssetsDir(const char* argv0) {
+// The first of `places` (relative to the binary's folder) that is a folder; empty when none is.
+std::string FolderBesideBinary(const char* argv0, std::initializer_list<const char*> places) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-  for (const fs::path& candidate :
-       {exe.parent_path() / "../share/spinrace/assets", exe.parent_path() / "assets"}) {
+  for (const char* place : places) {
+    const fs::path candidate = exe.parent_path() / place;
     if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
   }
-  return SPINRACE_SOURCE_ASSETS;
+  return {};
+}
+
+// The installed assets sit beside the binary's share folder; a source build uses the tree.
+std::string DefaultAssetsDir(const char* argv0) {
+  const std::string dir = FolderBesideBinary(argv0, {"../share/spinrace/assets", "assets"});
+  return dir.empty() ? std::string(SPINRACE_SOURCE_ASSETS) : dir;
+}
+
+// What the build made for the start (tools/StartBake.cpp): beside the binary in a build tree,
+// in the share folder once installed; none when neither is there.
+std::string DefaultBakedDir(const char* argv0) {
+  return FolderBesideBinary(argv0, {"baked", "../share/spinrace/baked"});
 }
 
 // Whole numbers in [lo, hi] with a one-line message (no sign wrap, no float bounds).
@@ -471,6 +484,7 @@ int main(int argc, char** argv) {
   // The font and the texts' glyphs are slow to make: worker threads make them (or read those
   // of an earlier run from the data folder) while the window opens and the first scene is
   // built. A run without a window shows only the digit sprites.
+  content::SetBakedFolder(DefaultBakedDir(argv[0]));
   content::PrepareGlyphs(!options.headless);
   if (!options.headless) {
     content::PrepareSounds();

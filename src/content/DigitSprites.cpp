@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/Runtime.h"
 #include "engine/core/CacheFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -129,35 +130,38 @@ void Draw(engine::Font& font, int cellW, int cellH, float baseline, std::vector<
   }
 }
 
-SpriteListPtr Build() {
-  auto list = std::make_shared<SpriteList>();
-  const std::shared_ptr<engine::Font> font = engine::Font::Default();
+struct Cells {
+  int cellW = 0, cellH = 0;
+  float baseline = 0;
+};
+
+// One cell per digit, as wide as the widest digit and as tall as a digit plus the outline.
+Cells CellsOf(const engine::Font* font) {
   const int sample = font ? font->SampleSize() : 36;
   const int spread = font ? font->Spread() : 6;
-  // One cell per digit, as wide as the widest digit and as tall as a digit plus the outline.
   float advance = 0.6f * static_cast<float>(sample);
   if (font)
     for (char c = '0'; c <= '9'; ++c)
       advance = std::max(advance, font->Advance(static_cast<char32_t>(c), sample));
-  const int cellW = static_cast<int>(std::ceil(advance)) + 2 * spread;
-  const int cellH = sample + 2 * spread;
-  const float baseline = static_cast<float>(spread) + 0.8f * static_cast<float>(sample);
-  const int outW = cellW * kUpscale, outH = cellH * kUpscale;
-  const int texW = outW * 10;
-  std::vector<uint8_t> rgba(static_cast<size_t>(texW) * outH * 4, 0);
+  return {static_cast<int>(std::ceil(advance)) + 2 * spread, sample + 2 * spread,
+          static_cast<float>(spread) + 0.8f * static_cast<float>(sample)};
+}
+
+SpriteListPtr Build() {
+  auto list = std::make_shared<SpriteList>();
+  const std::shared_ptr<engine::Font> font = engine::Font::Default();
+  const Cells cells = CellsOf(font.get());
+  const int cellW = cells.cellW, cellH = cells.cellH;
+  DigitPicture picture;
   if (font) {
-    const std::string file = CacheFile();
-    const uint64_t fieldKey = file.empty() ? 0 : font->FieldKey();
-    std::string inputs(kCacheKind);
-    engine::AppendCacheField(inputs, fieldKey);
-    for (const int value : {cellW, cellH, texW, outH})
-      engine::AppendCacheField(inputs, static_cast<uint32_t>(value));
-    const uint64_t key = engine::HashBytes(inputs);
-    if (fieldKey == 0 || !ReadCached(file, key, texW, outH, rgba)) {
-      Draw(*font, cellW, cellH, baseline, rgba);
-      if (fieldKey != 0) WriteCached(file, key, rgba);
-    }
+    picture = MakeDigitPicture(*font, BakedFile("DigitSprites.cache"), CacheFile());
+  } else {
+    picture.width = cellW * kUpscale * 10;
+    picture.height = cellH * kUpscale;
   }
+  const int texW = picture.width, outH = picture.height;
+  std::vector<uint8_t> rgba = std::move(picture.rgba);
+  rgba.resize(static_cast<size_t>(texW) * outH * 4, 0);
   const int texture =
       font ? engine::TextureStore::Create("Digits", texW, outH, std::move(rgba), true) : 0;
   for (int d = 0; d < 10; ++d) {
@@ -172,6 +176,31 @@ SpriteListPtr Build() {
 }
 
 }  // namespace
+
+DigitPicture MakeDigitPicture(engine::Font& font, const std::string& bakedFile,
+                              const std::string& cacheFile) {
+  const Cells cells = CellsOf(&font);
+  DigitPicture picture;
+  picture.width = cells.cellW * kUpscale * 10;
+  picture.height = cells.cellH * kUpscale;
+  picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 0);
+  // Without the font files' contents there is no key to trust a file by.
+  const uint64_t fieldKey = bakedFile.empty() && cacheFile.empty() ? 0 : font.FieldKey();
+  std::string inputs(kCacheKind);
+  engine::AppendCacheField(inputs, fieldKey);
+  for (const int value : {cells.cellW, cells.cellH, picture.width, picture.height})
+    engine::AppendCacheField(inputs, static_cast<uint32_t>(value));
+  const uint64_t key = engine::HashBytes(inputs);
+  if (fieldKey != 0)
+    for (const std::string* file : {&bakedFile, &cacheFile})
+      if (!file->empty() && ReadCached(*file, key, picture.width, picture.height, picture.rgba)) {
+        picture.from = *file;
+        return picture;
+      }
+  Draw(font, cells.cellW, cells.cellH, cells.baseline, picture.rgba);
+  if (fieldKey != 0 && !cacheFile.empty()) WriteCached(cacheFile, key, picture.rgba);
+  return picture;
+}
 
 SpriteListPtr DigitSprites() {
   static const SpriteListPtr list = Build();

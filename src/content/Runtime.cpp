@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "content/DebugContent.h"
 #include "engine/audio/AudioService.h"
@@ -44,14 +46,45 @@ std::string GlyphCacheFile() {
   return dir.empty() ? std::string() : dir + "/GlyphFields.cache";
 }
 
+namespace {
+std::string& BakedFolder() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+void SetBakedFolder(std::string dir) {
+  BakedFolder() = std::move(dir);
+}
+
+std::string BakedFile(std::string_view name) {
+  const std::string& dir = BakedFolder();
+  return dir.empty() ? std::string() : dir + "/" + std::string(name);
+}
+
+namespace {
+constexpr std::string_view kDigits = "0123456789";
+std::string DebugMenuLetters() {
+  std::string out;
+  for (char c = '!'; c <= '~'; ++c) out += c;
+  return out;
+}
+}  // namespace
+
 void PrepareGlyphs(bool texts) {
   // Digits first: the title's stage number sprites are made from them in the first scene build,
   // which otherwise draws them itself while the workers are busy with the texts.
-  std::string chars = "0123456789";
+  std::string chars(kDigits);
   if (texts) chars += ui::Texts::Characters(ui::Texts::Current());
-  if (texts && DebugMenuEnabled())
-    for (char c = '!'; c <= '~'; ++c) chars += c;
-  engine::Font::PrepareDefault(chars, GlyphCacheFile());
+  if (texts && DebugMenuEnabled()) chars += DebugMenuLetters();
+  engine::Font::PrepareDefault(chars, GlyphCacheFile(), BakedFile("GlyphFields.cache"));
+}
+
+std::string BakedCharacters() {
+  std::string chars(kDigits);
+  for (const ui::Language language : {ui::Language::English, ui::Language::Japanese})
+    chars += ui::Texts::Characters(language);
+  return chars + DebugMenuLetters();
 }
 
 void Boot(engine::World& world) {

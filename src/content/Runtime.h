@@ -2,6 +2,7 @@
 // Puts the engine services into a world and boots the game the way the program does; tests use
 // the same entry points so that they run the real scenes.
 #include <string>
+#include <string_view>
 
 namespace engine {
 class World;
@@ -23,10 +24,17 @@ void InstallServices(engine::World& world, const RuntimeOptions& options = {});
 // with the debug menu, its Latin letters on worker threads, and loading the default font with
 // them. A window run calls it as early as it can, before the renderer needs the font; a run
 // without a window asks for the digits only (`texts` false). With a data folder set, the glyphs
-// drawn by an earlier run are read from its glyph cache instead.
+// drawn by an earlier run are read from its glyph cache instead, after those of the baked folder.
 void PrepareGlyphs(bool texts = true);
 // The data folder's glyph cache; empty when no data folder is set.
 std::string GlyphCacheFile();
+// The folder of files made with the build (the shipped texts' glyphs, the digit sprites), read
+// before the data folder's caches and checked the same way; none when empty.
+void SetBakedFolder(std::string dir);
+// `name` in that folder; empty when there is none.
+std::string BakedFile(std::string_view name);
+// What the baked glyph file holds: the digits, every language's texts, the debug menu's letters.
+std::string BakedCharacters();
 // Before the first scene: frame settings and the start-up managers; then the boot scene.
 void Boot(engine::World& world);
 

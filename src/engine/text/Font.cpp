@@ -144,6 +144,7 @@ struct Font::Preparation {
   uint64_t cacheKey = 0;
   int fromCache = 0;
   std::vector<std::pair<char32_t, Field>> kept;
+  std::vector<bool> baked;  // read from the build's file: not copied into the data folder's
   std::thread writer;
 
   ~Preparation() {
@@ -335,14 +336,14 @@ std::shared_ptr<Font> Font::Default() {
   return DefaultFont();
 }
 
-void Font::PrepareDefault(std::string_view utf8, std::string cacheFile) {
+void Font::PrepareDefault(std::string_view utf8, std::string cacheFile, std::string bakedFile) {
   if (DefaultTried() || PendingDefault().valid()) return;
-  PendingDefault() = std::async(
-      std::launch::async,
-      [settings = DefaultSettings(), chars = std::string(utf8), cache = std::move(cacheFile)] {
+  PendingDefault() =
+      std::async(std::launch::async, [settings = DefaultSettings(), chars = std::string(utf8),
+                                      cache = std::move(cacheFile), baked = std::move(bakedFile)] {
         std::shared_ptr<Font> font = LoadDefault(settings);
-        if (font && cache.empty()) font->Prepare(chars);
-        if (font && !cache.empty()) font->PrepareCached(chars, cache);
+        if (font && cache.empty() && baked.empty()) font->Prepare(chars);
+        if (font && !(cache.empty() && baked.empty())) font->PrepareCached(chars, cache, 0, baked);
         return font;
       });
 }
@@ -417,6 +418,7 @@ std::unique_ptr<Font::Preparation> Font::NewPreparation(std::string_view utf8) c
     prep->chars.push_back(cp);
   }
   prep->fields.resize(prep->chars.size());
+  prep->baked.resize(prep->chars.size());
   prep->state = std::make_unique<std::atomic<int>[]>(prep->chars.size());
   return prep;
 }
@@ -496,7 +498,7 @@ void Font::Preparation::Save() {
   if (done.load() == fromCache) return;
   std::vector<std::pair<char32_t, const Field*>> out;
   for (size_t i = 0; i < chars.size(); ++i)
-    if (state[i].load(std::memory_order_acquire) == kDone && fields[i].drawn &&
+    if (state[i].load(std::memory_order_acquire) == kDone && fields[i].drawn && !baked[i] &&
         out.size() < kMaxCachedFields)
       out.emplace_back(chars[i], &fields[i]);
   for (const auto& [cp, field] : kept)
@@ -549,13 +551,15 @@ bool ReadFields(std::string_view payload,
 
 }  // namespace
 
-int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads) {
+int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads,
+                        const std::string& bakedFile) {
   auto prep = NewPreparation(utf8);
   if (prep->chars.empty()) return 0;
   const uint64_t key = FieldKey();
-  std::unordered_map<char32_t, Field> cached;
-  if (key != 0) {
-    const CacheRead read = ReadCacheFile(cacheFile, kFieldCacheKind, key, kMaxFieldCacheBytes);
+  // A stale or damaged file gives nothing; the glyphs it should have held are drawn.
+  const auto readFile = [key](const std::string& file) {
+    std::unordered_map<char32_t, Field> fields;
+    const CacheRead read = ReadCacheFile(file, kFieldCacheKind, key, kMaxFieldCacheBytes);
     std::string why = read.reason;
     bool damaged = read.status == CacheRead::Status::kDamaged;
     if (read.status == CacheRead::Status::kOk) {
@@ -563,7 +567,7 @@ int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int
       std::vector<std::array<int32_t, 4>> shapes;
       damaged = !ReadFields(read.payload, pixels, shapes, why);
       for (size_t i = 0; i < pixels.size() && !damaged; ++i) {
-        Field& field = cached[pixels[i].first];
+        Field& field = fields[pixels[i].first];
         field.drawn = true;
         field.width = shapes[i][0];
         field.height = shapes[i][1];
@@ -573,26 +577,48 @@ int Font::PrepareCached(std::string_view utf8, const std::string& cacheFile, int
       }
     }
     if (damaged) {
-      cached.clear();
-      log::Warning("Font: glyph cache \"{0}\" is damaged ({1}); drawing the glyphs again",
-                   cacheFile, why);
+      fields.clear();
+      log::Warning("Font: glyph cache \"{0}\" is damaged ({1}); drawing the glyphs again", file,
+                   why);
     } else if (read.status == CacheRead::Status::kStale) {
-      log::Info("Font: glyph cache \"{0}\" is out of date ({1}); drawing the glyphs again",
-                cacheFile, why);
+      log::Info("Font: glyph cache \"{0}\" is out of date ({1}); drawing the glyphs again", file,
+                why);
     }
-  }
-  for (size_t i = 0; i < prep->chars.size(); ++i) {
-    const auto it = cached.find(prep->chars[i]);
-    if (it == cached.end()) continue;
-    prep->fields[i] = std::move(it->second);
-    cached.erase(it);
-    prep->state[i].store(Preparation::kDone, std::memory_order_relaxed);
-    prep->done.fetch_add(1, std::memory_order_relaxed);
+    return fields;
+  };
+  // Moves the fields `from` holds into the slots still open; what is left stays in `from`.
+  const auto take = [&prep](std::unordered_map<char32_t, Field>& from, bool baked) {
+    for (size_t i = 0; i < prep->chars.size(); ++i) {
+      if (prep->state[i].load(std::memory_order_relaxed) == Preparation::kDone) continue;
+      const auto it = from.find(prep->chars[i]);
+      if (it == from.end()) continue;
+      prep->fields[i] = std::move(it->second);
+      from.erase(it);
+      prep->state[i].store(Preparation::kDone, std::memory_order_relaxed);
+      prep->done.fetch_add(1, std::memory_order_relaxed);
+      if (baked) prep->baked[i] = true;
+    }
+  };
+  const auto complete = [&prep] {
+    return prep->done.load() == static_cast<int>(prep->chars.size());
+  };
+  std::unordered_map<char32_t, Field> cached;
+  if (key != 0) {
+    // The build's own fields first; the data folder's file only for what they lack, and it never
+    // gets a copy of them.
+    if (!bakedFile.empty()) {
+      std::unordered_map<char32_t, Field> baked = readFile(bakedFile);
+      take(baked, true);
+    }
+    if (!complete() && !cacheFile.empty()) {
+      cached = readFile(cacheFile);
+      take(cached, false);
+    }
   }
   prep->fromCache = prep->done.load();
   if (threads >= 0 && prep->fromCache < static_cast<int>(prep->chars.size())) {
     StartWorkers(*prep, threads);
-    if (key != 0) {
+    if (key != 0 && !cacheFile.empty()) {
       prep->cacheFile = cacheFile;
       prep->cacheKey = key;
       prep->kept.assign(std::make_move_iterator(cached.begin()),

@@ -49,9 +49,10 @@ class Font : public IGlyphMetrics {
   // Replaces the faces Default() looks for; the next Default() reloads.
   static void SetDefaultSettings(const FontSettings& settings);
   // Finds and loads the default font on a thread of its own, then prepares `utf8`'s characters
-  // (see Prepare, and PrepareCached with a non-empty `cacheFile`), so that neither holds up the
-  // caller. Default() waits for the load. Does nothing once Default() has run.
-  static void PrepareDefault(std::string_view utf8, std::string cacheFile = {});
+  // (see Prepare, and PrepareCached with a non-empty `cacheFile` or `bakedFile`), so that neither
+  // holds up the caller. Default() waits for the load. Does nothing once Default() has run.
+  static void PrepareDefault(std::string_view utf8, std::string cacheFile = {},
+                             std::string bakedFile = {});
 
   float Advance(char32_t cp, float fontSize) const override;
   float Ascent(float fontSize) const override;
@@ -79,7 +80,11 @@ class Font : public IGlyphMetrics {
   // goes. The fields read are the ones drawn. Returns how many characters were read.
   // `threads` below 0: only read (where there are no threads): the characters the file lacks are
   // drawn by the caller when added, and nothing is written.
-  int PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads = 0);
+  // `bakedFile`, when given, is the fields made with the build: it is read first, checked the
+  // same way, never written, and its fields are not copied into `cacheFile`, which is read only
+  // for the characters it lacks.
+  int PrepareCached(std::string_view utf8, const std::string& cacheFile, int threads = 0,
+                    const std::string& bakedFile = {});
   // What the drawn fields depend on: the faces' file contents, the drawing settings, FreeType's
   // version and the drawing code's. 0 when a face file cannot be read. Reads the font files the
   // first time.
