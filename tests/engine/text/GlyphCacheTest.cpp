@@ -14,11 +14,13 @@
 #include "engine/text/Font.h"
 #include "engine/text/FontLocator.h"
 #include "engine/text/Utf8.h"
+#include "support/GlyphCompare.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using engine::Font;
+using testsupport::ExpectSameGlyphs;
 
 std::shared_ptr<Font> LoadGameFont() {
   engine::log::SetConsoleEnabled(false);
@@ -30,28 +32,6 @@ int CountChars(const std::string& text) {
   int n = 0;
   for (size_t pos = 0; pos < text.size(); ++n) engine::utf8::Next(text, pos);
   return n;
-}
-
-// Each glyph of `text` in `a` and `b`: same box, offsets, advance and field pixels.
-void ExpectSameGlyphs(const Font& a, const Font& b, const std::string& text) {
-  for (size_t pos = 0; pos < text.size();) {
-    const char32_t cp = engine::utf8::Next(text, pos);
-    SCOPED_TRACE(static_cast<uint32_t>(cp));
-    const engine::AtlasGlyph* ga = a.FindGlyph(cp);
-    const engine::AtlasGlyph* gb = b.FindGlyph(cp);
-    ASSERT_NE(ga, nullptr);
-    ASSERT_NE(gb, nullptr);
-    EXPECT_EQ(ga->width, gb->width);
-    EXPECT_EQ(ga->height, gb->height);
-    EXPECT_EQ(ga->left, gb->left);
-    EXPECT_EQ(ga->top, gb->top);
-    EXPECT_EQ(ga->advance, gb->advance);
-    for (int y = 0; y < ga->height; ++y)
-      for (int x = 0; x < ga->width; ++x)
-        ASSERT_EQ(a.AtlasPixels()[static_cast<size_t>(ga->y + y) * a.AtlasWidth() + ga->x + x],
-                  b.AtlasPixels()[static_cast<size_t>(gb->y + y) * b.AtlasWidth() + gb->x + x])
-            << x << "," << y;
-  }
 }
 
 // Runs one start: prepares `text` through the cache, adds it, and drops the font (which writes
@@ -156,6 +136,47 @@ TEST(GlyphCacheTest, ABadCacheIsReportedRedrawnAndReplaced) {
     font.reset();
     EXPECT_EQ(StartWithCache(file, text), CountChars(text) - 1) << "not replaced";  // one blank
   }
+}
+
+// The build's file is read first and never written; the data folder's file holds only what it
+// lacks. A damaged one is named and passed over, and stays as it is.
+TEST(GlyphCacheTest, BakedGlyphsComeFirstAndAreNeverWritten) {
+  auto fresh = LoadGameFont();
+  if (!fresh) GTEST_SKIP() << "no font found";
+  const testsupport::TempFolder folder;
+  const std::string baked = (folder / "baked.cache").string();
+  const std::string digits = "0123456789";
+  const std::string text = digits + "Lv.";
+  EXPECT_EQ(StartWithCache(baked, digits), 0);
+  const std::string bakedBytes = *engine::ReadTextFile(baked).text;
+  ASSERT_TRUE(fresh->TryAddCharacters(text));
+
+  // Starts with both files; returns how many characters were read from either.
+  const auto start = [&](const std::string& bakedFile, const std::string& data) {
+    std::shared_ptr<Font> font = LoadGameFont();
+    const int read = font->PrepareCached(text, data, 2, bakedFile);
+    EXPECT_TRUE(font->TryAddCharacters(text));
+    ExpectSameGlyphs(*fresh, *font, text);
+    return read;
+  };
+  const std::string data = (folder / "data.cache").string();
+  EXPECT_EQ(start(baked, data), 10);
+  EXPECT_EQ(start(baked, data), 13);
+  // The data folder's file got "Lv." only.
+  EXPECT_EQ(LoadGameFont()->PrepareCached(text, data, -1), 3);
+  EXPECT_EQ(*engine::ReadTextFile(baked).text, bakedBytes);
+
+  std::string flipped = bakedBytes;
+  flipped[flipped.size() / 2] ^= 0x5A;
+  ASSERT_EQ(engine::WriteTextFileSafely(baked, flipped), "");
+  const std::string other = (folder / "other.cache").string();
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(start(baked, other), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"" + baked + "\" is damaged"));
+  }
+  EXPECT_EQ(start(baked, other), 13) << "the drawn glyphs were not kept in the data folder";
+  EXPECT_EQ(*engine::ReadTextFile(baked).text, flipped);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The files the build bakes for the start (build/<preset>/baked) are what the game would draw
+// itself; skipped where fontconfig finds no font (nothing is baked there).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/DigitSprites.h"
+#include "content/Runtime.h"
+#include "engine/core/CacheFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
+#include "engine/text/Font.h"
+#include "engine/text/FontLocator.h"
+#include "engine/text/Utf8.h"
+#include "support/GlyphCompare.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string kBaked = SPINRACE_BAKED_DIR;
+
+std::shared_ptr<engine::Font> LoadGameFont() {
+  engine::log::SetConsoleEnabled(false);
+  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
+  return files.empty() ? nullptr : engine::Font::Load(files);
+}
+
+int CountInked(const std::string& text) {
+  std::u32string seen;
+  for (size_t pos = 0; pos < text.size();) {
+    const char32_t cp = engine::utf8::Next(text, pos);
+    if (cp != ' ' && cp != '\n' && seen.find(cp) == std::u32string::npos) seen += cp;
+  }
+  return static_cast<int>(seen.size());
+}
+
+TEST(StartBakeTest, BakedGlyphsAreTheGlyphsDrawnFromTheOutlines) {
+  auto fresh = LoadGameFont();
+  if (!fresh) GTEST_SKIP() << "no font found";
+  const std::string chars = content::BakedCharacters();
+  auto baked = LoadGameFont();
+  EXPECT_EQ(baked->PrepareCached(chars, {}, -1, kBaked + "/GlyphFields.cache"), CountInked(chars))
+      << "not every character of the shipped texts was baked";
+  fresh->Prepare(chars, 4);
+  ASSERT_TRUE(fresh->TryAddCharacters(chars));
+  ASSERT_TRUE(baked->TryAddCharacters(chars));
+  testsupport::ExpectSameGlyphs(*fresh, *baked, chars);
+}
+
+// The baked picture is the drawn one; a bad copy of it is named, passed over (the picture is
+// drawn and kept in the data folder) and left as it was.
+TEST(StartBakeTest, BakedDigitSpritesAreTheDrawnOnes) {
+  auto font = LoadGameFont();
+  if (!font) GTEST_SKIP() << "no font found";
+  const std::string file = kBaked + "/DigitSprites.cache";
+  const content::DigitPicture drawn = content::MakeDigitPicture(*font, {}, {});
+  const content::DigitPicture baked = content::MakeDigitPicture(*font, file, {});
+  EXPECT_EQ(baked.from, file);
+  EXPECT_TRUE(drawn.from.empty());
+  EXPECT_EQ(baked.width, drawn.width);
+  EXPECT_EQ(baked.height, drawn.height);
+  EXPECT_TRUE(baked.rgba == drawn.rgba) << "the baked digits differ from the drawn ones";
+
+  const std::string bytes = *engine::ReadTextFile(file).text;
+  std::string flipped = bytes;
+  flipped[flipped.size() / 2] ^= 0x5A;
+  struct Case {
+    const char* name;
+    std::string content;
+    engine::LogLevel level;
+    const char* says;
+  };
+  // A sound file of another font.
+  const testsupport::TempFolder scratch;
+  ASSERT_EQ(engine::WriteCacheFile(scratch / "stale", "digit sprites 1", 42, "x"), "");
+  const std::string stale = *engine::ReadTextFile(scratch / "stale").text;
+  const std::vector<Case> cases = {
+      {"cut short", bytes.substr(0, bytes.size() / 2), engine::LogLevel::Warning, "is damaged"},
+      {"a byte changed", flipped, engine::LogLevel::Warning, "is damaged"},
+      {"another font", stale, engine::LogLevel::Info, "is out of date"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::TempFolder folder;
+    const std::string bad = (folder / "baked.cache").string();
+    const std::string data = (folder / "data.cache").string();
+    ASSERT_EQ(engine::WriteTextFileSafely(bad, c.content), "");
+    engine::LogCapture log;
+    const content::DigitPicture picture = content::MakeDigitPicture(*font, bad, data);
+    EXPECT_TRUE(log.Contains(c.level, "\"" + bad + "\" " + c.says));
+    EXPECT_TRUE(picture.rgba == drawn.rgba);
+    EXPECT_EQ(content::MakeDigitPicture(*font, bad, data).from, data);
+    EXPECT_EQ(*engine::ReadTextFile(bad).text, c.content);
+  }
+}
+
+}  // namespace
