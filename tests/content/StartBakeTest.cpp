@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/text/Font.h"
-#include "engine/text/FontLocator.h"
 #include "engine/text/Utf8.h"
 #include "support/GlyphCompare.h"
 #include "support/TempFolder.h"
@@ -22,11 +21,7 @@ namespace {
 
 const std::string kBaked = SPINRACE_BAKED_DIR;
 
-std::shared_ptr<engine::Font> LoadGameFont() {
-  engine::log::SetConsoleEnabled(false);
-  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
-  return files.empty() ? nullptr : engine::Font::Load(files);
-}
+using testsupport::LoadGameFont;
 
 int CountInked(const std::string& text) {
   std::u32string seen;

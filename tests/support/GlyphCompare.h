@@ -1,14 +1,25 @@
 #pragma once
-// Glyphs of two fonts compared as the text shader sees them.
+// The game's font as the machine's fontconfig finds it, and glyphs of two fonts compared as the
+// text shader sees them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/text/Font.h"
+#include "engine/text/FontLocator.h"
 #include "engine/text/Utf8.h"
 
 namespace testsupport {
+
+// Null where fontconfig finds no font (tests skip then).
+inline std::shared_ptr<engine::Font> LoadGameFont() {
+  engine::log::SetConsoleEnabled(false);
+  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
+  return files.empty() ? nullptr : engine::Font::Load(files);
+}
 
 // Each glyph of `text` in `a` and `b`: same box, offsets, advance and field pixels.
 inline void ExpectSameGlyphs(const engine::Font& a, const engine::Font& b,

@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/text/Font.h"
-#include "engine/text/FontLocator.h"
 #include "engine/text/Utf8.h"
 #include "support/GlyphCompare.h"
 #include "support/TempFolder.h"
@@ -21,12 +20,7 @@ namespace {
 
 using engine::Font;
 using testsupport::ExpectSameGlyphs;
-
-std::shared_ptr<Font> LoadGameFont() {
-  engine::log::SetConsoleEnabled(false);
-  const auto files = engine::FontLocator::FindAll(engine::FontSettings{});
-  return files.empty() ? nullptr : Font::Load(files);
-}
+using testsupport::LoadGameFont;
 
 int CountChars(const std::string& text) {
   int n = 0;
