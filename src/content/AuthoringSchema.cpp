@@ -201,6 +201,7 @@ J StageSchema() {
                {"InstancePosOffset", Vec3()},
                {"MoveSpeedScale", speedScale},
                {"CatchUpStrength", catchUpStrength},
+               {"CatchUpEaseStrength", catchUpStrength},
                {"CatchUpRange", catchUpRange}});
   return Root(
       "Stage settings",

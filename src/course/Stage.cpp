@@ -56,7 +56,7 @@ void Stage::Create(const StageSettings::StageSettingsData& stageSettingsData) {
   if (m_Com1) {
     const StageSettings::ComData& c = m_StageSettingsData.Com1Data();
     m_Com1->SetMoveSpeedScale(c.MoveSpeedScale());
-    m_Com1->SetCatchUp(c.CatchUpStrength(), c.CatchUpRange(), player);
+    m_Com1->SetCatchUp(c.CatchUpStrength(), c.CatchUpEaseStrength(), c.CatchUpRange(), player);
   }
   if (com) {
     com->Init(this);

@@ -16,11 +16,14 @@ class ComData {
   float m_MoveSpeedScale = 1.0f;
   static constexpr float kMinMoveSpeedScale = 0.25f;
   static constexpr float kMaxMoveSpeedScale = 4.0f;
-  // Catch-up pacing, off at strength 0: ahead of the player the rival eases off, behind it pushes,
-  // by up to this fraction of its pace, reached at a lead of m_CatchUpRange seconds (told by when
-  // each top reached the section starts). Keeps races close, so that fights and the last section
-  // decide more than raw pace.
+  // Catch-up pacing, off when both strengths are 0: behind the player the rival pushes by up to
+  // this fraction of its pace, ahead it eases off by up to m_CatchUpEaseStrength, reached at a
+  // lead of m_CatchUpRange seconds (told by when each top reached the section starts). Keeps races
+  // close, so that fights and the last section decide more than raw pace.
   float m_CatchUpStrength = 0.0f;
+  // The easing-off strength while the rival leads; a file without it eases by m_CatchUpStrength.
+  // Kept apart so a stage can push hard from behind without leaving a stopped player waiting.
+  float m_CatchUpEaseStrength = 0.0f;
   float m_CatchUpRange = 10.0f;
   static constexpr double kMaxCatchUpStrength = 0.9;
   static constexpr double kMinCatchUpRange = 1.0;
@@ -30,6 +33,7 @@ class ComData {
   const engine::Vec3& InstancePosOffset() const { return m_InstancePosOffset; }
   float MoveSpeedScale() const { return m_MoveSpeedScale; }
   float CatchUpStrength() const { return m_CatchUpStrength; }
+  float CatchUpEaseStrength() const { return m_CatchUpEaseStrength; }
   float CatchUpRange() const { return m_CatchUpRange; }
 };
 

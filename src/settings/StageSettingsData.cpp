@@ -84,6 +84,12 @@ std::optional<StageSettingsData> StageSettingsData::Parse(std::string_view text,
                 ComData::kMaxMoveSpeedScale);
       readScale("CatchUpStrength", "catch-up strength", data.m_CatchUpStrength, 0.0f,
                 ComData::kMaxCatchUpStrength);
+      // Left out, the rival eases off as hard as it pushes (the meaning of older files).
+      if (com.Has("CatchUpEaseStrength"))
+        readScale("CatchUpEaseStrength", "catch-up easing strength", data.m_CatchUpEaseStrength,
+                  0.0f, ComData::kMaxCatchUpStrength);
+      else
+        data.m_CatchUpEaseStrength = data.m_CatchUpStrength;
       readScale("CatchUpRange", "catch-up range", data.m_CatchUpRange, ComData::kMinCatchUpRange,
                 ComData::kMaxCatchUpRange);
     }

@@ -5,8 +5,9 @@
 
 namespace SpinningTop {
 
-void CatchUpPacing::Configure(float strength, float range) {
+void CatchUpPacing::Configure(float strength, float easeStrength, float range) {
   m_Strength = strength;
+  m_EaseStrength = easeStrength;
   m_Range = range;
 }
 
@@ -42,9 +43,11 @@ float CatchUpPacing::PlayerLead() const {
   return -(m_Clock - at(m_ComReached, m_PlayerSection + 1));
 }
 
-float CatchUpPacing::Scale(float playerLead, float strength, float range) {
-  if (!(strength > 0) || !(range > 0) || !std::isfinite(playerLead)) return 1.0f;
-  return 1.0f + strength * std::clamp(playerLead / range, -1.0f, 1.0f);
+float CatchUpPacing::Scale(float playerLead, float strength, float easeStrength, float range) {
+  if (!(range > 0) || !std::isfinite(playerLead)) return 1.0f;
+  const float side = playerLead > 0 ? strength : easeStrength;
+  if (!(side > 0)) return 1.0f;
+  return 1.0f + side * std::clamp(playerLead / range, -1.0f, 1.0f);
 }
 
 }  // namespace SpinningTop

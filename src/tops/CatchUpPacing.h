@@ -9,9 +9,9 @@ namespace SpinningTop {
 
 class CatchUpPacing {
  public:
-  // Strength 0 turns it off.
-  void Configure(float strength, float range);
-  bool Enabled() const { return m_Strength > 0; }
+  // `strength` pushes while behind, `easeStrength` eases off while ahead; both 0 turns it off.
+  void Configure(float strength, float easeStrength, float range);
+  bool Enabled() const { return m_Strength > 0 || m_EaseStrength > 0; }
   // A race over `sections` sections begins; both tops stand in the first. Sizes the record, so
   // that race frames allocate nothing.
   void Start(int sections);
@@ -23,13 +23,14 @@ class CatchUpPacing {
   // Seconds the player's top is ahead (negative: behind).
   float PlayerLead() const;
   // The pace multiplier for the present lead.
-  float Scale() const { return Scale(PlayerLead(), m_Strength, m_Range); }
-  // 1 + strength at `range` seconds or more behind the player, 1 - strength at `range` or more
-  // ahead, linear between; 1 when off.
-  static float Scale(float playerLead, float strength, float range);
+  float Scale() const { return Scale(PlayerLead(), m_Strength, m_EaseStrength, m_Range); }
+  // 1 + strength at `range` seconds or more behind the player, 1 - easeStrength at `range` or
+  // more ahead, linear between; 1 when off.
+  static float Scale(float playerLead, float strength, float easeStrength, float range);
 
  private:
   float m_Strength = 0;
+  float m_EaseStrength = 0;
   float m_Range = 1;
   float m_Clock = 0;
   std::vector<float> m_ComReached;

@@ -169,8 +169,9 @@ void SpinningTopCom::Move(const Vec3& target) {
 
 // --- catch-up ----------------------------------------------------------------------------------
 
-void SpinningTopCom::SetCatchUp(float strength, float range, SpinningTopBase* rival) {
-  m_CatchUp.Configure(strength, range);
+void SpinningTopCom::SetCatchUp(float strength, float easeStrength, float range,
+                                SpinningTopBase* rival) {
+  m_CatchUp.Configure(strength, easeStrength, range);
   m_CatchUpRival = rival;
 }
 

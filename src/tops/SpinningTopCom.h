@@ -40,7 +40,7 @@ class SpinningTopCom : public SpinningTopRacing {
   void SetMoveSpeedScale(float scale) { m_MoveSpeedScale = scale; }
   float MoveSpeedScale() const { return m_MoveSpeedScale; }
   // Catch-up pacing against the `rival` top; strength 0 turns it off.
-  void SetCatchUp(float strength, float range, SpinningTopBase* rival);
+  void SetCatchUp(float strength, float easeStrength, float range, SpinningTopBase* rival);
   const CatchUpPacing& CatchUp() const { return m_CatchUp; }
   // The stage's pace times the catch-up for the present lead.
   float PaceScale() const;

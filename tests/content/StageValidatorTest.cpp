@@ -146,6 +146,8 @@ TEST(StageValidatorTest, EachBrokenRuleGivesOneLine) {
        "S/1: /Com1Data/CatchUpStrength: catch-up strength -0.1 is outside 0 to 0.9"},
       {"S/1", "/Com1Data/CatchUpStrength", 1,
        "S/1: /Com1Data/CatchUpStrength: catch-up strength 1 is outside 0 to 0.9"},
+      {"S/1", "/Com1Data/CatchUpEaseStrength", 0.95,
+       "S/1: /Com1Data/CatchUpEaseStrength: catch-up easing strength 0.95 is outside 0 to 0.9"},
       {"S/1", "/Com1Data/CatchUpRange", 0,
        "S/1: /Com1Data/CatchUpRange: catch-up range 0 is outside 1 to 600"},
       {"S/1", "/SectionDataList", json::array(),

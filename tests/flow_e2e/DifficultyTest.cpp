@@ -1,6 +1,6 @@
-// The stages get harder as they go: the bot wins the first stage more often than the last one,
-// and the middle stage no more often than the first nor less often than the last. None drags
-// on: a slow player's races end in time on every stage measured.
+// The stages get harder as they go: the bot wins no stage more often than the one before it, and
+// the first more often than the last. None drags on: a slow player's races end in time on the
+// first, middle and last stage.
 // Same seeds, same races, so the counts are exact and the test cannot flicker; the times are
 // game seconds, never the machine's.
 #include <gtest/gtest.h>
@@ -16,8 +16,9 @@ namespace {
 using namespace race_test;
 using BridgePasser = GameDefine::BridgePasser;
 
-constexpr int kRacesPerSeed = 8;
-constexpr int kRaces = 2 * kRacesPerSeed;
+constexpr uint64_t kSeeds[] = {1, 2, 3};
+constexpr int kRacesPerSeed = 10;
+constexpr int kRaces = 3 * kRacesPerSeed;
 // Longest race a player should sit through, in game seconds, 19 races in 20.
 constexpr double kLongestTypicalRace = 90.0;
 // Against a player who never moves, title and result included.
@@ -30,11 +31,11 @@ struct StagePlay {
 
 class DifficultyTest : public FreshDataDir, public ::testing::WithParamInterface<float> {
  protected:
-  // The player's wins and the 95th-percentile race of `stage`, played from each of two seeds.
+  // The player's wins and the 95th-percentile race of `stage`, played from each seed.
   StagePlay Play(int stage) {
     StagePlay play;
     std::vector<double> seconds;
-    for (uint64_t seed : {1u, 2u}) {
+    for (uint64_t seed : kSeeds) {
       std::filesystem::remove(dir / "savedata.json");
       autoplay::RunnerOptions o;
       o.seed = seed;
@@ -61,21 +62,21 @@ class DifficultyTest : public FreshDataDir, public ::testing::WithParamInterface
 TEST_P(DifficultyTest, TheCurveNeverTurnsBack) {
   const int last = StageSettings::StageSettingsDataList::Shipped()->StageMax();
   const int middle = (1 + last) / 2;
-  const StagePlay first = Play(1);
-  const StagePlay between = Play(middle);
-  const StagePlay final = Play(last);
+  std::vector<StagePlay> plays;
+  for (int stage = 1; stage <= last; ++stage) plays.push_back(Play(stage));
   const auto line = [&] {
-    return testing::Message() << "skill " << GetParam() << ": of " << kRaces << ", stage 1 won "
-                              << first.wins << " (95% within " << first.p95 << " s), stage "
-                              << middle << " " << between.wins << " (" << between.p95
-                              << " s), stage " << last << " " << final.wins << " (" << final.p95
-                              << " s)";
+    testing::Message m;
+    m << "skill " << GetParam() << ", wins of " << kRaces << " (95% within s):";
+    for (size_t i = 0; i < plays.size(); ++i)
+      m << " stage " << i + 1 << " " << plays[i].wins << " (" << plays[i].p95 << ")";
+    return m;
   };
-  EXPECT_GT(first.wins, final.wins) << line();
-  EXPECT_GE(first.wins, between.wins) << line();
-  EXPECT_GE(between.wins, final.wins) << line();
-  for (const StagePlay& play : {first, between, final})
-    EXPECT_LE(play.p95, kLongestTypicalRace) << line();
+  EXPECT_GT(plays.front().wins, plays.back().wins) << line();
+  for (size_t i = 1; i < plays.size(); ++i)
+    EXPECT_LE(plays[i].wins, plays[i - 1].wins) << "stage " << i + 1 << ": " << line();
+  for (int stage : {1, middle, last})
+    EXPECT_LE(plays[static_cast<size_t>(stage - 1)].p95, kLongestTypicalRace)
+        << "stage " << stage << ": " << line();
 }
 
 // A player who stops still gets a result in time: catch-up slows a leading rival, and a strong

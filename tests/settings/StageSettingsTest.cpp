@@ -87,7 +87,7 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   const auto stage = StageSettingsData::Parse(R"({
     "PlayerData": {"PlayerTemplate": "P", "InstancePosOffset": [-1.5, 0, 2]},
     "Com1Data": {"ComTemplate": "C", "InstancePosOffset": [1, 2, 3], "MoveSpeedScale": 1.5,
-                 "CatchUpStrength": 0.25, "CatchUpRange": 12},
+                 "CatchUpStrength": 0.25, "CatchUpEaseStrength": 0.125, "CatchUpRange": 12},
     "SectionDataList": [
       {"MaterialInstanceNumList": [12, 8, 5],
        "BridgeDataList": [
@@ -105,6 +105,7 @@ TEST(StageFileTest, ReadsEveryFieldInOrder) {
   EXPECT_EQ(stage->Com1Data().InstancePosOffset(), engine::Vec3(1, 2, 3));
   EXPECT_EQ(stage->Com1Data().MoveSpeedScale(), 1.5f);
   EXPECT_EQ(stage->Com1Data().CatchUpStrength(), 0.25f);
+  EXPECT_EQ(stage->Com1Data().CatchUpEaseStrength(), 0.125f);
   EXPECT_EQ(stage->Com1Data().CatchUpRange(), 12.0f);
   ASSERT_EQ(stage->SectionDataList().size(), 2u);
   const SectionData& first = stage->SectionDataList()[0];
@@ -130,6 +131,16 @@ TEST(StageFileTest, WithoutAPaceTheRivalKeepsItsTemplatesSpeed) {
   ASSERT_TRUE(stage) << faults.Summary();
   EXPECT_EQ(stage->Com1Data().MoveSpeedScale(), 1.0f);
   EXPECT_EQ(stage->Com1Data().CatchUpStrength(), 0.0f);
+  EXPECT_EQ(stage->Com1Data().CatchUpEaseStrength(), 0.0f);
+}
+
+// Files written before the easing had a field of its own keep easing off as hard as they push.
+TEST(StageFileTest, WithoutAnEasingTheRivalEasesAsHardAsItPushes) {
+  settings::JsonFaults faults;
+  const auto stage = StageSettingsData::Parse(
+      R"({"Com1Data": {"ComTemplate": "C", "CatchUpStrength": 0.6, "CatchUpRange": 2}})", faults);
+  ASSERT_TRUE(stage) << faults.Summary();
+  EXPECT_EQ(stage->Com1Data().CatchUpEaseStrength(), 0.6f);
 }
 
 TEST(StageFileTest, EveryFaultIsNamedByItsPlace) {

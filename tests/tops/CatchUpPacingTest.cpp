@@ -12,16 +12,27 @@ using SpinningTop::CatchUpPacing;
 
 TEST(CatchUpPacingTest, BehindPushesAheadEasesOffWithinBounds) {
   struct Case {
-    float lead, strength, range, scale;
+    float lead, strength, ease, range, scale;
   } cases[] = {
-      {0, 0.4f, 10, 1.0f},   {5, 0.4f, 10, 1.2f},        {-5, 0.4f, 10, 0.8f},
-      {50, 0.4f, 10, 1.4f},  {-50, 0.4f, 10, 0.6f},  // bounded beyond the range
-      {50, 0, 10, 1.0f},     {50, 0.4f, 0, 1.0f},    // off
-      {NAN, 0.4f, 10, 1.0f}, {INFINITY, 0.4f, 10, 1.0f},
+      {0, 0.4f, 0.4f, 10, 1.0f},
+      {5, 0.4f, 0.4f, 10, 1.2f},
+      {-5, 0.4f, 0.4f, 10, 0.8f},
+      {50, 0.4f, 0.4f, 10, 1.4f},
+      {-50, 0.4f, 0.4f, 10, 0.6f},  // bounded beyond the range
+      // Each side its own strength: a hard push from behind, a mild easing ahead.
+      {50, 0.9f, 0.3f, 1, 1.9f},
+      {-50, 0.9f, 0.3f, 1, 0.7f},
+      {-0.5f, 0.9f, 0.3f, 1, 0.85f},
+      {50, 0, 0.3f, 10, 1.0f},
+      {-50, 0.4f, 0, 10, 1.0f},
+      {50, 0.4f, 0.4f, 0, 1.0f},  // off
+      {NAN, 0.4f, 0.4f, 10, 1.0f},
+      {INFINITY, 0.4f, 0.4f, 10, 1.0f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(CatchUpPacing::Scale(c.lead, c.strength, c.range), c.scale, 1e-5f)
-        << "lead " << c.lead << " strength " << c.strength << " range " << c.range;
+    EXPECT_NEAR(CatchUpPacing::Scale(c.lead, c.strength, c.ease, c.range), c.scale, 1e-5f)
+        << "lead " << c.lead << " strength " << c.strength << " ease " << c.ease << " range "
+        << c.range;
 }
 
 TEST(CatchUpPacingTest, TheLeadComesFromTheSectionStarts) {
@@ -44,7 +55,7 @@ TEST(CatchUpPacingTest, TheLeadComesFromTheSectionStarts) {
   };
   for (const Case& c : cases) {
     CatchUpPacing pacing;
-    pacing.Configure(0.5f, 10);
+    pacing.Configure(0.5f, 0.5f, 10);
     pacing.Start(3);
     for (const Step& s : c.steps) pacing.Advance(s.dt, s.com, s.player);
     EXPECT_FLOAT_EQ(pacing.PlayerLead(), c.lead) << c.what;

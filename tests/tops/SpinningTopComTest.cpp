@@ -196,7 +196,7 @@ TEST_P(ComPaceTest, TheStagesPaceScalesItsSpeedAndItsCap) {
 INSTANTIATE_TEST_SUITE_P(Scales, ComPaceTest, ::testing::Values(0.5f, 1.0f, 2.0f));
 
 // One top put into the next section on a stage that authors catch-up: the computer pushes while
-// it trails and eases off while it leads, by no more than the authored strength.
+// it trails and eases off while it leads, by no more than the strength authored for that side.
 class ComCatchUpTest : public ComTopTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ComCatchUpTest, TheLeadSetsThePaceWithinBounds) {
@@ -205,6 +205,7 @@ TEST_P(ComCatchUpTest, TheLeadSetsThePaceWithinBounds) {
     d.m_SectionDataList[0].m_MaterialInstanceNumList = {8, 0};
     d.m_Com1Data.m_MoveSpeedScale = 0.8f;
     d.m_Com1Data.m_CatchUpStrength = 0.5f;
+    d.m_Com1Data.m_CatchUpEaseStrength = 0.25f;
     d.m_Com1Data.m_CatchUpRange = 1;
   });
   engine::Transform& ahead = playerAhead ? Scene().player->GetTransform() : com->GetTransform();
@@ -214,7 +215,7 @@ TEST_P(ComCatchUpTest, TheLeadSetsThePaceWithinBounds) {
   Seconds(1.5f);
   EXPECT_EQ(com->CatchUp().PlayerSection(), playerAhead ? 1 : 0);
   EXPECT_EQ(com->CatchUp().ComSection(), playerAhead ? 0 : 1);
-  const float scale = 0.8f * (playerAhead ? 1.5f : 0.5f);
+  const float scale = 0.8f * (playerAhead ? 1.5f : 0.75f);
   EXPECT_FLOAT_EQ(com->PaceScale(), scale);
   const Vec3 move = com->Control().move;
   const float expected = com->m_ComParam->MoveSpeed() * scale;
