@@ -61,15 +61,17 @@ const Camera::Projection& Camera::CurrentProjection() const {
   const float width = PixelWidth(), height = PixelHeight();
   if (p.version != version || p.fieldOfView != fieldOfView_ || p.fitAspect != fitAspect_ ||
       p.near != near_ || p.far != far_ || p.width != width || p.height != height) {
-    p = {version, fieldOfView_, fitAspect_, near_, far_, width, height, ViewProjection()};
+    const Transform& t = GetTransform();
+    p = {version, fieldOfView_, fitAspect_,       near_,        far_,
+         width,   height,       ViewProjection(), t.Position(), t.Forward()};
   }
   return p;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  const Vec4 clip = CurrentProjection().viewProjection * Vec4(world, 1.0f);
-  const Transform& t = GetTransform();
-  const float depth = glm::dot(world - t.Position(), t.Forward());
+  const Projection& p = CurrentProjection();
+  const Vec4 clip = p.viewProjection * Vec4(world, 1.0f);
+  const float depth = glm::dot(world - p.eye, p.forward);
   // w is the view depth; keep its sign so points behind mirror instead of blowing up.
   float w = clip.w;
   if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;

@@ -80,6 +80,7 @@ class Camera : public Behaviour {
     uint64_t version = ~uint64_t{0};
     float fieldOfView = 0, fitAspect = 0, near = 0, far = 0, width = 0, height = 0;
     Mat4 viewProjection{1};
+    Vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
   };
   mutable Projection projection_;
   const Projection& CurrentProjection() const;
