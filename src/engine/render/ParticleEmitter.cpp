@@ -159,17 +159,22 @@ void ParticleEmitter::Simulate(float dt) {
     }
   }
 
+  looksStale_ = true;
+
+  if (!emitting_ && count_ == 0) {
+    playing_ = false;
+    NotifyStopped();
+  }
+}
+
+void ParticleEmitter::RefreshLooks() const {
+  looksStale_ = false;
   for (int i = 0; i < count_; ++i) {
     const float t = lifetimes_[i] > 0 ? ages_[i] / lifetimes_[i] : 1.0f;
     sizes_[i] = startSizes_[i] * (settings_.sizeOverLifeStart +
                                   (settings_.sizeOverLifeEnd - settings_.sizeOverLifeStart) * t);
     colors_[i] =
         Mul(startColors_[i], Lerp(settings_.colorOverLifeStart, settings_.colorOverLifeEnd, t));
-  }
-
-  if (!emitting_ && count_ == 0) {
-    playing_ = false;
-    NotifyStopped();
   }
 }
 
