@@ -102,7 +102,8 @@ void RectTransform::SetAnchorMax(const Vec2& v) {
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
   SyncFromTransform();
-  if (anchorMin_ != min || anchorMax_ != max) ForgetRects();
+  // Anchors moved together (a marker sliding along a bar) leave every size as it was.
+  if (max - min != anchorMax_ - anchorMin_) ForgetRects();
   anchorMin_ = min;
   anchorMax_ = max;
   ApplyLayout(true);
