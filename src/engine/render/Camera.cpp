@@ -58,7 +58,8 @@ Mat4 Camera::ProjectionMatrix() const {
 const Camera::Projection& Camera::CurrentProjection() const {
   Projection& p = projection_;
   const uint64_t version = GetTransform().Version();
-  const float width = PixelWidth(), height = PixelHeight();
+  const Screen::Size screen = Screen::Dimensions();
+  const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
   const bool lens = p.fieldOfView != fieldOfView_ || p.fitAspect != fitAspect_ || p.near != near_ ||
                     p.far != far_ || p.width != width || p.height != height;
   if (lens || p.version != version) {

@@ -134,13 +134,14 @@ void ParticleEmitter::Simulate(float dt) {
   Vec3 gravity(0, -kGravity * settings_.gravityModifier, 0);
   if (!world && gravity.y != 0) gravity = GetTransform().InverseTransformDirection(gravity);
   const float damp = std::max(0.0f, 1.0f - settings_.drag * dt);
+  const Vec3 fall = gravity * dt;
   for (int i = 0; i < count_;) {
     ages_[i] += dt;
     if (ages_[i] >= lifetimes_[i]) {
       Kill(i);
       continue;
     }
-    velocities_[i] = (velocities_[i] + gravity * dt) * damp;
+    velocities_[i] = (velocities_[i] + fall) * damp;
     positions_[i] += velocities_[i] * dt;
     ++i;
   }

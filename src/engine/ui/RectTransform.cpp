@@ -44,7 +44,8 @@ Vec2 RectTransform::Size() const {
 UiRect RectTransform::Rect() const {
   // Asked many times a frame (layout, raycasts, drawing), each walking to the root otherwise.
   const uint64_t version = GetTransform().Version();
-  const int width = Screen::Width(), height = Screen::Height();
+  const Screen::Size screen = Screen::Dimensions();
+  const int width = screen.width, height = screen.height;
   if (kept_.epoch == rectEpoch_ && kept_.version == version && kept_.screenWidth == width &&
       kept_.screenHeight == height)
     return kept_.rect;
