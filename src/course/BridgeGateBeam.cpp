@@ -21,8 +21,11 @@ void BridgeGateBeam::Start() {
 
 void BridgeGateBeam::Update() {
   if (!m_Beam) return;
-  if (!m_Stage.Get()) m_Stage.Reset(Owner().GetComponentInParent<Stage>());
   const Stage* stage = m_Stage.Get();
+  if (!stage) {
+    m_Stage.Reset(Owner().GetComponentInParent<Stage>());
+    stage = m_Stage.Get();
+  }
   const auto* player = stage ? stage->Player() : nullptr;
   const bool under =
       player && IsUnder(GetTransform().Position(), player->GetTransform().Position());

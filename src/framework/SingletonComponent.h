@@ -26,12 +26,14 @@ class SingletonComponent : public engine::Behaviour {
   // The same for a given world.
   static T* InstanceIn(engine::World& world) {
     engine::Ref<T>& slot = SlotIn(world);
-    if (!slot) slot.Reset(world.FindObjectOfType<T>());
-    if (!slot) {
-      engine::log::Warning("Instance Access Failed");
-      return nullptr;
+    // One handle check on the common path: managers are asked for many times a frame.
+    T* found = slot.Get();
+    if (!found) {
+      slot.Reset(world.FindObjectOfType<T>());
+      found = slot.Get();
     }
-    return slot.Get();
+    if (!found) engine::log::Warning("Instance Access Failed");
+    return found;
   }
   // Slot read without the search or the warning; for code that must not create noise.
   static T* InstanceOrNull() {

@@ -30,8 +30,7 @@ float UIFollowUpLabelDepthScale::DepthOf(const engine::Camera& camera,
   Depth& d = m_Depth;
   if (d.frame != frame || d.camera != &camera || d.target != &target ||
       d.cameraVersion != cameraVersion || d.targetVersion != targetVersion) {
-    d = {frame,         &camera,       &target,
-         cameraVersion, targetVersion, camera.WorldToScreenPoint(target.Position()).z};
+    d = {frame, &camera, &target, cameraVersion, targetVersion, camera.DepthOf(target.Position())};
   }
   return d.depth;
 }

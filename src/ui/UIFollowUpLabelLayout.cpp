@@ -44,6 +44,21 @@ bool TextBox(const UIFollowUpLabel& label, const engine::Vec2& origin, engine::U
   return any;
 }
 
+// True when no two boxes at their anchors meet and each keeps `spacing` from the screen's edges,
+// by the same tests Arrange moves them by.
+bool ApartAndInside(const std::vector<UIFollowUpLabelLayout::Item>& items,
+                    const engine::UiRect& screen, float spacing) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const engine::UiRect r = Moved(items[i].box, items[i].anchor);
+    if (!(r.XMax() <= screen.XMax() - spacing && r.YMax() <= screen.YMax() - spacing &&
+          r.XMin() >= screen.XMin() + spacing && r.YMin() >= screen.YMin() + spacing))
+      return false;
+    for (size_t j = 0; j < i; ++j)
+      if (Overlaps(r, Moved(items[j].box, items[j].anchor))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void UIFollowUpLabelLayout::Arrange(std::vector<Item>& items, const engine::UiRect& screen,
@@ -176,6 +191,8 @@ void UIFollowUpLabelLayout::Separate(const engine::UiRect& screen) {
     const engine::Vec3 at = m_Labels[i]->GetTransform().Position();
     m_Items[i].anchor = {at.x, at.y};
   }
+  // Once the offsets have settled the labels stand apart and inside: Arrange would move none.
+  if (ApartAndInside(m_Items, screen, m_Spacing)) return;
   SortByAnchorHeight();
   Arrange(m_Items, screen, m_Spacing, m_Order);
   for (size_t i = 0; i < n; ++i) {

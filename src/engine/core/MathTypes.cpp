@@ -6,10 +6,11 @@
 namespace engine {
 
 Quat QuatFromEuler(const Vec3& d) {
-  const Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
-  const Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
-  const Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
-  return qy * qx * qz;
+  // qy * qx * qz; a zero angle is the identity, so most turns (about one axis) skip the rest.
+  Quat q = d.y != 0 ? glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0)) : Quat(1, 0, 0, 0);
+  if (d.x != 0) q = q * glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
+  if (d.z != 0) q = q * glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+  return q;
 }
 
 namespace {

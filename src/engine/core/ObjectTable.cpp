@@ -15,8 +15,15 @@ uint64_t DepartureCount() {
 }
 
 std::vector<WorldEntry>& WorldEntries() {
-  static std::vector<WorldEntry> worlds(1);
-  return worlds;
+  // A handle checked while statics are torn down finds no world instead of freed entries.
+  static struct Entries {
+    std::vector<WorldEntry> worlds = std::vector<WorldEntry>(1);
+    ~Entries() {
+      g_worldEntries = nullptr;
+      g_worldEntryCount = 0;
+    }
+  } entries;
+  return entries.worlds;
 }
 
 ObjectTable::ObjectTable(World& world) : slots_(1) {
@@ -28,6 +35,8 @@ ObjectTable::ObjectTable(World& world) : slots_(1) {
   } else {
     worldIndex_ = static_cast<uint32_t>(worlds.size());
     worlds.push_back({});
+    g_worldEntries = worlds.data();
+    g_worldEntryCount = worlds.size();
   }
   WorldEntry& entry = worlds[worldIndex_];
   entry.table = this;

@@ -5,6 +5,7 @@
 // A handle names its world by index and generation. A world's index is reused once it dies, with
 // the generation bumped, so a handle that outlived its world reads as null instead of reaching
 // into whichever world took the index next.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct WorldEntry {
 };
 // Index 0 is never a world, so a null handle fails at the first check.
 std::vector<WorldEntry>& WorldEntries();
+// The same entries, read without a call: every handle's check goes through them. Kept in step
+// by the tables; constant-initialised, so a handle checked before any world exists reads none.
+inline const WorldEntry* g_worldEntries = nullptr;
+inline size_t g_worldEntryCount = 0;
 
 // Objects that have left any world, worlds that ended counted too: a holder of many handles that
 // saw the same count before knows without looking that all of them still live.
@@ -66,10 +71,8 @@ uint64_t DepartureCount();
 
 inline bool SlotAlive(uint32_t world, uint32_t worldGeneration, uint32_t slot,
                       uint32_t generation) {
-  if (world == 0) return false;
-  const auto& worlds = WorldEntries();
-  if (world >= worlds.size()) return false;
-  const WorldEntry& entry = worlds[world];
+  if (world == 0 || world >= g_worldEntryCount) return false;
+  const WorldEntry& entry = g_worldEntries[world];
   return entry.generation == worldGeneration && entry.table && entry.table->Alive(slot, generation);
 }
 

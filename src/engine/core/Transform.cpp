@@ -8,15 +8,28 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+  Moved();
+  for (Transform* c : children_) c->MarkSubtree();
+}
+
+void Transform::Moved() {
   ++version_;
   if (moveListener_ && movedMark_ < 0) moveListener_->TransformMoved(*this);
-  if (dirty_) {
-    // Children of a dirty node are dirty already, but their versions must still move.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  unseen_ = true;
+}
+
+void Transform::MarkSubtree() {
+  // Moved since anyone last looked: this one and everything below are dirty, their versions
+  // already differ from anything handed out, and their listeners have heard.
+  if (unseen_) return;
+  Moved();
+  for (Transform* c : children_) c->MarkSubtree();
+}
+
+void Transform::Seen() const {
+  // An unseen ancestor would stop a later walk above this one.
+  for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -34,8 +47,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::LocalToWorld() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    // Translate * rotate * scale, written out: the same values without two full products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
     if (parent_) {
       world_ = parent_->LocalToWorld() * local;
       worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
@@ -44,12 +61,13 @@ const Mat4& Transform::LocalToWorld() const {
       worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    if (unseen_) Seen();
   }
   return world_;
 }
 
 const Mat4& Transform::WorldToLocal() const {
-  if (inverseVersion_ != version_) {
+  if (inverseVersion_ != Version()) {
     inverse_ = glm::inverse(LocalToWorld());
     inverseVersion_ = version_;
   }
@@ -82,8 +100,15 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // One walk of the subtree for both.
+  if (parent_) {
+    localPosition_ = Vec3(parent_->WorldToLocal() * Vec4(p, 1));
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  MarkDirty();
 }
 
 Vec3 Transform::LossyScale() const {

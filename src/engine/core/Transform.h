@@ -2,8 +2,9 @@
 // Placement of a scene object in a parent/child hierarchy.
 //
 // Local position, rotation and scale are stored; the local-to-world matrix is computed lazily.
-// Any local change marks this transform and its whole subtree dirty; reading a world value
-// recomputes along the parent chain only where dirty.
+// Any local change marks this transform and its subtree dirty; reading a world value recomputes
+// along the parent chain only where dirty. The walk stops at a child that moved since anyone
+// last read its version, world matrix or move mark: all below it are marked already.
 #include <string>
 #include <vector>
 
@@ -71,7 +72,10 @@ class Transform {
   Transform* Find(const std::string& childName) const;
 
   // Bumped by every change to this transform or an ancestor's; lets physics spot code moves.
-  uint64_t Version() const { return version_; }
+  uint64_t Version() const {
+    if (unseen_) Seen();
+    return version_;
+  }
 
   // Hears of the first change to a transform or an ancestor's since it marked it: the physics
   // service follows the few static colliders that move instead of looking at all of them every
@@ -85,6 +89,7 @@ class Transform {
   };
   // Counted: each of an object's colliders follows it, and it is followed until the last leaves.
   void Follow(MoveListener* listener) {
+    Seen();
     moveListener_ = listener;
     ++followers_;
   }
@@ -96,12 +101,18 @@ class Transform {
   // The listener's own mark: while it is 0 or more (the listener's place for this transform),
   // further changes are not reported again.
   int MovedMark() const { return movedMark_; }
-  void SetMovedMark(int mark) { movedMark_ = mark; }
+  void SetMovedMark(int mark) {
+    if (mark < 0) Seen();
+    movedMark_ = mark;
+  }
 
  private:
   friend class SceneObject;
   friend class World;
   void MarkDirty();
+  void MarkSubtree();
+  void Moved();
+  void Seen() const;
   void DetachFromParent();
 
   SceneObject* owner_;
@@ -113,6 +124,9 @@ class Transform {
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  // Moved since its version, world matrix or move mark was last read; implies dirty_, and holds
+  // for every transform below it too.
+  mutable bool unseen_ = false;
   uint64_t version_ = 0;
   // The inverse of world_ as of inverseVersion_: UI children are placed through their parent's
   // inverse many times a frame while the parent stays put.

@@ -414,7 +414,9 @@ void World::RunHook(std::vector<Component*>& list, uint8_t hook, void (Component
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (c->hookOrder_ >= made) break;
-    if (!c->started_ || !c->IsActiveAndEnabled()) {
+    // IsActiveAndEnabled, read in place: this test runs for every entry of every hook.
+    if (!c->started_ || !c->enabled_ || !c->owner_->ActiveInHierarchy() ||
+        c->IsDestroyRequested()) {
       // Most of a course sleeps: walking past it every frame cost more than the hooks run.
       c->leavingHooks_ |= hook;
       leaving = true;

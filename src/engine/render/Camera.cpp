@@ -58,22 +58,35 @@ Mat4 Camera::ProjectionMatrix() const {
 const Camera::Projection& Camera::CurrentProjection() const {
   Projection& p = projection_;
   const uint64_t version = GetTransform().Version();
-  const float width = PixelWidth(), height = PixelHeight();
-  if (p.version != version || p.fieldOfView != fieldOfView_ || p.fitAspect != fitAspect_ ||
-      p.near != near_ || p.far != far_ || p.width != width || p.height != height) {
-    p = {version, fieldOfView_, fitAspect_, near_, far_, width, height, ViewProjection()};
+  const Screen::Size screen = Screen::Dimensions();
+  const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+  const bool lens = p.fieldOfView != fieldOfView_ || p.fitAspect != fitAspect_ || p.near != near_ ||
+                    p.far != far_ || p.width != width || p.height != height;
+  if (lens || p.version != version) {
+    // The camera moves every frame; its lens and the screen seldom change.
+    const Mat4 projection = lens ? ProjectionMatrix() : p.projection;
+    const Transform& t = GetTransform();
+    p = {version,      fieldOfView_, fitAspect_,
+         near_,        far_,         width,
+         height,       projection,   projection * ViewMatrix(),
+         t.Position(), t.Forward()};
   }
   return p;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  const Vec4 clip = CurrentProjection().viewProjection * Vec4(world, 1.0f);
-  const Transform& t = GetTransform();
-  const float depth = glm::dot(world - t.Position(), t.Forward());
+  const Projection& p = CurrentProjection();
+  const Vec4 clip = p.viewProjection * Vec4(world, 1.0f);
+  const float depth = glm::dot(world - p.eye, p.forward);
   // w is the view depth; keep its sign so points behind mirror instead of blowing up.
   float w = clip.w;
   if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
   return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, depth};
+}
+
+float Camera::DepthOf(const Vec3& world) const {
+  const Projection& p = CurrentProjection();
+  return glm::dot(world - p.eye, p.forward);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {

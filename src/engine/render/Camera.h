@@ -53,6 +53,8 @@ class Camera : public Behaviour {
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   // 0..1 across the screen, z as above.
   Vec3 WorldToViewportPoint(const Vec3& world) const;
+  // The z of WorldToScreenPoint alone: how far in front of the camera `world` lies.
+  float DepthOf(const Vec3& world) const;
   // Inverse of WorldToScreenPoint: z is the distance in front of the camera.
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
 
@@ -79,7 +81,9 @@ class Camera : public Behaviour {
   struct Projection {
     uint64_t version = ~uint64_t{0};
     float fieldOfView = 0, fitAspect = 0, near = 0, far = 0, width = 0, height = 0;
+    Mat4 projection{1};
     Mat4 viewProjection{1};
+    Vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
   };
   mutable Projection projection_;
   const Projection& CurrentProjection() const;

@@ -134,13 +134,14 @@ void ParticleEmitter::Simulate(float dt) {
   Vec3 gravity(0, -kGravity * settings_.gravityModifier, 0);
   if (!world && gravity.y != 0) gravity = GetTransform().InverseTransformDirection(gravity);
   const float damp = std::max(0.0f, 1.0f - settings_.drag * dt);
+  const Vec3 fall = gravity * dt;
   for (int i = 0; i < count_;) {
     ages_[i] += dt;
     if (ages_[i] >= lifetimes_[i]) {
       Kill(i);
       continue;
     }
-    velocities_[i] = (velocities_[i] + gravity * dt) * damp;
+    velocities_[i] = (velocities_[i] + fall) * damp;
     positions_[i] += velocities_[i] * dt;
     ++i;
   }
@@ -159,17 +160,22 @@ void ParticleEmitter::Simulate(float dt) {
     }
   }
 
+  looksStale_ = true;
+
+  if (!emitting_ && count_ == 0) {
+    playing_ = false;
+    NotifyStopped();
+  }
+}
+
+void ParticleEmitter::RefreshLooks() const {
+  looksStale_ = false;
   for (int i = 0; i < count_; ++i) {
     const float t = lifetimes_[i] > 0 ? ages_[i] / lifetimes_[i] : 1.0f;
     sizes_[i] = startSizes_[i] * (settings_.sizeOverLifeStart +
                                   (settings_.sizeOverLifeEnd - settings_.sizeOverLifeStart) * t);
     colors_[i] =
         Mul(startColors_[i], Lerp(settings_.colorOverLifeStart, settings_.colorOverLifeEnd, t));
-  }
-
-  if (!emitting_ && count_ == 0) {
-    playing_ = false;
-    NotifyStopped();
   }
 }
 

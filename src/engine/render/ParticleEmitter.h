@@ -99,8 +99,14 @@ class ParticleEmitter : public Behaviour {
   int ParticleCount() const { return count_; }
   // Live particles: positions in the simulation space, current sizes and colours.
   std::span<const Vec3> Positions() const { return {positions_.data(), size_t(count_)}; }
-  std::span<const float> Sizes() const { return {sizes_.data(), size_t(count_)}; }
-  std::span<const ColorF> Colors() const { return {colors_.data(), size_t(count_)}; }
+  std::span<const float> Sizes() const {
+    if (looksStale_) RefreshLooks();
+    return {sizes_.data(), size_t(count_)};
+  }
+  std::span<const ColorF> Colors() const {
+    if (looksStale_) RefreshLooks();
+    return {colors_.data(), size_t(count_)};
+  }
   Vec3 WorldPosition(int i) const;
   // The time a non-looping emitter takes from Play to stopped at most.
   float MaxDuration() const;
@@ -124,6 +130,8 @@ class ParticleEmitter : public Behaviour {
   void EmitOver(float dt);
   void EmitOverDistance();
   void Kill(int i);
+  // Sizes and colours follow from the ages alone: worked out when asked (drawn), not every step.
+  void RefreshLooks() const;
   void NotifyStopped();
   float NextFloat();
   float Between(float a, float b) { return a + (b - a) * NextFloat(); }
@@ -149,8 +157,9 @@ class ParticleEmitter : public Behaviour {
   std::vector<float> lifetimes_;
   std::vector<float> startSizes_;
   std::vector<ColorF> startColors_;
-  std::vector<float> sizes_;
-  std::vector<ColorF> colors_;
+  mutable std::vector<float> sizes_;
+  mutable std::vector<ColorF> colors_;
+  mutable bool looksStale_ = false;
 };
 
 }  // namespace engine

@@ -8,4 +8,8 @@ Screen::Size& Screen::Current() {
   return CurrentLocal<Size>();
 }
 
+Screen::Size Screen::Dimensions() {
+  return Current();
+}
+
 }  // namespace engine

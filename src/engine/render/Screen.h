@@ -22,6 +22,8 @@ class Screen {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
   };
+  // Both at one lookup.
+  static Size Dimensions();
 
  private:
   static Size& Current();

@@ -44,7 +44,8 @@ Vec2 RectTransform::Size() const {
 UiRect RectTransform::Rect() const {
   // Asked many times a frame (layout, raycasts, drawing), each walking to the root otherwise.
   const uint64_t version = GetTransform().Version();
-  const int width = Screen::Width(), height = Screen::Height();
+  const Screen::Size screen = Screen::Dimensions();
+  const int width = screen.width, height = screen.height;
   if (kept_.epoch == rectEpoch_ && kept_.version == version && kept_.screenWidth == width &&
       kept_.screenHeight == height)
     return kept_.rect;
@@ -102,7 +103,8 @@ void RectTransform::SetAnchorMax(const Vec2& v) {
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
   SyncFromTransform();
-  if (anchorMin_ != min || anchorMax_ != max) ForgetRects();
+  // Anchors moved together (a marker sliding along a bar) leave every size as it was.
+  if (max - min != anchorMax_ - anchorMin_) ForgetRects();
   anchorMin_ = min;
   anchorMax_ = max;
   ApplyLayout(true);

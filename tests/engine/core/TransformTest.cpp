@@ -94,4 +94,60 @@ TEST_F(TransformTest, ParentMoveBumpsChildVersion) {
   EXPECT_GT(c.Version(), v);
 }
 
+// A move walks down only to children looked at since they last moved; whichever way a grandchild
+// was looked at, the next move above it must still reach it.
+TEST_F(TransformTest, AMoveReachesAGrandchildHoweverItWasLastLookedAt) {
+  struct Listener : engine::Transform::MoveListener {
+    int heard = 0;
+    void TransformMoved(engine::Transform& t) override {
+      ++heard;
+      t.SetMovedMark(0);
+    }
+  };
+  enum class Look { Version, Position, MoveMark };
+  for (const Look look : {Look::Version, Look::Position, Look::MoveMark}) {
+    SCOPED_TRACE(static_cast<int>(look));
+    auto& root = Make("root");
+    auto& mid = Make("mid", &root);
+    auto& leaf = Make("leaf", &mid);
+    Listener listener;
+    leaf.Follow(&listener);
+    leaf.SetLocalPosition({1, 0, 0});
+    root.SetPosition({0, 0, 1});  // twice before anyone looks
+    root.SetPosition({0, 0, 2});
+    EXPECT_EQ(listener.heard, 1);
+    uint64_t seen = 0;
+    if (look == Look::Version) seen = leaf.Version();
+    if (look == Look::Position) ExpectNear(leaf.Position(), {1, 0, 2});
+    if (look == Look::MoveMark) leaf.SetMovedMark(-1);
+    root.SetPosition({0, 0, 3});
+    if (look == Look::Version) {
+      EXPECT_NE(leaf.Version(), seen);
+    }
+    if (look == Look::Position) {
+      ExpectNear(leaf.Position(), {1, 0, 3});
+    }
+    EXPECT_EQ(listener.heard, look == Look::MoveMark ? 2 : 1);
+    mid.SetLocalPosition({0, 1, 0});
+    ExpectNear(leaf.Position(), {1, 1, 3});
+    leaf.Unfollow();
+  }
+}
+
+TEST_F(TransformTest, SetPositionAndRotationMatchesTheTwoSetters) {
+  auto& p = Make("p");
+  auto& a = Make("a", &p);
+  auto& b = Make("b", &p);
+  p.SetPosition({1, 2, 3});
+  p.SetEulerAngles({10, 20, 30});
+  p.SetLocalScale({2, 2, 2});
+  const engine::Quat q = engine::QuatFromEuler({5, 60, -15});
+  a.SetPositionAndRotation({4, 5, 6}, q);
+  b.SetPosition({4, 5, 6});
+  b.SetRotation(q);
+  EXPECT_EQ(a.LocalPosition(), b.LocalPosition());
+  EXPECT_EQ(a.LocalRotation(), b.LocalRotation());
+  EXPECT_EQ(a.LocalToWorld(), b.LocalToWorld());
+}
+
 }  // namespace

@@ -77,6 +77,13 @@ TEST_F(RectTransformTest, ChildrenLayOutAgainstTheirParentRect) {
   // Growing the parent carries the stretched child with it.
   panel->SetSizeDelta({400, 100});
   EXPECT_EQ(child->WorldRect(), (UiRect{300, 200, 200, 100}));
+
+  // Anchors slid together move the parent at its size; spread apart from its pivot's corner they
+  // stretch it where it stands, and the child with it.
+  panel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  EXPECT_EQ(child->WorldRect().Size(), Vec2(200, 100));
+  panel->SetAnchors({0.5f, 0.5f}, {1.0f, 0.5f});
+  EXPECT_EQ(child->WorldRect().Size(), Vec2(335, 100));
 }
 
 TEST_F(RectTransformTest, MovingTheTransformIsReadBackAsAnchoredPosition) {
