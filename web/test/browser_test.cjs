@@ -530,7 +530,12 @@ test('on a slow link the files come compressed, small, and one bar shows their p
   if (bar.some((v, i) => i > 0 && v < bar[i - 1])) throw new Error(`the progress bar went back: ${bar}`);
   if (!bar.some((v) => v > 5 && v < 95)) throw new Error(`the progress bar never showed the way: ${bar}`);
   if (bar[bar.length - 1] < 99.9) throw new Error(`the progress bar ended at ${bar[bar.length - 1]}%`);
-  console.log(`     ${total} bytes over the wire; title after ${(m.titleAt / 1000).toFixed(1)} s on 1.6 Mbit/s at 4x CPU`);
+  // Nobody can hear a sound before the first tap: the page's audio is not made before it.
+  const audio = await m.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? 'made' : 'none'));
+  if (audio !== 'none') throw new Error('the page made its audio before the first tap');
+  // A figure, not a bound: a loaded machine is slower than a phone.
+  console.log(`     ${total} bytes over the wire; title after ${(m.titleAt / 1000).toFixed(1)} s on 1.6 Mbit/s ` +
+    `at 4x CPU (a phone's budget: 5 s)`);
   if (m.errors.length) throw new Error(m.errors.join('; '));
   await m.page.close();
 });
