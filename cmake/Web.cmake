@@ -61,6 +61,9 @@ function(spinrace_web_program target)
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576 -lidbfs.js
+    # The renderer uses WebGL 2's core alone: switching on every extension the browser offers
+    # cost a slow phone's start a tenth of a second.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL's surface conversion and the blitters behind it: engine/platform/WebPlatform.cpp
     -Wl,--wrap=SDL_ConvertSurface
     "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"

@@ -65,9 +65,11 @@ if [ "$MODE" = test ]; then
 fi
 
 # The libraries, built once per machine. The key changes when their recipe below does.
-RECIPE=4
+RECIPE=5
 CACHE=${SPINRACE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spinrace-web}
 PREFIX=$CACHE/prefix-$RECIPE
+# Each recipe builds in its own folders: another checkout may still be using an older one.
+LIBBUILD=$CACHE/build-$RECIPE
 JOBS=$(( $(nproc) > 6 ? 6 : $(nproc) ))
 
 add_deb_src() {
@@ -104,18 +106,19 @@ build_libraries() {
   # SDL2: its configure takes minutes, which is why all of this is cached.
   src=$(fetch_source libsdl2)
   [ -n "$src" ] || exit 1
-  emcmake cmake -S "$src" -B "$CACHE/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src" -B "$LIBBUILD/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF >/dev/null
-  cmake --build "$CACHE/build/sdl2" -j "$JOBS" >/dev/null
-  cmake --install "$CACHE/build/sdl2" >/dev/null
+    -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF \
+    >/dev/null
+  cmake --build "$LIBBUILD/sdl2" -j "$JOBS" >/dev/null
+  cmake --install "$LIBBUILD/sdl2" >/dev/null
 
   # SDL_mixer: only the mixer itself; the game makes its sounds and needs no decoders.
   src=$(fetch_source libsdl2-mixer)
-  mkdir -p "$CACHE/build/mixer"
+  mkdir -p "$LIBBUILD/mixer"
   local objs=()
   for f in "$src"/src/*.c; do
-    local o="$CACHE/build/mixer/$(basename "${f%.c}").o"
+    local o="$LIBBUILD/mixer/$(basename "${f%.c}").o"
     emcc -O2 -c "$f" -o "$o" -I"$src/include" -I"$src/src" -I"$src/src/codecs" \
       -I"$PREFIX/include/SDL2"
     objs+=("$o")
@@ -126,26 +129,31 @@ build_libraries() {
 
   # Bullet: single precision, only the three libraries the game links.
   src=$(fetch_source bullet)
-  emcmake cmake -S "$src" -B "$CACHE/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src" -B "$LIBBUILD/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
     -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
-  cmake --build "$CACHE/build/bullet" -j "$JOBS" --target LinearMath BulletCollision \
+  cmake --build "$LIBBUILD/bullet" -j "$JOBS" --target LinearMath BulletCollision \
     BulletDynamics >/dev/null
-  find "$CACHE/build/bullet" -name 'libLinearMath.a' -o -name 'libBulletCollision.a' \
+  find "$LIBBUILD/bullet" -name 'libLinearMath.a' -o -name 'libBulletCollision.a' \
     -o -name 'libBulletDynamics.a' | xargs -I{} cp {} "$PREFIX/lib/"
   mkdir -p "$PREFIX/include/bullet"
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
 
-  # FreeType: no compressed or PNG glyphs in the fonts shipped.
+  # FreeType: no compressed or PNG glyphs in the fonts shipped, and no TrueType hinting program
+  # runs (the shipped faces have their hints taken out and the game draws unhinted).
   src=$(fetch_source freetype)
-  emcmake cmake -S "$src" -B "$CACHE/build/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src" -B "$LIBBUILD/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON >/dev/null
-  cmake --build "$CACHE/build/freetype" -j "$JOBS" >/dev/null
-  cmake --install "$CACHE/build/freetype" >/dev/null
+  # The options header its configure wrote, built and installed from there.
+  local options=$LIBBUILD/freetype/include/freetype/config/ftoption.h
+  sed -i 's|^#define TT_CONFIG_OPTION_BYTECODE_INTERPRETER$|/* no bytecode interpreter */|' "$options"
+  grep -q 'no bytecode interpreter' "$options"
+  cmake --build "$LIBBUILD/freetype" -j "$JOBS" >/dev/null
+  cmake --install "$LIBBUILD/freetype" >/dev/null
 
   # Header-only libraries come from the system; only their own folders, not /usr/include.
   for h in glm nlohmann spdlog fmt fast_float stb; do
@@ -182,11 +190,18 @@ if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.ttf" ]; then
 else
   rm -f "$CHARS.new"
 fi
-# SPINRACE_WEB_GLYPHS=1: the texts' glyph fields, drawn here from the shipped faces by the
-# engine's own code built for this machine, go in the package, and the page reads them instead of
-# drawing each on its first use (it has no threads to draw them ahead). They add about 90 KB to
-# the download (brotli), so they are shipped only when asked for.
-if [ "${SPINRACE_WEB_GLYPHS:-0}" = 1 ]; then
+# The title's glyph fields come drawn in the package, so the page does not draw each on its first
+# use (it has no threads to draw them ahead): drawn here from the shipped faces by the engine's own
+# code built for this machine. By default only English and the digits (about 22 KB of brotli); a
+# Japanese page draws its kana and kanji as they first show. SPINRACE_WEB_GLYPHS=all bakes every
+# language's (about 90 KB), =0 none.
+GLYPH_SET=${SPINRACE_WEB_GLYPHS:-en}
+case $GLYPH_SET in
+  1 | all) GLYPH_TEXTS=(assets/Text/*.json) ;;
+  0 | none) GLYPH_TEXTS=() ;;
+  *) GLYPH_TEXTS=(assets/Text/en.json) ;;
+esac
+if [ ${#GLYPH_TEXTS[@]} -gt 0 ]; then
   BAKE=$OUT/glyph-bake
   BAKE_SOURCES=(tools/GlyphBake.cpp src/engine/text/{Font,FontLocator,Utf8}.cpp
     src/engine/core/{CacheFile,SafeFile,TextFile,Paths,Log}.cpp)
@@ -196,14 +211,14 @@ if [ "${SPINRACE_WEB_GLYPHS:-0}" = 1 ]; then
     c++ -std=c++20 -O2 -Isrc -DSPDLOG_FMT_EXTERNAL "${BAKE_SOURCES[@]}" -o "$BAKE" \
       $(pkg-config --cflags --libs freetype2 fontconfig sdl2 spdlog fmt)
   fi
-  # What the texts of every language and the digits use.
+  # What those texts show, and the digits: a field's name and format ("{1:02}") never show.
   GLYPHS=$OUT/glyph-chars.txt
-  python3 - "$GLYPHS.new" assets/Text/*.json <<'PY'
-import json, sys
+  python3 - "$GLYPHS.new" "${GLYPH_TEXTS[@]}" <<'PY'
+import json, re, sys
 chars = set("0123456789")
 def walk(value):
     if isinstance(value, str):
-        chars.update(value)
+        chars.update(re.sub(r"\{[^{}]*\}", "", value.replace("{{", "\0")).replace("\0", "{"))
     elif isinstance(value, dict):
         for v in value.values(): walk(v)
     elif isinstance(value, list):
@@ -211,6 +226,7 @@ def walk(value):
 for name in sys.argv[2:]:
     with open(name, encoding="utf-8") as f:
         walk(json.load(f))
+chars.discard("\n")
 with open(sys.argv[1], "w", encoding="utf-8") as out:
     out.write("".join(sorted(chars)))
 PY

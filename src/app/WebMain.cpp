@@ -20,6 +20,7 @@
 #include "course/Stage.h"
 #include "course/StageSection.h"
 #include "course/StageSectionGoal.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -92,7 +93,8 @@ struct WebGame {
   bool started = false;
   bool syncWanted = false;
   bool hidden = false;
-  double clockOffset = 0;  // page time spent hidden, kept off the game's real-time clock
+  bool soundsToMake = true;  // the sounds are made one a frame once the title is up
+  double clockOffset = 0;    // page time spent hidden, kept off the game's real-time clock
   double hiddenSince = 0;
   double lastFrame = 0;
   // The game's own time of each frame (ms) since the last spinrace_frame_stats reset; full, it
@@ -182,6 +184,11 @@ void Frame(void* arg) {
     // A long gap (the tab throttled) is one ordinary frame, not a jump across the course.
     const double dt = std::min(now - game.lastFrame, 0.1);
     game.world->RunFrame(static_cast<float>(dt));
+  }
+  if (game.soundsToMake) {
+    const GameManager* manager = game.world->FindObjectOfType<GameManager>();
+    if (manager && manager->CurrentState() >= GameManager::GameState::TitleWait)
+      game.soundsToMake = engine::RenderDeferredSound();
   }
   if (game.frameMs.size() < game.frameMs.capacity())
     game.frameMs.push_back(static_cast<float>((NowSeconds() - now) * 1000.0));
@@ -330,6 +337,8 @@ int main(int argc, char** argv) {
   g_game = game;
   game->frameMs.reserve(1 << 16);
   game->options = ParseOptions(argc, argv);
+  // Nobody hears a sound before the first tap: the title comes first, its sounds after it.
+  engine::SetSoundsDeferred(true);
   ui::Texts::SetLanguage(ui::Texts::Choose(game->options.lang.empty() ? "en" : game->options.lang));
   engine::Resources::SetAssetsDir("/assets");
   engine::FontSettings fonts;

@@ -496,6 +496,14 @@ async function loadMeasured(browser, link, cpu, query = '?seed=3') {
       if (urls[e.requestId]) wire[urls[e.requestId]] = { bytes: e.encodedDataLength, encoding: encodings[e.requestId] };
     });
     await pg.evaluateOnNewDocument(() => {
+      // Whether the game's files were all here when the offline worker was registered.
+      if (navigator.serviceWorker) {
+        const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+        navigator.serviceWorker.register = (...args) => {
+          window.spinraceWorkerAfterFiles = !!(window.Module && Module.calledRun);
+          return register(...args);
+        };
+      }
       window.spinraceBar = [];
       new MutationObserver(() => {
         const fill = document.getElementById('fill');
@@ -530,7 +538,15 @@ test('on a slow link the files come compressed, small, and one bar shows their p
   if (bar.some((v, i) => i > 0 && v < bar[i - 1])) throw new Error(`the progress bar went back: ${bar}`);
   if (!bar.some((v) => v > 5 && v < 95)) throw new Error(`the progress bar never showed the way: ${bar}`);
   if (bar[bar.length - 1] < 99.9) throw new Error(`the progress bar ended at ${bar[bar.length - 1]}%`);
-  console.log(`     ${total} bytes over the wire; title after ${(m.titleAt / 1000).toFixed(1)} s on 1.6 Mbit/s at 4x CPU`);
+  // The worker downloads every file again to keep it: not while the page still needs the link.
+  const worker = await m.page.evaluate(() => window.spinraceWorkerAfterFiles);
+  if (worker !== true) throw new Error(`the offline worker was registered ${worker === false ? 'before the game\'s files had arrived' : 'not at all'}`);
+  // Nobody can hear a sound before the first tap: the page's audio is not made before it.
+  const audio = await m.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? 'made' : 'none'));
+  if (audio !== 'none') throw new Error('the page made its audio before the first tap');
+  // A figure, not a bound: a loaded machine is slower than a phone.
+  console.log(`     ${total} bytes over the wire; title after ${(m.titleAt / 1000).toFixed(1)} s on 1.6 Mbit/s ` +
+    `at 4x CPU (a phone's budget: 5 s)`);
   if (m.errors.length) throw new Error(m.errors.join('; '));
   await m.page.close();
 });

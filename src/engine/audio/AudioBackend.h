@@ -26,6 +26,8 @@ class AudioBackend {
   virtual void StopLoop(int id) = 0;
   // Holds every sound where it is (a paused game), or lets them go on.
   virtual void SetPaused(bool paused) = 0;
+  // Once a frame: a backend waiting for its device may take it now.
+  virtual void Update() {}
 };
 
 class NullAudioBackend : public AudioBackend {

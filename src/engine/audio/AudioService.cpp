@@ -8,27 +8,18 @@
 
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WebPlatform.h"
 
 namespace engine {
 
 namespace {
 
-// Opens the sound card on a thread of its own: with no device the probing takes a good tenth of
-// a second, which the title has better use for. Sounds asked for before the device is open are
-// not heard; with no device at all it plays silently, as the null backend does.
+// Plays silently until the sound card can be had, then on it; with no device at all it plays
+// silently for good, as the null backend does. Sounds asked for before the device is open are not
+// heard; loops outlive the switch: one started before it goes on there.
 class OpeningAudioBackend : public AudioBackend {
  public:
-  OpeningAudioBackend()
-      : opener_([this] {
-          auto sdl = std::make_unique<SdlAudioBackend>();
-          if (sdl->IsOpen()) opened_ = std::move(sdl);
-          // SDL keeps its error text per thread and frees it only for threads of its own.
-          SDL_TLSCleanup();
-          done_.store(true, std::memory_order_release);
-        }) {}
-  ~OpeningAudioBackend() override {
-    if (opener_.joinable()) opener_.join();
-  }
+  OpeningAudioBackend() = default;
   OpeningAudioBackend(const OpeningAudioBackend&) = delete;
   OpeningAudioBackend& operator=(const OpeningAudioBackend&) = delete;
 
@@ -40,7 +31,6 @@ class OpeningAudioBackend : public AudioBackend {
   int PlayingCount() const override {
     return device_ ? device_->PlayingCount() : fallback_.PlayingCount();
   }
-  // Loops outlive the switch to the device: one started before it opened goes on there.
   int PlayLoop(const AudioClipPtr& clip, float volume) override {
     AudioBackend& backend = Current();
     const int id = backend.PlayLoop(clip, volume);
@@ -67,22 +57,13 @@ class OpeningAudioBackend : public AudioBackend {
     Current().SetPaused(paused);
   }
 
- private:
-  struct Loop {
-    AudioClipPtr clip;  // null once stopped
-    float volume = 0;
-    int id = -1;
-    bool onDevice = false;
-  };
-  AudioBackend& BackendOf(const Loop& l) {
-    return l.onDevice && device_ ? static_cast<AudioBackend&>(*device_) : fallback_;
-  }
+ protected:
+  // True once it is known whether there is a device; `device` then holds it, if there is one.
+  virtual bool Settle(std::unique_ptr<SdlAudioBackend>& device) = 0;
 
   AudioBackend& Current() {
-    if (!device_ && !settled_ && done_.load(std::memory_order_acquire)) {
-      opener_.join();
+    if (!device_ && !settled_ && Settle(device_)) {
       settled_ = true;
-      device_ = std::move(opened_);
       if (!device_) log::Warning("Audio: no sound device, playing silently");
       if (device_) {
         if (paused_) device_->SetPaused(true);
@@ -97,28 +78,79 @@ class OpeningAudioBackend : public AudioBackend {
     return device_ ? static_cast<AudioBackend&>(*device_) : fallback_;
   }
 
+ private:
+  struct Loop {
+    AudioClipPtr clip;  // null once stopped
+    float volume = 0;
+    int id = -1;
+    bool onDevice = false;
+  };
+  AudioBackend& BackendOf(const Loop& l) {
+    return l.onDevice && device_ ? static_cast<AudioBackend&>(*device_) : fallback_;
+  }
+
   std::vector<Loop> loops_;
   bool paused_ = false;
-
-  std::unique_ptr<SdlAudioBackend> opened_;  // written by the opener before done_
-  std::atomic<bool> done_{false};
-  std::thread opener_;
   bool settled_ = false;
   std::unique_ptr<SdlAudioBackend> device_;
   NullAudioBackend fallback_;
 };
 
+#ifdef __EMSCRIPTEN__
+// A page may not start sound before the player's first tap or key, and making the page's audio
+// costs a slow phone a third of a second of its start: the device opens on the first frame after
+// that gesture.
+class GestureAudioBackend : public OpeningAudioBackend {
+ public:
+  void Update() override { Current(); }
+
+ protected:
+  bool Settle(std::unique_ptr<SdlAudioBackend>& device) override {
+    if (!web::HadUserGesture()) return false;
+    auto sdl = std::make_unique<SdlAudioBackend>();
+    if (sdl->IsOpen()) device = std::move(sdl);
+    return true;
+  }
+};
+#else
+// Opens the sound card on a thread of its own: with no device the probing takes a good tenth of
+// a second, which the title has better use for.
+class ThreadAudioBackend : public OpeningAudioBackend {
+ public:
+  ThreadAudioBackend()
+      : opener_([this] {
+          auto sdl = std::make_unique<SdlAudioBackend>();
+          if (sdl->IsOpen()) opened_ = std::move(sdl);
+          // SDL keeps its error text per thread and frees it only for threads of its own.
+          SDL_TLSCleanup();
+          done_.store(true, std::memory_order_release);
+        }) {}
+  ~ThreadAudioBackend() override {
+    if (opener_.joinable()) opener_.join();
+  }
+
+ protected:
+  bool Settle(std::unique_ptr<SdlAudioBackend>& device) override {
+    if (!done_.load(std::memory_order_acquire)) return false;
+    opener_.join();
+    device = std::move(opened_);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<SdlAudioBackend> opened_;  // written by the opener before done_
+  std::atomic<bool> done_{false};
+  std::thread opener_;
+};
+#endif
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> AudioService::CreateDeviceBackend() {
 #ifdef __EMSCRIPTEN__
-  // The browser build has no threads, and opening the page's audio takes no time.
-  auto sdl = std::make_unique<SdlAudioBackend>();
-  if (sdl->IsOpen()) return sdl;
-  log::Warning("Audio: no sound device, playing silently");
-  return std::make_unique<NullAudioBackend>();
+  return std::make_unique<GestureAudioBackend>();
 #else
-  return std::make_unique<OpeningAudioBackend>();
+  return std::make_unique<ThreadAudioBackend>();
 #endif
 }
 

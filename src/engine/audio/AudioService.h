@@ -35,6 +35,8 @@ class AudioService : public Service {
   // Whether a new sound may be heard now.
   bool Audible() const { return !muted_ && !paused_; }
 
+  void EndFrame(World&) override { backend_->Update(); }
+
  private:
   bool muted_ = false;
   bool paused_ = false;

@@ -4,7 +4,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -127,10 +129,47 @@ void Render(const Layer& l, int rate, std::vector<float>& mix) {
 
 namespace {
 std::atomic<bool> soundsHeard{true};
+bool soundsDeferred = false;
+// Deferred clips not yet rendered; expired ones are dropped as they are met.
+std::vector<std::weak_ptr<const AudioClip>>& Pending() {
+  static std::vector<std::weak_ptr<const AudioClip>> pending;
+  return pending;
+}
+
+std::vector<int16_t> Mix(const std::vector<Layer>& layers, size_t samples, int sampleRate,
+                         float gain) {
+  std::vector<float> mix(samples, 0.0f);
+  for (const Layer& l : layers) Render(l, sampleRate, mix);
+  std::vector<int16_t> pcm(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i] * gain, -1.0f, 1.0f) * 32767));
+  return pcm;
+}
 }  // namespace
 
 void SetSoundsHeard(bool heard) {
   soundsHeard = heard;
+}
+
+void SetSoundsDeferred(bool deferred) {
+  soundsDeferred = deferred;
+}
+
+bool RenderDeferredSound() {
+  auto& pending = Pending();
+  std::shared_ptr<const AudioClip> shortest;
+  for (size_t i = 0; i < pending.size();) {
+    std::shared_ptr<const AudioClip> clip = pending[i].lock();
+    if (!clip || clip->Rendered()) {
+      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!shortest || clip->Length() < shortest->Length()) shortest = clip;
+    ++i;
+  }
+  if (!shortest) return false;
+  shortest->Render();
+  return true;
 }
 
 AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std::string& error) {
@@ -158,12 +197,17 @@ AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std
   if (!soundsHeard)
     return std::make_shared<AudioClip>(std::move(name), sampleRate,
                                        std::vector<int16_t>(samples, 0));
-  std::vector<float> mix(samples, 0.0f);
-  for (const Layer& l : parsed) Render(l, sampleRate, mix);
-  std::vector<int16_t> pcm(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i] * gain, -1.0f, 1.0f) * 32767));
-  return std::make_shared<AudioClip>(std::move(name), sampleRate, std::move(pcm));
+  if (soundsDeferred) {
+    auto clip =
+        std::make_shared<const AudioClip>(std::move(name), sampleRate, samples,
+                                          [layers = std::move(parsed), samples, sampleRate, gain] {
+                                            return Mix(layers, samples, sampleRate, gain);
+                                          });
+    Pending().push_back(clip);
+    return clip;
+  }
+  return std::make_shared<AudioClip>(std::move(name), sampleRate,
+                                     Mix(parsed, samples, sampleRate, gain));
 }
 
 AudioClipPtr LoadSoundRecipe(std::string_view resourcePath) {

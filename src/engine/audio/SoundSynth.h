@@ -24,6 +24,12 @@ AudioClipPtr SynthesizeSound(std::string name, const nlohmann::json& recipe, std
 // checked and each clip keeps its length, so what plays and for how long stays the same, but
 // the samples are left silent instead of rendered. Heard by default; process-wide.
 void SetSoundsHeard(bool heard);
+// Deferred, a recipe is read and checked at once and its clip knows its length, but its samples
+// are rendered only when first asked for or by RenderDeferredSound: a page starts sooner without
+// them. Off by default; for a single thread.
+void SetSoundsDeferred(bool deferred);
+// Renders the shortest deferred clip still waiting; false when none is.
+bool RenderDeferredSound();
 // Loads the recipe at a resource path (such as "Sounds/Win"). A missing or broken recipe logs an
 // error naming it and gives null.
 AudioClipPtr LoadSoundRecipe(std::string_view resourcePath);

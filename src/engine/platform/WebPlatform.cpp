@@ -114,6 +114,13 @@ bool SyncIdle() {
   return !g_syncing && !g_syncAgain && !g_syncFailing;
 }
 
+bool HadUserGesture() {
+  static bool seen = false;
+  // The page marks its first tap, click or key (web/index.html).
+  if (!seen) seen = EM_ASM_INT({ return window.spinraceGestured ? 1 : 0; }) != 0;
+  return seen;
+}
+
 bool PageVisible() {
   EmscriptenVisibilityChangeEvent status;
   if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return true;
@@ -132,6 +139,9 @@ bool StorageReady() {
 }
 void SyncPersistentFolder() {}
 bool SyncIdle() {
+  return true;
+}
+bool HadUserGesture() {
   return true;
 }
 bool PageVisible() {

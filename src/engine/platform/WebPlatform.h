@@ -19,6 +19,10 @@ void SyncPersistentFolder();
 // site's data cleared under the game) is logged and tried again every 2 s until it succeeds.
 bool SyncIdle();
 
+// True once the player has tapped, clicked or pressed a key on the page: before that a browser
+// holds sound back. Always true outside the browser build.
+bool HadUserGesture();
+
 // False while the page is hidden (another tab, the phone locked).
 bool PageVisible();
 

@@ -173,6 +173,38 @@ TEST(SoundSynthTest, UnheardSoundsKeepTheirLengthsAndFaults) {
   EXPECT_NE(error.find("\"layers\""), std::string::npos) << error;
 }
 
+// Deferred clips keep their lengths (what plays, and for how long) before they are made, come out
+// sample for sample as made at once, and are made shortest first; broken recipes still fail.
+TEST(SoundSynthTest, DeferredSoundsKeepTheirLengthsAndRenderTheSameSamples) {
+  const json longer = json::parse(R"({"sampleRate": 8000, "gain": 0.7, "layers": [
+      {"wave": "square", "length": 0.1, "freq": 440, "vibratoHz": 6, "vibratoDepth": 1},
+      {"wave": "noise", "start": 0.2, "length": 0.05, "lowpass": 0.3}]})");
+  const json shorter =
+      json::parse(R"({"sampleRate": 8000, "layers": [{"wave": "saw", "length": 0.05}]})");
+  std::string error;
+  const auto eagerLong = engine::SynthesizeSound("long", longer, error);
+  const auto eagerShort = engine::SynthesizeSound("short", shorter, error);
+  ASSERT_TRUE(eagerLong && eagerShort) << error;
+  while (engine::RenderDeferredSound()) {
+  }
+  engine::SetSoundsDeferred(true);
+  const auto lazyLong = engine::SynthesizeSound("long", longer, error);
+  const auto lazyShort = engine::SynthesizeSound("short", shorter, error);
+  const auto broken = engine::SynthesizeSound("x", json::parse(R"({"layers": []})"), error);
+  engine::SetSoundsDeferred(false);
+  ASSERT_TRUE(lazyLong && lazyShort);
+  EXPECT_FALSE(broken);
+  EXPECT_FALSE(lazyLong->Rendered());
+  EXPECT_FLOAT_EQ(lazyLong->Length(), eagerLong->Length());
+  EXPECT_TRUE(engine::RenderDeferredSound());
+  EXPECT_TRUE(lazyShort->Rendered()) << "the shortest first";
+  EXPECT_FALSE(lazyLong->Rendered());
+  EXPECT_EQ(lazyShort->Samples(), eagerShort->Samples());
+  // Asked for before its turn, a clip is made there and then.
+  EXPECT_EQ(lazyLong->Samples(), eagerLong->Samples());
+  EXPECT_FALSE(engine::RenderDeferredSound());
+}
+
 TEST(SoundSynthTest, MissingRecipeLogsItsName) {
   engine::LogCapture logs;
   EXPECT_FALSE(engine::LoadSoundRecipe("Sounds/NoSuchSound"));
