@@ -194,8 +194,9 @@ fi
 # The title's glyph fields and the digit sprites come drawn in the package, so the page does not
 # draw them on its first visit (it has no threads to draw them ahead): made from the shipped faces
 # by the native start-up bake, the engine's own code built for this machine. By default only
-# English and the digits (about 22 KB of brotli); a Japanese page draws its kana and kanji as they
-# first show. SPINRACE_WEB_GLYPHS=all bakes every language's (about 90 KB), =0 none.
+# English and the digits (about 22 KB of brotli, the digit sprites 17 KB); a Japanese page draws
+# its kana and kanji as they first show. SPINRACE_WEB_GLYPHS=all bakes every language's and
+# printable ASCII (about 98 KB), =0 neither file (the page draws them all itself).
 GLYPH_SET=${SPINRACE_WEB_GLYPHS:-en}
 case $GLYPH_SET in
   1 | all) GLYPH_TEXTS=all ;;
@@ -208,7 +209,8 @@ if [ -n "$GLYPH_TEXTS" ]; then
   command -v ccache >/dev/null && TOOL_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$TOOLS" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPINRACE_WERROR=ON \
     -DSPINRACE_BUILD_TESTS=OFF "${TOOL_LAUNCHER[@]}" >/dev/null
-  cmake --build "$TOOLS" -j "$JOBS" --target spinrace-start-bake >/dev/null
+  cmake --build "$TOOLS" -j "$JOBS" --target spinrace-start-bake >"$TOOLS.log" ||
+    { cat "$TOOLS.log" >&2; exit 1; }
   "$TOOLS/spinrace-start-bake" "$OUT/baked" assets --texts "$GLYPH_TEXTS" \
     --latin "$FONTS/DejaVuSans.ttf" --japanese "$FONTS/NotoSansJP.ttf"
   # Copied only when changed: a new file in the fonts folder links the package again.
