@@ -197,6 +197,8 @@ fi
 # English and the digits (about 22 KB of brotli, the digit sprites 17 KB); a Japanese page draws
 # its kana and kanji as they first show. SPINRACE_WEB_GLYPHS=all bakes every language's and
 # printable ASCII (about 98 KB), =0 neither file (the page draws them all itself).
+# The digit sprites go in only with SPINRACE_WEB_DIGITS=1: on a 1.6 Mbit/s link their 17 KB take
+# longer to arrive than the page takes to draw them, even at a quarter of a phone's speed.
 GLYPH_SET=${SPINRACE_WEB_GLYPHS:-en}
 case $GLYPH_SET in
   1 | all) GLYPH_TEXTS=all ;;
@@ -213,8 +215,14 @@ if [ -n "$GLYPH_TEXTS" ]; then
     { cat "$TOOLS.log" >&2; exit 1; }
   "$TOOLS/spinrace-start-bake" "$OUT/baked" assets --texts "$GLYPH_TEXTS" \
     --latin "$FONTS/DejaVuSans.ttf" --japanese "$FONTS/NotoSansJP.ttf"
+  BAKED=(GlyphFields.cache)
+  if [ "${SPINRACE_WEB_DIGITS:-0}" = 1 ]; then
+    BAKED+=(DigitSprites.cache)
+  else
+    rm -f "$FONTS/DigitSprites.cache"
+  fi
   # Copied only when changed: a new file in the fonts folder links the package again.
-  for f in GlyphFields.cache DigitSprites.cache; do
+  for f in "${BAKED[@]}"; do
     cmp -s "$OUT/baked/$f" "$FONTS/$f" || cp "$OUT/baked/$f" "$FONTS/$f"
   done
 else
