@@ -25,7 +25,8 @@ export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 fonttools libfast-float-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev
-  fonts-dejavu-core fonts-noto-cjk g++ pkg-config libfreetype-dev libfontconfig-dev libsdl2-dev)
+  fonts-dejavu-core fonts-noto-cjk g++ pkg-config libfreetype-dev libfontconfig-dev libsdl2-dev
+  libsdl2-mixer-dev libbullet-dev libepoxy-dev libcli11-dev)
 if [ "$MODE" = test ]; then
   PACKAGES+=(chromium)
   # Another node's own npm will do; Debian's would clash with that node.
@@ -190,54 +191,42 @@ if ! cmp -s "$CHARS.new" "$CHARS" || [ ! -f "$FONTS/NotoSansJP.ttf" ]; then
 else
   rm -f "$CHARS.new"
 fi
-# The title's glyph fields come drawn in the package, so the page does not draw each on its first
-# use (it has no threads to draw them ahead): drawn here from the shipped faces by the engine's own
-# code built for this machine. By default only English and the digits (about 22 KB of brotli); a
-# Japanese page draws its kana and kanji as they first show. SPINRACE_WEB_GLYPHS=all bakes every
-# language's (about 90 KB), =0 none.
+# The title's glyph fields and the digit sprites come drawn in the package, so the page does not
+# draw them on its first visit (it has no threads to draw them ahead): made from the shipped faces
+# by the native start-up bake, the engine's own code built for this machine. By default only
+# English and the digits (about 22 KB of brotli, the digit sprites 17 KB); a Japanese page draws
+# its kana and kanji as they first show. SPINRACE_WEB_GLYPHS=all bakes every language's and
+# printable ASCII (about 98 KB), =0 neither file (the page draws them all itself).
+# The digit sprites go in only with SPINRACE_WEB_DIGITS=1: on a 1.6 Mbit/s link their 17 KB take
+# longer to arrive than the page takes to draw them, even at a quarter of a phone's speed.
 GLYPH_SET=${SPINRACE_WEB_GLYPHS:-en}
 case $GLYPH_SET in
-  1 | all) GLYPH_TEXTS=(assets/Text/*.json) ;;
-  0 | none) GLYPH_TEXTS=() ;;
-  *) GLYPH_TEXTS=(assets/Text/en.json) ;;
+  1 | all) GLYPH_TEXTS=all ;;
+  0 | none) GLYPH_TEXTS="" ;;
+  *) GLYPH_TEXTS=en ;;
 esac
-if [ ${#GLYPH_TEXTS[@]} -gt 0 ]; then
-  BAKE=$OUT/glyph-bake
-  BAKE_SOURCES=(tools/GlyphBake.cpp src/engine/text/{Font,FontLocator,Utf8}.cpp
-    src/engine/core/{CacheFile,SafeFile,TextFile,Paths,Log}.cpp)
-  newest=$(ls -t "${BAKE_SOURCES[@]}" src/engine/text/*.h src/engine/core/*.h | head -n 1)
-  if [ ! -x "$BAKE" ] || [ "$newest" -nt "$BAKE" ]; then
-    # shellcheck disable=SC2046
-    c++ -std=c++20 -O2 -Isrc -DSPDLOG_FMT_EXTERNAL "${BAKE_SOURCES[@]}" -o "$BAKE" \
-      $(pkg-config --cflags --libs freetype2 fontconfig sdl2 spdlog fmt)
+if [ -n "$GLYPH_TEXTS" ]; then
+  TOOLS=$ROOT/build/web-tools
+  TOOL_LAUNCHER=()
+  command -v ccache >/dev/null && TOOL_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$TOOLS" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPINRACE_WERROR=ON \
+    -DSPINRACE_BUILD_TESTS=OFF "${TOOL_LAUNCHER[@]}" >/dev/null
+  cmake --build "$TOOLS" -j "$JOBS" --target spinrace-start-bake >"$TOOLS.log" ||
+    { cat "$TOOLS.log" >&2; exit 1; }
+  "$TOOLS/spinrace-start-bake" "$OUT/baked" assets --texts "$GLYPH_TEXTS" \
+    --latin "$FONTS/DejaVuSans.ttf" --japanese "$FONTS/NotoSansJP.ttf"
+  BAKED=(GlyphFields.cache)
+  if [ "${SPINRACE_WEB_DIGITS:-0}" = 1 ]; then
+    BAKED+=(DigitSprites.cache)
+  else
+    rm -f "$FONTS/DigitSprites.cache"
   fi
-  # What those texts show, and the digits: a field's name and format ("{1:02}") never show.
-  GLYPHS=$OUT/glyph-chars.txt
-  python3 - "$GLYPHS.new" "${GLYPH_TEXTS[@]}" <<'PY'
-import json, re, sys
-chars = set("0123456789")
-def walk(value):
-    if isinstance(value, str):
-        chars.update(re.sub(r"\{[^{}]*\}", "", value.replace("{{", "\0")).replace("\0", "{"))
-    elif isinstance(value, dict):
-        for v in value.values(): walk(v)
-    elif isinstance(value, list):
-        for v in value: walk(v)
-for name in sys.argv[2:]:
-    with open(name, encoding="utf-8") as f:
-        walk(json.load(f))
-chars.discard("\n")
-with open(sys.argv[1], "w", encoding="utf-8") as out:
-    out.write("".join(sorted(chars)))
-PY
-  if cmp -s "$GLYPHS.new" "$GLYPHS"; then rm -f "$GLYPHS.new"; else mv "$GLYPHS.new" "$GLYPHS"; fi
-  cache=$FONTS/GlyphFields.cache
-  if [ ! -f "$cache" ] || [ "$BAKE" -nt "$cache" ] || [ "$GLYPHS" -nt "$cache" ] ||
-    [ "$FONTS/NotoSansJP.ttf" -nt "$cache" ]; then
-    "$BAKE" "$cache" "$GLYPHS" "$FONTS/DejaVuSans.ttf" "$FONTS/NotoSansJP.ttf"
-  fi
+  # Copied only when changed: a new file in the fonts folder links the package again.
+  for f in "${BAKED[@]}"; do
+    cmp -s "$OUT/baked/$f" "$FONTS/$f" || cp "$OUT/baked/$f" "$FONTS/$f"
+  done
 else
-  rm -f "$FONTS/GlyphFields.cache"
+  rm -f "$FONTS/GlyphFields.cache" "$FONTS/DigitSprites.cache"
 fi
 # The package is made when the game links: a changed fonts folder must link it again.
 stamp=$(cd "$FONTS" && ls -l --time-style=+%s . | md5sum)

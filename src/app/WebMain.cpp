@@ -345,12 +345,13 @@ int main(int argc, char** argv) {
   fonts.latin = "/fonts/DejaVuSans.ttf";
   fonts.japanese = "/fonts/NotoSansJP.ttf";
   engine::Font::SetDefaultSettings(fonts);
-  // The texts' glyphs come drawn in the package (scripts/web.sh): the page has no threads to draw
-  // them ahead, and each would cost its first frame milliseconds.
+  // The texts' glyphs and the digit sprites come drawn in the package (scripts/web.sh): the page
+  // has no threads to draw them ahead, and each glyph would cost its first frame milliseconds.
+  content::SetBakedFolder("/fonts");
   if (const std::shared_ptr<engine::Font> font = engine::Font::Default()) {
     std::string chars = "0123456789";
     chars += ui::Texts::Characters(ui::Texts::Current());
-    font->PrepareCached(chars, "/fonts/GlyphFields.cache", -1);
+    font->PrepareCached(chars, {}, -1, content::BakedFile("GlyphFields.cache"));
   }
   engine::web::PrepareInput();
   game->window = engine::GameWindow::Open();

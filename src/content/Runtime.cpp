@@ -80,8 +80,9 @@ void PrepareGlyphs(bool texts) {
   engine::Font::PrepareDefault(chars, GlyphCacheFile(), BakedFile("GlyphFields.cache"));
 }
 
-std::string BakedCharacters() {
+std::string BakedCharacters(bool everyLanguage) {
   std::string chars(kDigits);
+  if (!everyLanguage) return chars + ui::Texts::Characters(ui::Language::English);
   for (const ui::Language language : {ui::Language::English, ui::Language::Japanese})
     chars += ui::Texts::Characters(language);
   return chars + DebugMenuLetters();

@@ -33,8 +33,9 @@ std::string GlyphCacheFile();
 void SetBakedFolder(std::string dir);
 // `name` in that folder; empty when there is none.
 std::string BakedFile(std::string_view name);
-// What the baked glyph file holds: the digits, every language's texts, the debug menu's letters.
-std::string BakedCharacters();
+// What the baked glyph file holds: the digits, every language's texts, the debug menu's letters;
+// or, for a page that pays for each baked glyph in its download, the digits and English only.
+std::string BakedCharacters(bool everyLanguage = true);
 // Before the first scene: frame settings and the start-up managers; then the boot scene.
 void Boot(engine::World& world);
 

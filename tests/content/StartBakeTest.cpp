@@ -2,6 +2,7 @@
 // itself; skipped where fontconfig finds no font (nothing is baked there).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,9 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/text/Font.h"
+#include "engine/text/FontLocator.h"
 #include "engine/text/Utf8.h"
 #include "support/GlyphCompare.h"
 #include "support/TempFolder.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -89,6 +92,53 @@ TEST(StartBakeTest, BakedDigitSpritesAreTheDrawnOnes) {
     EXPECT_TRUE(picture.rgba == drawn.rgba);
     EXPECT_EQ(content::MakeDigitPicture(*font, bad, data).from, data);
     EXPECT_EQ(*engine::ReadTextFile(bad).text, c.content);
+  }
+}
+
+// The page's bake: its own faces named by file, English and the digits only. A named face that
+// is not there fails the bake, with nothing left behind, rather than bake for the wrong fonts.
+TEST(StartBakeTest, PageBakeHoldsEnglishAndNeedsItsFaces) {
+  const auto found = engine::FontLocator::FindAll(engine::FontSettings{});
+  if (found.size() < 2) GTEST_SKIP() << "no font found";
+  const std::string english = content::BakedCharacters(false);
+  std::string japaneseOnly;
+  const std::string japanese = ui::Texts::Characters(ui::Language::Japanese);
+  for (size_t pos = 0; pos < japanese.size() && japaneseOnly.empty();) {
+    const size_t at = pos;
+    engine::utf8::Next(japanese, pos);
+    const std::string one = japanese.substr(at, pos - at);
+    if (english.find(one) == std::string::npos) japaneseOnly = one;
+  }
+  ASSERT_FALSE(japaneseOnly.empty());
+  struct Case {
+    const char* name;
+    engine::FontSettings faces;
+    bool baked;
+  };
+  const std::vector<Case> cases = {
+      {"both faces", {found[0].path, found[1].path}, true},
+      {"a face missing", {found[0].path, "/no/such/face.ttf"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::TempFolder out;
+    const std::string command = std::string("\"") + SPINRACE_START_BAKE + "\" \"" +
+                                out.Path().string() + "\" assets --texts en --latin \"" +
+                                c.faces.latin + "\" --japanese \"" + c.faces.japanese +
+                                "\" >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()) == 0, c.baked);
+    const std::string glyphs = (out / "GlyphFields.cache").string();
+    const std::string digits = (out / "DigitSprites.cache").string();
+    if (!c.baked) {
+      EXPECT_FALSE(std::filesystem::exists(glyphs));
+      EXPECT_FALSE(std::filesystem::exists(digits));
+      continue;
+    }
+    const auto font = engine::Font::Load(engine::FontLocator::FindAll(c.faces));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->PrepareCached(english, {}, -1, glyphs), CountInked(english));
+    EXPECT_EQ(font->PrepareCached(japaneseOnly, {}, -1, glyphs), 0) << "more than English baked";
+    EXPECT_EQ(content::MakeDigitPicture(*font, digits, {}).from, digits);
   }
 }
 
