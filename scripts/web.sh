@@ -206,11 +206,17 @@ case $GLYPH_SET in
   *) GLYPH_TEXTS=en ;;
 esac
 if [ -n "$GLYPH_TEXTS" ]; then
-  TOOLS=$ROOT/build/web-tools
-  TOOL_LAUNCHER=()
-  command -v ccache >/dev/null && TOOL_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$TOOLS" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPINRACE_WERROR=ON \
-    -DSPINRACE_BUILD_TESTS=OFF "${TOOL_LAUNCHER[@]}" >/dev/null
+  # The desktop build's own tool when there is one (the test command has just built it): a
+  # second native build of the game's libraries would cost a fresh 2-core machine minutes.
+  if [ -f "$ROOT/build/dev/CMakeCache.txt" ]; then
+    TOOLS=$ROOT/build/dev
+  else
+    TOOLS=$ROOT/build/web-tools
+    TOOL_LAUNCHER=()
+    command -v ccache >/dev/null && TOOL_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$TOOLS" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPINRACE_WERROR=ON \
+      -DSPINRACE_BUILD_TESTS=OFF "${TOOL_LAUNCHER[@]}" >/dev/null
+  fi
   cmake --build "$TOOLS" -j "$JOBS" --target spinrace-start-bake >"$TOOLS.log" ||
     { cat "$TOOLS.log" >&2; exit 1; }
   "$TOOLS/spinrace-start-bake" "$OUT/baked" assets --texts "$GLYPH_TEXTS" \
